@@ -1,0 +1,17 @@
+// The commands of quolivar-def. Each takes the words after its name and returns the
+// exit status: 0 done, 1 a file or data problem, 2 wrong arguments.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace quolivar::def {
+
+using Arguments = std::span<const std::string_view>;
+
+// Batch commands: one case per line of standard input, one line of output per case.
+int runParseReal(Arguments arguments);
+int runFormatReal(Arguments arguments);
+int runRound(Arguments arguments);
+
+}  // namespace quolivar::def

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Installs what is missing from Debian's packages, builds, and then starts the editor
+# in the current directory (run), runs every test (test), or only builds (build).
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+mode="${1:-run}"
+jobs="$(nproc)"
+
+packages=(
+    g++ cmake ninja-build pkg-config
+    libncurses-dev libasound2-dev libvterm-dev nlohmann-json3-dev zlib1g-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    clang clang-format libclang-rt-14-dev
+)
+
+install_missing() {
+    local missing=() package
+    for package in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "setup: installing ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+}
+
+# build DIR [cmake options...]
+build() {
+    local dir="$root/$1"
+    shift
+    cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+}
+
+check_format() {
+    local files
+    mapfile -t files < <(git -C "$root" ls-files '*.cpp' '*.h')
+    [ ${#files[@]} -eq 0 ] || (cd "$root" && clang-format --dry-run --Werror "${files[@]}")
+}
+
+run_tests() {
+    check_format
+    build build -DQUOLIVAR_WERROR=ON
+    (cd "$root/build" && ctest --output-on-failure -j "$jobs")
+    echo "setup: the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+    build build-asan -DQUOLIVAR_WERROR=ON -DQUOLIVAR_SANITIZE=ON -DQUOLIVAR_BENCH=OFF \
+        -DCMAKE_BUILD_TYPE=Debug
+    (cd "$root/build-asan" && ctest --output-on-failure -j "$jobs")
+    echo "setup: fuzz targets, built with clang"
+    build build-fuzz -DQUOLIVAR_WERROR=ON -DQUOLIVAR_FUZZ=ON -DQUOLIVAR_BENCH=OFF \
+        -DCMAKE_CXX_COMPILER=clang++
+    (cd "$root/build-fuzz" && ctest --output-on-failure -j "$jobs" -L fuzz)
+}
+
+case "$mode" in
+run)
+    install_missing
+    build build
+    exec "$root/build/quolivar"
+    ;;
+test)
+    install_missing
+    run_tests
+    ;;
+build)
+    install_missing
+    build build
+    ;;
+*)
+    echo "usage: setup.sh [run|test|build]" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,41 @@
+// The narrow interfaces behind which the terminal, the keyboard and the speaker sit,
+// so the editor runs in tests on an in-memory console.
+#pragma once
+
+#include <cstdint>
+
+#include "console/text_screen.h"
+
+namespace quolivar {
+
+using KeyCode = std::uint8_t;
+
+class Display {
+public:
+    virtual ~Display() = default;
+    // Shows the screen (only what changed goes out) and rings screen.pendingBells.
+    virtual void show(TextScreen& screen) = 0;
+};
+
+class Keyboard {
+public:
+    virtual ~Keyboard() = default;
+    // Blocks until a key arrives and returns its KeyCode.
+    virtual KeyCode waitForKey() = 0;
+    // Drops every key that has arrived and not been taken.
+    virtual void discardTypeAhead() = 0;
+};
+
+class Speaker {
+public:
+    virtual ~Speaker() = default;
+    virtual void soundOn(std::uint16_t frequencyHz) = 0;
+    virtual void soundOff() = 0;
+    virtual void delayMs(std::uint16_t milliseconds) = 0;
+    // The effect has ended (after its soundOff): returns once it has been heard.
+    virtual void finishEffect() {}
+    // False when no sound device could be opened (opens it on first use).
+    virtual bool audible() = 0;
+};
+
+}  // namespace quolivar
