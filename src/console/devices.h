@@ -11,14 +11,14 @@ namespace quolivar {
 using KeyCode = std::uint8_t;
 
 class Display {
-public:
+  public:
     virtual ~Display() = default;
     // Shows the screen (only what changed goes out) and rings screen.pendingBells.
     virtual void show(TextScreen& screen) = 0;
 };
 
 class Keyboard {
-public:
+  public:
     virtual ~Keyboard() = default;
     // Blocks until a key arrives and returns its KeyCode.
     virtual KeyCode waitForKey() = 0;
@@ -27,7 +27,7 @@ public:
 };
 
 class Speaker {
-public:
+  public:
     virtual ~Speaker() = default;
     virtual void soundOn(std::uint16_t frequencyHz) = 0;
     virtual void soundOff() = 0;

@@ -18,8 +18,8 @@ enum CursorShape : std::uint8_t { cursorHidden = 0, cursorUnderline = 1, cursorB
 
 struct TextScreen {
     std::array<std::uint8_t, 2 * kScreenCells> cells{};  // cell n: bytes 2n (char), 2n+1 (attr)
-    TextAttribute currentAttribute = 7;  // colours of clearScreen and consoleWrite
-    int cursorColumn = 1;                // console cursor, from 1
+    TextAttribute currentAttribute = 7;                  // colours of clearScreen and consoleWrite
+    int cursorColumn = 1;                                // console cursor, from 1
     int cursorRow = 1;
     std::uint8_t cursorShape = cursorUnderline;
     int pendingBells = 0;  // bells written by consoleWrite, rung by the next Display::show

@@ -31,8 +31,8 @@ std::string formatReal(Real48 value, int width, int decimals);
 std::string formatInteger(std::int32_t value, int width);
 
 struct ParsedReal {
-    Real48 value;            // six zero bytes when errorPosition != 0
-    int errorPosition = 0;   // 0: the whole text is one valid number; else 1-based position
+    Real48 value;           // six zero bytes when errorPosition != 0
+    int errorPosition = 0;  // 0: the whole text is one valid number; else 1-based position
 };
 
 // Reads one number that must fill the whole text (up to 255 characters).

@@ -1,0 +1,25 @@
+// Shared plumbing of the batch commands: standard input one case per line, hex texts.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "definitions/real48.h"
+
+namespace quolivar::def {
+
+// Calls handle for each line of standard input, without its '\n' but with every other
+// byte (leading and trailing blanks belong to the line). A last line without '\n' counts.
+void forEachInputLine(const std::function<void(std::string_view line)>& handle);
+
+// Lowercase hex of the bytes, no separators.
+std::string hexText(std::span<const std::uint8_t> bytes);
+
+// Exactly twelve hex digits (either case) as the six bytes of a Real48, byte 0 first.
+std::optional<Real48> real48FromHex(std::string_view text);
+
+}  // namespace quolivar::def
