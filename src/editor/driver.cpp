@@ -1,0 +1,128 @@
+#include "editor/driver.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "definitions/definitions_file.h"
+#include "editor/editor_state.h"
+#include "editor/field_loop.h"
+#include "editor/form.h"
+#include "editor/input_line.h"
+#include "editor/save_failure.h"
+
+namespace quolivar {
+
+namespace {
+
+constexpr int kLoadFailureBells = 20;
+constexpr int kChirps = 3;
+constexpr int kChirpEffect = 1;
+
+constexpr std::string_view kHeader = "Q U O L I V A R  - Editor f\x81r die Download- Funktionen";
+
+// Three lines of 34 cells at column 24, rows 23 to 25; the last covers the status line.
+constexpr int kQuestionColumn = 24;
+constexpr int kQuestionRow = 23;
+constexpr std::size_t kQuestionWidth = 34;
+using QuestionLines = std::array<std::string_view, 3>;
+constexpr QuestionLines kSaveQuestion = {
+    "Alles  in Ordnung  zum  Speichern?",
+    "<J>   Speichern,  <N> Weitermachen",
+    "<ESC> Verwerfen, ohne zu Speichern",
+};
+constexpr std::string_view kSaveFailed = "Speichern fehlgeschlagen:";
+constexpr std::string_view kBackToForm = "Weiter mit beliebiger Taste";
+
+enum class Answer { save, discard, goOn };
+
+Answer answerOf(KeyCode key) {
+    if (key == 'J' || key == 'j') {
+        return Answer::save;
+    }
+    return key == kKeyEsc ? Answer::discard : Answer::goOn;
+}
+
+void drawScreen(EditorState& state) {
+    TextScreen& screen = state.console.screen;
+    setCursorShape(screen, cursorHidden);
+    setTextBackground(screen, kFormBackground);
+    clearScreen(screen);
+    writeAt(screen, 14, 3, kHeader, kLabelColours);
+    for (int function = kFirstUserFunction; function <= kLastUserFunction; ++function) {
+        drawFunctionBlock(screen, state.record, function);
+    }
+    writeStatusLine(screen);
+    setTextBackground(screen, kFormBackground);
+    setTextColor(screen, kLabelColours.foreground);
+}
+
+// Each line is padded to the question's width so that nothing of an earlier text stays.
+void writeQuestionLines(TextScreen& screen, const QuestionLines& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string line(lines[i]);
+        line.resize(kQuestionWidth, ' ');
+        writeAt(screen, kQuestionColumn, kQuestionRow + static_cast<int>(i), line, kHelpColours);
+    }
+}
+
+KeyCode askWhetherToSave(EditorState& state) {
+    for (int chirp = 0; chirp < kChirps; ++chirp) {
+        playEffect(state.console, kChirpEffect);
+    }
+    writeQuestionLines(state.console.screen, kSaveQuestion);
+    return readKey(state.console);
+}
+
+// The edits stay in the record; the key read here only leads back to the form.
+void reportSaveFailure(EditorState& state, int error) {
+    const std::string reason = saveFailureReason(error);
+    writeQuestionLines(state.console.screen, {kSaveFailed, reason, kBackToForm});
+    playErrorTune(state.console);
+    state.key = readKey(state.console);
+}
+
+// One screen cycle; true when the program is to end.
+bool runScreenCycle(EditorState& state, const std::filesystem::path& file) {
+    state.console.soundEnabled = true;
+    drawScreen(state);
+    editFields(state);
+    state.key = askWhetherToSave(state);
+    switch (answerOf(state.key)) {
+        case Answer::discard:
+            return true;
+        case Answer::goOn:
+            return false;
+        case Answer::save:
+            break;
+    }
+    const SaveResult result = saveDefinitions(file, state.record);
+    if (!result.saved) {
+        reportSaveFailure(state, result.error);
+    }
+    return result.saved;
+}
+
+void shutDown(Console& console) {
+    setCursorShape(console.screen, cursorUnderline);
+    setTextColor(console.screen, 7);
+    setTextBackground(console.screen, 0);
+    clearScreen(console.screen);
+    flush(console);
+}
+
+}  // namespace
+
+int runEditor(Console& console, const std::filesystem::path& file) {
+    EditorState state{console, {}, 0};
+    setTextColor(console.screen, 14);
+    if (!loadDefinitions(file, state.record).recordRead) {
+        consoleWrite(console.screen, std::string(kLoadFailureBells, '\a'));
+    }
+    while (!runScreenCycle(state, file)) {
+    }
+    shutDown(console);
+    return 0;
+}
+
+}  // namespace quolivar

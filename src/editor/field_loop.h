@@ -1,0 +1,34 @@
+// The field loop of one screen cycle: every key commits the selected field, the cursor
+// keys move the selection with wrap-around, and Esc on the form ends the loop.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "editor/editor_state.h"
+
+namespace quolivar {
+
+// The keys that open the input line on the form; they become its first character.
+inline constexpr std::array<KeyCode, 25> StartKeys = {'(', ')', '-', '0', '1', '2', '3', '4', '5',
+                                                      '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'F',
+                                                      'X', 'a', 'b', 'c', 'd', 'f', 'x'};
+
+// Runs until Esc on the form; returns with state.key holding Esc, no field highlighted
+// and the help area hidden. Starts at f6, field 1.
+void editFields(EditorState& state);
+
+// Checks and stores editText in the selected field and returns the text to show there.
+// An empty editText (nothing typed, or revoked) keeps the stored value exactly; only a
+// stored term is checked again, so that an invalid one still plays the error tune.
+std::string commitField(EditorState& state, const Selection& selection, std::string_view editText);
+
+// One step for Up, Down, Left or Right: Left/Right walk all 65 fields function by
+// function, Up/Down field by field; both wrap around. Other keys change nothing.
+void moveSelection(Selection& selection, KeyCode key);
+
+// Effects 5, 6, 6, 6, 5, 6, 6, 6; with no sound device, also the terminal bell once.
+void playErrorTune(Console& console);
+
+}  // namespace quolivar

@@ -1,0 +1,117 @@
+// The form: where each of the 65 fields lies, the text each shows for its value, the
+// colours, and the drawing of blocks, fields and the help area into the text screen.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/text_screen.h"
+#include "definitions/definitions_record.h"
+#include "definitions/real48.h"
+
+namespace quolivar {
+
+// What a field holds of its function's values in the record.
+enum class FieldKind : std::uint8_t { term, parameterDefault, stepWidth, axisSetting };
+
+struct FieldEntry {
+    std::uint8_t column;     // first cell, from 1
+    std::uint8_t rowOffset;  // 0: the block's first row of fields, 1: the row below
+    std::uint8_t width;      // cells
+    FieldKind kind;
+    std::uint8_t slot;  // parameter 1..4 (A..D), or the AxisSetting number 1..4
+};
+
+inline constexpr int kFieldCount = 13;
+
+// Indexed by FieldIndex - 1.
+inline constexpr std::array<FieldEntry, kFieldCount> FieldTable = {{
+    {2, 0, 37, FieldKind::term, 0},
+    {41, 0, 6, FieldKind::parameterDefault, 1},
+    {48, 0, 6, FieldKind::parameterDefault, 2},
+    {55, 0, 6, FieldKind::parameterDefault, 3},
+    {62, 0, 6, FieldKind::parameterDefault, 4},
+    {70, 0, 4, FieldKind::axisSetting, 1},
+    {75, 0, 4, FieldKind::axisSetting, 2},
+    {41, 1, 6, FieldKind::stepWidth, 1},
+    {48, 1, 6, FieldKind::stepWidth, 2},
+    {55, 1, 6, FieldKind::stepWidth, 3},
+    {62, 1, 6, FieldKind::stepWidth, 4},
+    {70, 1, 4, FieldKind::axisSetting, 3},
+    {75, 1, 4, FieldKind::axisSetting, 4},
+}};
+
+struct HelpText {
+    std::string_view line1;
+    std::string_view line2;  // empty: the field has one line
+};
+
+// Indexed by FieldIndex - 1; code page 437 (\x81 is u-umlaut, \x84 a-umlaut, \xe1 sharp s).
+inline constexpr std::array<HelpText, kFieldCount> HelpTexts = {{
+    {"Funktionsterm eingeben", ""},
+    {"Voreinstellung des Parameters A eingeben", ""},
+    {"Voreinstellung des Parameters B eingeben", ""},
+    {"Voreinstellung des Parameters C eingeben", ""},
+    {"Voreinstellung des Parameters D eingeben", ""},
+    {"Voreinstellung f\x81r Ma\xe1stab: Einheit f\x81r x", "in Pixeln (von 1 bis 9999) eingeben"},
+    {"Voreinstellung f\x81r Ma\xe1stab: Einheit f\x81r y", "in Pixeln (von 1 bis 6999) eingeben"},
+    {"Voreinstellung f\x81r Schrittweite bei Ver\x84nderung", "des Parameters A eingeben"},
+    {"Voreinstellung f\x81r Schrittweite bei Ver\x84nderung", "des Parameters B eingeben"},
+    {"Voreinstellung f\x81r Schrittweite bei Ver\x84nderung", "des Parameters C eingeben"},
+    {"Voreinstellung f\x81r Schrittweite bei Ver\x84nderung", "des Parameters D eingeben"},
+    {"horizontale Position des Koordinatenursprungs", "(links: 30  ..  rechts: 610) eingeben"},
+    {"vertikale Position des Koordinatenursprungs", "(oben: 30  ..  unten: 310) eingeben"},
+}};
+
+struct ColourPair {
+    std::uint8_t foreground;
+    std::uint8_t background;
+};
+
+inline constexpr std::uint8_t kFormBackground = 3;                   // cyan
+inline constexpr ColourPair kLabelColours{1, kFormBackground};       // blue on cyan
+inline constexpr ColourPair kFieldColours{0, 7};                     // black on light grey
+inline constexpr ColourPair kSelectedColours{14, 6};                 // yellow on brown
+inline constexpr ColourPair kInputColours{14, 5};                    // yellow on magenta
+inline constexpr ColourPair kHelpColours{14, kFormBackground};       // yellow on cyan
+inline constexpr ColourPair kHiddenHelpColours{3, kFormBackground};  // cyan on cyan
+
+inline constexpr std::string_view kStatusLineText = "Cursortasten:Auswahl, <ESC>:Ende";
+
+// 1 <= p <= 13
+inline const FieldEntry& fieldEntry(int field) {
+    return FieldTable[field - 1];
+}
+
+// The row of field p of function r: 3r - 11 for the first row of fields, one more below.
+std::uint8_t fieldRow(int function, int field);
+
+// "Funktion f6(x)" and "F\x81r f6(x):".
+std::string blockLabel(int function);
+std::string helpLabel(int function);
+
+// The number texts of the form: a real with three decimals in six cells, an integer in
+// four; longer texts are not cut.
+std::string realFieldText(Real48 value);
+std::string integerFieldText(std::int32_t value);
+
+// The text of a field's current value: the term as stored, a real with three decimals in
+// six cells, an integer read as unsigned 16 bits in four cells (longer texts are not cut).
+std::string fieldValueText(const DefinitionsRecord& record, int function, int field);
+
+// Writes and paints at a column and row counted from 1.
+void writeAt(TextScreen& screen, int column, int row, std::string_view text, ColourPair colours);
+void paintAt(TextScreen& screen, int column, int row, int count, ColourPair colours);
+
+void writeStatusLine(TextScreen& screen);
+void drawFunctionBlock(TextScreen& screen, const DefinitionsRecord& record, int function);
+void showFieldHelp(TextScreen& screen, int function, int field);
+// Hides by colour only: the old texts stay in the cells, invisible.
+void hideFieldHelp(TextScreen& screen);
+void highlightField(TextScreen& screen, int field, std::uint8_t row);
+// A text longer than the field covers the cells to its right; a shorter one is padded.
+void showFieldValue(TextScreen& screen, int field, std::uint8_t row, std::string_view text);
+
+}  // namespace quolivar
