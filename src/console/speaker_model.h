@@ -1,0 +1,50 @@
+// The speaker as a square wave whose frequency changes at each soundOn: a list of
+// timed events that the tests inspect and the sound synthesis renders.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "console/devices.h"
+
+namespace quolivar {
+
+// A sweep step has no delay of its own; it lasts this long.
+inline constexpr std::int64_t kSweepStepMicroseconds = 10;
+
+struct ToneEvent {
+    std::uint16_t frequencyHz;  // 0: silent
+    std::int64_t startMicroseconds;
+    std::int64_t durationMicroseconds;
+};
+
+class SpeakerModel {
+  public:
+    void soundOn(std::uint16_t frequencyHz);
+    void soundOff();
+    void delayMs(std::uint16_t milliseconds);
+    // Time since the first event, with the current step counted at least as a sweep step.
+    std::int64_t elapsedMicroseconds() const;
+    const std::vector<ToneEvent>& events() const { return events_; }
+    void clear();
+
+  private:
+    void startEvent(std::uint16_t frequencyHz);
+
+    std::vector<ToneEvent> events_;
+};
+
+// A Speaker that only records: for tests of what is played.
+class RecordingSpeaker : public Speaker {
+  public:
+    void soundOn(std::uint16_t frequencyHz) override { model.soundOn(frequencyHz); }
+    void soundOff() override { model.soundOff(); }
+    void delayMs(std::uint16_t milliseconds) override { model.delayMs(milliseconds); }
+    void finishEffect() override { ++finishedEffects; }
+    bool audible() override { return true; }
+
+    SpeakerModel model;
+    int finishedEffects = 0;
+};
+
+}  // namespace quolivar
