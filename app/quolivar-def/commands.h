@@ -14,4 +14,7 @@ int runParseReal(Arguments arguments);
 int runFormatReal(Arguments arguments);
 int runRound(Arguments arguments);
 
+// Lists a whole definitions file: terms, and for functions 1 to 10 all values.
+int runShow(Arguments arguments);
+
 }  // namespace quolivar::def

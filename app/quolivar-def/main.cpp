@@ -19,6 +19,7 @@ constexpr Command kCommands[] = {
     {"parse-real", "parse-real                 < texts", quolivar::def::runParseReal},
     {"format-real", "format-real WIDTH DECIMALS < hex12 values", quolivar::def::runFormatReal},
     {"round", "round                      < hex12 values", quolivar::def::runRound},
+    {"show", "show [FILE]                (default mirelvax.def)", quolivar::def::runShow},
 };
 
 void printUsage(std::FILE* out) {
