@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "definitions/definitions_file.h"
+#include "definitions/real48.h"
+#include "editor/driver.h"
+#include "editor/save_failure.h"
+#include "editor_harness.h"
+
+namespace quolivar::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr KeyCode kRight = 4;
+constexpr KeyCode kDown = 24;
+constexpr KeyCode kEnter = 13;
+constexpr KeyCode kEsc = 27;
+
+std::vector<std::uint8_t> bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class DriverTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "quolivar-driver-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        directory = pattern;
+        file = directory / kDefinitionsFileName;
+    }
+    void TearDown() override { fs::remove_all(directory); }
+
+    void writeFile(const std::vector<std::uint8_t>& bytes) {
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    // A whole record unlike the presets, with every byte the editor never reads set.
+    std::vector<std::uint8_t> someRecordBytes() {
+        std::vector<std::uint8_t> bytes(kRecordSize);
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
+        }
+        DefinitionsRecord record;
+        std::copy(bytes.begin(), bytes.end(), record.bytes.begin());
+        fillDefaults(record);
+        return {record.bytes.begin(), record.bytes.end()};
+    }
+    int run() {
+        const int status = runEditor(editor.console, file);
+        EXPECT_TRUE(editor.keyboard.finished());
+        return status;
+    }
+    const TextScreen& atWait(std::size_t n) const { return editor.keyboard.screensAtWaits.at(n); }
+
+    fs::path directory;
+    fs::path file;
+    InMemoryEditor editor;
+};
+
+TEST_F(DriverTest, WithoutAFileTheDefaultsAreShownAndJCreatesTheRecord) {
+    editor.keyboard.press({kEsc, 'J'});
+    EXPECT_EQ(run(), 0);
+
+    EXPECT_EQ(editor.display.bells, 20);
+    const TextScreen& form = atWait(0);
+    EXPECT_EQ(textAt(form, 14, 3, 54), "Q U O L I V A R  - Editor f\x81r die Download- Funktionen");
+    EXPECT_TRUE(paintedAs(form, 14, 3, 54, 49));
+    EXPECT_EQ(textAt(form, 26, 25, 32), "Cursortasten:Auswahl, <ESC>:Ende");
+    EXPECT_EQ(textAt(form, 3, 7, 22), "A*SIN(B*SQR(SIN(C*X)))");
+    EXPECT_EQ(textAt(form, 3, 19, 27), "A*SIN(B*(X+C))*EXP(D*(X+C))");
+    EXPECT_EQ(textAt(form, 62, 19, 6), "-0.400");
+    EXPECT_EQ(textAt(form, 26, 22, 22), "Funktionsterm eingeben");
+    EXPECT_TRUE(paintedAs(form, 2, 7, 37, 110));  // f6 field 1 selected
+    EXPECT_EQ(form.cursorShape, cursorHidden);
+    EXPECT_EQ(attributeAt(form, 1, 1), 62);  // cleared in cyan
+
+    const TextScreen& question = atWait(1);
+    EXPECT_EQ(textAt(question, 24, 23, 34), "Alles  in Ordnung  zum  Speichern?");
+    EXPECT_EQ(textAt(question, 24, 24, 34), "<J>   Speichern,  <N> Weitermachen");
+    EXPECT_EQ(textAt(question, 24, 25, 34), "<ESC> Verwerfen, ohne zu Speichern");
+    EXPECT_TRUE(paintedAs(question, 24, 23, 34, 62));
+    EXPECT_TRUE(paintedAs(question, 2, 7, 37, 112));  // no field highlighted behind it
+    EXPECT_EQ(tonesOf(editor.speaker), tonesOfEffects({1, 1, 1}));
+
+    const DefinitionsRecord presets = presetRecord();
+    EXPECT_EQ(bytesOf(file), std::vector<std::uint8_t>(presets.bytes.begin(), presets.bytes.end()));
+    // The screen is left blank, light grey on black, with the underline cursor.
+    EXPECT_TRUE(paintedAs(editor.display.shown, 1, 1, 80, 7));
+    EXPECT_TRUE(paintedAs(editor.display.shown, 1, 25, 80, 7));
+    EXPECT_EQ(textAt(editor.display.shown, 1, 7, 80), std::string(80, ' '));
+    EXPECT_EQ(editor.display.shown.cursorShape, cursorUnderline);
+}
+
+TEST_F(DriverTest, EditsAreSavedWithSmallJAndEveryOtherByteStays) {
+    const std::vector<std::uint8_t> original = someRecordBytes();
+    writeFile(original);
+    editor.keyboard.press({kDown, kRight, kRight, kRight, kRight, kRight, kRight, kRight});
+    editor.keyboard.type("0.5");
+    editor.keyboard.press({kEnter, kEsc, 'j'});
+    EXPECT_EQ(run(), 0);
+
+    EXPECT_EQ(editor.display.bells, 0);
+    DefinitionsRecord expected;
+    std::copy(original.begin(), original.end(), expected.bytes.begin());
+    setStepWidth(expected, 7, 1, parseReal("0.5").value);
+    EXPECT_EQ(bytesOf(file),
+              std::vector<std::uint8_t>(expected.bytes.begin(), expected.bytes.end()));
+}
+
+TEST_F(DriverTest, EscAtTheQuestionLeavesTheFileByteForByte) {
+    const std::vector<std::uint8_t> original = someRecordBytes();
+    writeFile(original);
+    editor.keyboard.type("X");
+    editor.keyboard.press({kEnter, kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(bytesOf(file), original);
+}
+
+TEST_F(DriverTest, AnyOtherAnswerRedrawsTheFormWithTheEditsKept) {
+    for (KeyCode answer : {KeyCode{'N'}, kEnter, KeyCode{' '}, kRight, KeyCode{201}}) {
+        InMemoryEditor fresh;
+        fresh.keyboard.press({kRight});
+        fresh.keyboard.type("2.5");
+        fresh.keyboard.press({kDown, kEsc, answer, kEsc, kEsc});
+        EXPECT_EQ(runEditor(fresh.console, file), 0);
+
+        // Waits: Right, "2.5", Down, Esc and the answer; then the new cycle's first key.
+        const TextScreen& again = fresh.keyboard.screensAtWaits.at(7);
+        EXPECT_EQ(textAt(again, 41, 7, 6), " 2.500") << int(answer);
+        EXPECT_TRUE(paintedAs(again, 2, 7, 37, 110)) << int(answer);  // back on f6 field 1
+        EXPECT_EQ(textAt(again, 24, 23, 34).find("Alles"), std::string::npos) << int(answer);
+        EXPECT_EQ(tonesOf(fresh.speaker), tonesOfEffects({1, 1, 1, 1, 1, 1})) << int(answer);
+        EXPECT_FALSE(fs::exists(file));
+    }
+}
+
+TEST_F(DriverTest, AFailedSaveIsReportedAndLosesNothing) {
+    file = directory / "missing" / kDefinitionsFileName;
+    editor.keyboard.press({kRight});
+    editor.keyboard.type("2.5");
+    editor.keyboard.press({kEnter, kEsc, 'J', 'x', kEsc, kEsc});
+    EXPECT_EQ(run(), 0);
+
+    const TextScreen& report = atWait(7);
+    EXPECT_EQ(textAt(report, 24, 23, 34), "Speichern fehlgeschlagen:         ");
+    EXPECT_EQ(textAt(report, 24, 24, 34), saveFailureReason(ENOENT) + std::string(8, ' '));
+    EXPECT_TRUE(paintedAs(report, 24, 23, 34, 62));
+    EXPECT_TRUE(paintedAs(report, 24, 25, 34, 62));
+    std::vector<Tone> expected = tonesOfEffects({1, 1, 1, 5, 6, 6, 6, 5, 6, 6, 6, 1, 1, 1});
+    EXPECT_EQ(tonesOf(editor.speaker), expected);
+    // The next cycle shows the edit, and nothing was written.
+    EXPECT_EQ(textAt(atWait(8), 41, 7, 6), " 2.500");
+    EXPECT_FALSE(fs::exists(directory / "missing"));
+}
+
+TEST(SaveFailureReasonTest, NamesTheCommonCausesInGermanWithinTheQuestionsWidth) {
+    EXPECT_EQ(saveFailureReason(EACCES), "keine Schreibberechtigung");
+    EXPECT_EQ(saveFailureReason(EPERM), "keine Schreibberechtigung");
+    EXPECT_EQ(saveFailureReason(ENOSPC), "Datentr\x84ger voll");
+    EXPECT_EQ(saveFailureReason(EROFS), "Datentr\x84ger schreibgesch\x81tzt");
+    EXPECT_EQ(saveFailureReason(0), "Systemfehler 0");
+    for (int error = 0; error < 140; ++error) {
+        EXPECT_LE(saveFailureReason(error).size(), 34u) << error;
+    }
+}
+
+}  // namespace
+}  // namespace quolivar::testing

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+#include "definitions/real48.h"
+#include "editor/field_loop.h"
+#include "editor/form.h"
+#include "editor_harness.h"
+
+namespace quolivar::testing {
+namespace {
+
+constexpr KeyCode kUp = 5;
+constexpr KeyCode kDown = 24;
+constexpr KeyCode kLeft = 19;
+constexpr KeyCode kRight = 4;
+constexpr KeyCode kEnter = 13;
+constexpr KeyCode kEsc = 27;
+
+constexpr TextAttribute kAtRest = 112;
+constexpr TextAttribute kSelected = 110;
+
+struct Move {
+    Selection from;
+    KeyCode key;
+    Selection to;
+};
+
+TEST(MoveSelectionTest, StepsAndWrapsInBothRings) {
+    const Move moves[] = {
+        {{6, 1}, kUp, {10, 13}},    {{6, 1}, kLeft, {10, 13}}, {{10, 13}, kDown, {6, 1}},
+        {{10, 13}, kRight, {6, 1}}, {{6, 5}, kUp, {10, 4}},    {{10, 5}, kDown, {6, 6}},
+        {{8, 1}, kLeft, {7, 13}},   {{8, 13}, kRight, {9, 1}}, {{7, 8}, kUp, {6, 8}},
+        {{7, 8}, kDown, {8, 8}},    {{7, 8}, kLeft, {7, 7}},   {{7, 8}, kRight, {7, 9}},
+        {{7, 8}, kEnter, {7, 8}},   {{7, 8}, 'S', {7, 8}},
+    };
+    for (const Move& move : moves) {
+        Selection selection = move.from;
+        moveSelection(selection, move.key);
+        EXPECT_EQ(selection.function, move.to.function)
+            << "from f" << move.from.function << " field " << move.from.field << ", key "
+            << int(move.key);
+        EXPECT_EQ(selection.field, move.to.field) << "from f" << move.from.function << " field "
+                                                  << move.from.field << ", key " << int(move.key);
+    }
+}
+
+TEST(MoveSelectionTest, RightWalksAllFieldsOnceAndDownToo) {
+    for (KeyCode key : {kRight, kDown}) {
+        Selection selection;
+        std::set<std::pair<int, int>> seen;
+        for (int step = 0; step < 65; ++step) {
+            seen.emplace(selection.function, selection.field);
+            moveSelection(selection, key);
+        }
+        EXPECT_EQ(seen.size(), 65u);
+        EXPECT_EQ(selection.function, 6);
+        EXPECT_EQ(selection.field, 1);
+    }
+}
+
+// The field loop on the preset form, from f6 field 1.
+class FieldLoopTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (int function = 6; function <= 10; ++function) {
+            drawFunctionBlock(editor.console.screen, editor.state.record, function);
+        }
+    }
+    void run() {
+        editFields(editor.state);
+        EXPECT_TRUE(editor.keyboard.finished());
+        EXPECT_EQ(editor.state.key, kEsc);
+    }
+    const TextScreen& lastWait() const { return editor.keyboard.screensAtWaits.back(); }
+
+    InMemoryEditor editor;
+    const DefinitionsRecord presets = presetRecord();
+};
+
+TEST_F(FieldLoopTest, TypedStepWidthIsStoredShownAndDownMovesOn) {
+    editor.keyboard.press({kDown, kRight, kRight, kRight, kRight, kRight, kRight, kRight});
+    editor.keyboard.type("0.5");
+    editor.keyboard.press({kDown, kEsc});
+    run();
+
+    EXPECT_EQ(stepWidth(editor.state.record, 7, 1), parseReal("0.5").value);
+    EXPECT_EQ(textAt(editor.screen(), 41, 11, 6), " 0.500");
+    EXPECT_TRUE(paintedAs(editor.screen(), 41, 11, 6, kAtRest));
+    // Before the last key: f8 field 8 is selected and its help shown.
+    EXPECT_TRUE(paintedAs(lastWait(), 41, 14, 6, kSelected));
+    EXPECT_EQ(textAt(lastWait(), 14, 22, 10), "F\x81r f8(x):");
+    EXPECT_TRUE(tonesOf(editor.speaker).empty());
+}
+
+TEST_F(FieldLoopTest, RejectedTermPlaysTheErrorTuneAndKeepsTheTerm) {
+    editor.keyboard.type("(X");
+    editor.keyboard.press({kEnter, kEsc});
+    run();
+
+    EXPECT_EQ(editor.state.record, presets);
+    EXPECT_EQ(tonesOf(editor.speaker), errorTune());
+    EXPECT_EQ(textAt(editor.screen(), 2, 7, 37), " A*SIN(B*SQR(SIN(C*X)))" + std::string(14, ' '));
+}
+
+TEST_F(FieldLoopTest, AcceptedTermIsStoredWithoutTrailingBlanks) {
+    editor.keyboard.type("1*sin(x)");
+    editor.keyboard.press({kRight, kEsc});
+    run();
+
+    EXPECT_EQ(term(editor.state.record, 6), "1*SIN(X)");
+    EXPECT_TRUE(tonesOf(editor.speaker).empty());
+    EXPECT_EQ(textAt(editor.screen(), 2, 7, 37), " 1*SIN(X)" + std::string(28, ' '));
+    EXPECT_TRUE(paintedAs(lastWait(), 41, 7, 6, kSelected));  // Right went on to field 2
+}
+
+TEST_F(FieldLoopTest, OnlyStartKeysOpenTheInputLine) {
+    // S, I and N only commit the field unchanged; "(" opens the line and takes "X)".
+    editor.keyboard.type("SIN(X)");
+    editor.keyboard.press({kEnter, kEsc});
+    run();
+
+    EXPECT_EQ(term(editor.state.record, 6), "(X)");
+    for (int wait = 0; wait < 4; ++wait) {
+        EXPECT_TRUE(paintedAs(editor.keyboard.screensAtWaits[wait], 2, 7, 37, kSelected));
+    }
+    EXPECT_EQ(textAt(editor.keyboard.screensAtWaits[5], 2, 7, 4), " (X ");
+    EXPECT_TRUE(paintedAs(editor.keyboard.screensAtWaits[5], 2, 7, 37, 94));
+}
+
+TEST_F(FieldLoopTest, EscInTheInputLineKeepsValueAndSelection) {
+    editor.keyboard.press({kRight});
+    editor.keyboard.type("12");
+    editor.keyboard.press({kEsc, kEsc});
+    run();
+
+    EXPECT_EQ(editor.state.record, presets);
+    EXPECT_TRUE(tonesOf(editor.speaker).empty());
+    EXPECT_EQ(textAt(editor.screen(), 41, 7, 6), " 1.000");
+    EXPECT_TRUE(paintedAs(lastWait(), 41, 7, 6, kSelected));  // still field 2 of f6
+    // After the loop no field is highlighted and the help is hidden.
+    EXPECT_TRUE(paintedAs(editor.screen(), 41, 7, 6, kAtRest));
+    EXPECT_TRUE(paintedAs(editor.screen(), 14, 22, 65, 51));
+}
+
+TEST_F(FieldLoopTest, KeysWithoutTypingKeepStoredValuesExactly) {
+    DefinitionsRecord& record = editor.state.record;
+    setParameterDefault(record, 6, 1, parseReal("0.0625").value);
+    setAxisSetting(record, 6, AxisSetting::xScale, 40000);
+    setTerm(record, 6, "X  ");
+    const DefinitionsRecord before = record;
+    SetUp();  // draw the changed values
+
+    // Enter, Tab, F1 and moving away on the term, real and integer fields.
+    editor.keyboard.press(
+        {kEnter, 9, kRight, 201, kEnter, kRight, kRight, kRight, kRight, 13, kLeft, kEsc});
+    run();
+
+    EXPECT_EQ(record, before);
+    EXPECT_TRUE(tonesOf(editor.speaker).empty());
+    EXPECT_EQ(textAt(editor.screen(), 41, 7, 6), " 0.063");
+    EXPECT_EQ(textAt(editor.screen(), 70, 7, 5), "40000");
+    EXPECT_EQ(textAt(editor.screen(), 2, 7, 5), " X   ");
+}
+
+TEST_F(FieldLoopTest, InvalidStoredTermWarnsAtEveryKeyOnItsField) {
+    setTerm(editor.state.record, 6, "(X");
+    const DefinitionsRecord before = editor.state.record;
+    editor.keyboard.press({kEnter, kEsc});
+    run();
+
+    EXPECT_EQ(editor.state.record, before);
+    std::vector<Tone> twice = errorTune();
+    const std::vector<Tone> once = errorTune();
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(tonesOf(editor.speaker), twice);
+}
+
+struct IntegerCase {
+    const char* typed;
+    bool accepted;
+    std::uint16_t stored;  // when accepted
+    const char* shown;     // right after the commit of the typed text
+};
+
+TEST_F(FieldLoopTest, IntegerFieldsStoreSixteenBitsAndRefuseWhatTheyCannotHold) {
+    const IntegerCase cases[] = {
+        {"1E3", true, 1000, "1000"}, {"-5", true, 65531, "  -5"}, {"4E4", true, 40000, "-25536"},
+        {"1.5", true, 2, "   2"},    {"0.4", true, 0, "   0"},    {"7E4", false, 0, "  50"},
+        {"9E9", false, 0, "  50"},   {"-", false, 0, "  50"},     {"A", false, 0, "  50"},
+        {"1\b", false, 0, "  50"},
+    };
+    for (const IntegerCase& c : cases) {
+        InMemoryEditor fresh;
+        fresh.keyboard.press({kRight, kRight, kRight, kRight, kRight});  // to the x scale
+        fresh.keyboard.type(c.typed);
+        fresh.keyboard.press({kEnter, kEsc});
+        editFields(fresh.state);
+
+        const std::uint16_t stored = axisSetting(fresh.state.record, 6, AxisSetting::xScale);
+        EXPECT_EQ(stored, c.accepted ? c.stored : 50) << c.typed;
+        const std::string_view shown(c.shown);
+        EXPECT_EQ(textAt(fresh.keyboard.screensAtWaits.back(), 70, 7, int(shown.size())), shown)
+            << c.typed;
+        // Esc committed the field once more, without typing: it shows the bits unsigned.
+        EXPECT_EQ(textAt(fresh.screen(), 70, 7, 5), (integerFieldText(stored) + " ").substr(0, 5))
+            << c.typed;
+        EXPECT_EQ(tonesOf(fresh.speaker).empty(), c.accepted) << c.typed;
+    }
+}
+
+TEST(ErrorTuneTest, RingsTheBellOnceWhenNoSoundDeviceOpened) {
+    ScriptedKeyboard keyboard;
+    RecordingDisplay display;
+    DeviceLessSpeaker speaker;
+    Console console{{}, true, display, keyboard, speaker};
+    playErrorTune(console);
+    EXPECT_EQ(display.bells, 1);
+    EXPECT_EQ(tonesOf(speaker), errorTune());
+
+    InMemoryEditor audible;
+    playErrorTune(audible.console);
+    EXPECT_EQ(audible.display.bells, 0);
+}
+
+}  // namespace
+}  // namespace quolivar::testing

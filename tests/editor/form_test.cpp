@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "definitions/real48.h"
+#include "editor/form.h"
+#include "editor_harness.h"
+
+namespace quolivar::testing {
+namespace {
+
+constexpr TextAttribute kLabel = 49;
+constexpr TextAttribute kAtRest = 112;
+constexpr TextAttribute kHelp = 62;
+constexpr TextAttribute kHidden = 51;
+
+Real48 real(std::string_view text) {
+    return parseReal(text).value;
+}
+
+struct ShownText {
+    int column;
+    int row;
+    std::string_view text;
+};
+
+TEST(FormTest, PresetBlockOfF6StandsWhereAndHowTheFormPutsIt) {
+    InMemoryEditor editor;
+    drawFunctionBlock(editor.console.screen, editor.state.record, 6);
+    const TextScreen& screen = editor.screen();
+
+    const ShownText expected[] = {
+        {3, 6, "Funktion f6(x)"}, {2, 7, " A*SIN(B*SQR(SIN(C*X)))               "},
+        {41, 7, " 1.000"},        {48, 7, " 1.000"},
+        {55, 7, " 1.000"},        {62, 7, " 1.000"},
+        {70, 7, "  50"},          {75, 7, "  35"},
+        {41, 8, " 0.100"},        {48, 8, " 0.100"},
+        {55, 8, " 0.100"},        {62, 8, " 0.100"},
+        {70, 8, " 310"},          {75, 8, " 155"},
+    };
+    for (const ShownText& shown : expected) {
+        EXPECT_EQ(textAt(screen, shown.column, shown.row, static_cast<int>(shown.text.size())),
+                  shown.text)
+            << "at column " << shown.column << ", row " << shown.row;
+    }
+    EXPECT_TRUE(paintedAs(screen, 3, 6, 14, kLabel));
+    for (int field = 1; field <= kFieldCount; ++field) {
+        const FieldEntry& entry = fieldEntry(field);
+        EXPECT_TRUE(paintedAs(screen, entry.column, fieldRow(6, field), entry.width, kAtRest))
+            << "field " << field;
+    }
+    // The gaps between fields keep the form's background.
+    EXPECT_EQ(attributeAt(screen, 39, 7) >> 4, 3);
+    EXPECT_EQ(attributeAt(screen, 47, 8) >> 4, 3);
+}
+
+TEST(FormTest, LabelsAndRowsOfEachFunction) {
+    EXPECT_EQ(blockLabel(10), "Funktion f10(x)");
+    EXPECT_EQ(helpLabel(10), "F\x81r f10(x):");
+    EXPECT_EQ(helpLabel(6), "F\x81r f6(x):");
+    const int firstRows[] = {7, 10, 13, 16, 19};
+    for (int function = 6; function <= 10; ++function) {
+        EXPECT_EQ(fieldRow(function, 1), firstRows[function - 6]);
+        EXPECT_EQ(fieldRow(function, 7), firstRows[function - 6]);
+        EXPECT_EQ(fieldRow(function, 8), firstRows[function - 6] + 1);
+        EXPECT_EQ(fieldRow(function, 13), firstRows[function - 6] + 1);
+    }
+    InMemoryEditor editor;
+    drawFunctionBlock(editor.console.screen, editor.state.record, 10);
+    EXPECT_EQ(textAt(editor.screen(), 3, 18, 15), "Funktion f10(x)");
+}
+
+TEST(FormTest, EachStepWidthStandsUnderItsOwnParameter) {
+    InMemoryEditor editor;
+    DefinitionsRecord& record = editor.state.record;
+    setStepWidth(record, 7, 1, real("1"));
+    setStepWidth(record, 7, 2, real("2"));
+    setStepWidth(record, 7, 3, real("3"));
+    setStepWidth(record, 7, 4, real("4"));
+    EXPECT_EQ(fieldValueText(record, 7, 8), " 1.000");
+    EXPECT_EQ(fieldValueText(record, 7, 9), " 2.000");
+    EXPECT_EQ(fieldValueText(record, 7, 10), " 3.000");
+    EXPECT_EQ(fieldValueText(record, 7, 11), " 4.000");
+    drawFunctionBlock(editor.console.screen, record, 7);
+    EXPECT_EQ(textAt(editor.screen(), 41, 11, 27), " 1.000  2.000  3.000  4.000");
+}
+
+TEST(FormTest, IntegersReadUnsignedAndLongTextsCoverTheCellsToTheirRight) {
+    InMemoryEditor editor;
+    DefinitionsRecord& record = editor.state.record;
+    setAxisSetting(record, 6, AxisSetting::xScale, 65531);
+    setAxisSetting(record, 6, AxisSetting::yOrigin, 40000);
+    setParameterDefault(record, 6, 1, real("12345.5"));
+    setTerm(record, 6, "X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+1234");  // 40 characters
+    drawFunctionBlock(editor.console.screen, record, 6);
+    const TextScreen& screen = editor.screen();
+
+    EXPECT_EQ(textAt(screen, 70, 7, 5), "65531");
+    EXPECT_EQ(textAt(screen, 75, 8, 5), "40000");
+    EXPECT_EQ(attributeAt(screen, 79, 8), kAtRest);  // the fifth cell, past the field
+    // "12345.500" runs into the three cells after field 2; field 3 is drawn later and
+    // takes its own cells back.
+    EXPECT_EQ(textAt(screen, 41, 7, 7), "12345.5");
+    EXPECT_EQ(textAt(screen, 48, 7, 6), " 1.000");
+    // Characters 37 and 38 of the term stand in columns 39 and 40; 39 and 40 lie under
+    // field 2.
+    EXPECT_EQ(textAt(screen, 39, 7, 2), "12");
+    EXPECT_EQ(attributeAt(screen, 39, 7), kAtRest);
+}
+
+TEST(FormTest, HelpIsHiddenByColourOnlyAndShorterHelpLeavesNothingVisible) {
+    InMemoryEditor editor;
+    TextScreen& screen = editor.console.screen;
+    showFieldHelp(screen, 7, 8);
+    EXPECT_EQ(textAt(screen, 14, 22, 10), "F\x81r f7(x):");
+    EXPECT_EQ(textAt(screen, 26, 22, 47), HelpTexts[7].line1);
+    EXPECT_EQ(textAt(screen, 26, 23, 25), "des Parameters A eingeben");
+    EXPECT_TRUE(paintedAs(screen, 26, 23, 25, kHelp));
+
+    hideFieldHelp(screen);
+    EXPECT_EQ(textAt(screen, 26, 23, 25), "des Parameters A eingeben");
+    EXPECT_TRUE(paintedAs(screen, 14, 22, 65, kHidden));
+    EXPECT_TRUE(paintedAs(screen, 19, 23, 60, kHidden));
+
+    showFieldHelp(screen, 6, 1);
+    EXPECT_EQ(textAt(screen, 26, 22, 22), "Funktionsterm eingeben");
+    EXPECT_TRUE(paintedAs(screen, 26, 22, 22, kHelp));
+    EXPECT_TRUE(paintedAs(screen, 48, 22, 31, kHidden));  // the rest of line 1 of field 8
+    EXPECT_TRUE(paintedAs(screen, 19, 23, 60, kHidden));  // field 1 has no second line
+}
+
+TEST(FormTest, FieldValuesArePaddedToTheFieldAndHighlightingKeepsTheCharacters) {
+    InMemoryEditor editor;
+    TextScreen& screen = editor.console.screen;
+    drawFunctionBlock(screen, editor.state.record, 6);
+    highlightField(screen, 1, 7);
+    EXPECT_TRUE(paintedAs(screen, 2, 7, 37, 110));
+    EXPECT_EQ(textAt(screen, 3, 7, 5), "A*SIN");
+
+    showFieldValue(screen, 1, 7, " X*X");
+    EXPECT_EQ(textAt(screen, 2, 7, 37), " X*X" + std::string(33, ' '));
+    EXPECT_TRUE(paintedAs(screen, 2, 7, 37, kAtRest));
+
+    showFieldValue(screen, 6, 7, "-25536");
+    EXPECT_EQ(textAt(screen, 70, 7, 6), "-25536");
+    EXPECT_TRUE(paintedAs(screen, 70, 7, 6, kAtRest));
+}
+
+}  // namespace
+}  // namespace quolivar::testing
