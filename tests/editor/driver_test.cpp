@@ -9,6 +9,7 @@
 #include "definitions/definitions_file.h"
 #include "definitions/real48.h"
 #include "editor/driver.h"
+#include "editor/input_line.h"
 #include "editor/save_failure.h"
 #include "editor_harness.h"
 
@@ -16,11 +17,6 @@ namespace quolivar::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr KeyCode kRight = 4;
-constexpr KeyCode kDown = 24;
-constexpr KeyCode kEnter = 13;
-constexpr KeyCode kEsc = 27;
 
 std::vector<std::uint8_t> bytesOf(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -66,7 +62,7 @@ class DriverTest : public ::testing::Test {
 };
 
 TEST_F(DriverTest, WithoutAFileTheDefaultsAreShownAndJCreatesTheRecord) {
-    editor.keyboard.press({kEsc, 'J'});
+    editor.keyboard.press({kKeyEsc, 'J'});
     EXPECT_EQ(run(), 0);
 
     EXPECT_EQ(editor.display.bells, 20);
@@ -102,9 +98,10 @@ TEST_F(DriverTest, WithoutAFileTheDefaultsAreShownAndJCreatesTheRecord) {
 TEST_F(DriverTest, EditsAreSavedWithSmallJAndEveryOtherByteStays) {
     const std::vector<std::uint8_t> original = someRecordBytes();
     writeFile(original);
-    editor.keyboard.press({kDown, kRight, kRight, kRight, kRight, kRight, kRight, kRight});
+    editor.keyboard.press(
+        {kKeyDown, kKeyRight, kKeyRight, kKeyRight, kKeyRight, kKeyRight, kKeyRight, kKeyRight});
     editor.keyboard.type("0.5");
-    editor.keyboard.press({kEnter, kEsc, 'j'});
+    editor.keyboard.press({kKeyEnter, kKeyEsc, 'j'});
     EXPECT_EQ(run(), 0);
 
     EXPECT_EQ(editor.display.bells, 0);
@@ -119,17 +116,17 @@ TEST_F(DriverTest, EscAtTheQuestionLeavesTheFileByteForByte) {
     const std::vector<std::uint8_t> original = someRecordBytes();
     writeFile(original);
     editor.keyboard.type("X");
-    editor.keyboard.press({kEnter, kEsc, kEsc});
+    editor.keyboard.press({kKeyEnter, kKeyEsc, kKeyEsc});
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(bytesOf(file), original);
 }
 
 TEST_F(DriverTest, AnyOtherAnswerRedrawsTheFormWithTheEditsKept) {
-    for (KeyCode answer : {KeyCode{'N'}, kEnter, KeyCode{' '}, kRight, KeyCode{201}}) {
+    for (KeyCode answer : {KeyCode{'N'}, kKeyEnter, KeyCode{' '}, kKeyRight, KeyCode{201}}) {
         InMemoryEditor fresh;
-        fresh.keyboard.press({kRight});
+        fresh.keyboard.press({kKeyRight});
         fresh.keyboard.type("2.5");
-        fresh.keyboard.press({kDown, kEsc, answer, kEsc, kEsc});
+        fresh.keyboard.press({kKeyDown, kKeyEsc, answer, kKeyEsc, kKeyEsc});
         EXPECT_EQ(runEditor(fresh.console, file), 0);
 
         // Waits: Right, "2.5", Down, Esc and the answer; then the new cycle's first key.
@@ -144,9 +141,9 @@ TEST_F(DriverTest, AnyOtherAnswerRedrawsTheFormWithTheEditsKept) {
 
 TEST_F(DriverTest, AFailedSaveIsReportedAndLosesNothing) {
     file = directory / "missing" / kDefinitionsFileName;
-    editor.keyboard.press({kRight});
+    editor.keyboard.press({kKeyRight});
     editor.keyboard.type("2.5");
-    editor.keyboard.press({kEnter, kEsc, 'J', 'x', kEsc, kEsc});
+    editor.keyboard.press({kKeyEnter, kKeyEsc, 'J', 'x', kKeyEsc, kKeyEsc});
     EXPECT_EQ(run(), 0);
 
     const TextScreen& report = atWait(7);

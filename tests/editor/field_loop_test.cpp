@@ -6,17 +6,11 @@
 #include "definitions/real48.h"
 #include "editor/field_loop.h"
 #include "editor/form.h"
+#include "editor/input_line.h"
 #include "editor_harness.h"
 
 namespace quolivar::testing {
 namespace {
-
-constexpr KeyCode kUp = 5;
-constexpr KeyCode kDown = 24;
-constexpr KeyCode kLeft = 19;
-constexpr KeyCode kRight = 4;
-constexpr KeyCode kEnter = 13;
-constexpr KeyCode kEsc = 27;
 
 constexpr TextAttribute kAtRest = 112;
 constexpr TextAttribute kSelected = 110;
@@ -29,11 +23,11 @@ struct Move {
 
 TEST(MoveSelectionTest, StepsAndWrapsInBothRings) {
     const Move moves[] = {
-        {{6, 1}, kUp, {10, 13}},    {{6, 1}, kLeft, {10, 13}}, {{10, 13}, kDown, {6, 1}},
-        {{10, 13}, kRight, {6, 1}}, {{6, 5}, kUp, {10, 4}},    {{10, 5}, kDown, {6, 6}},
-        {{8, 1}, kLeft, {7, 13}},   {{8, 13}, kRight, {9, 1}}, {{7, 8}, kUp, {6, 8}},
-        {{7, 8}, kDown, {8, 8}},    {{7, 8}, kLeft, {7, 7}},   {{7, 8}, kRight, {7, 9}},
-        {{7, 8}, kEnter, {7, 8}},   {{7, 8}, 'S', {7, 8}},
+        {{6, 1}, kKeyUp, {10, 13}},    {{6, 1}, kKeyLeft, {10, 13}}, {{10, 13}, kKeyDown, {6, 1}},
+        {{10, 13}, kKeyRight, {6, 1}}, {{6, 5}, kKeyUp, {10, 4}},    {{10, 5}, kKeyDown, {6, 6}},
+        {{8, 1}, kKeyLeft, {7, 13}},   {{8, 13}, kKeyRight, {9, 1}}, {{7, 8}, kKeyUp, {6, 8}},
+        {{7, 8}, kKeyDown, {8, 8}},    {{7, 8}, kKeyLeft, {7, 7}},   {{7, 8}, kKeyRight, {7, 9}},
+        {{7, 8}, kKeyEnter, {7, 8}},   {{7, 8}, 'S', {7, 8}},
     };
     for (const Move& move : moves) {
         Selection selection = move.from;
@@ -47,7 +41,7 @@ TEST(MoveSelectionTest, StepsAndWrapsInBothRings) {
 }
 
 TEST(MoveSelectionTest, RightWalksAllFieldsOnceAndDownToo) {
-    for (KeyCode key : {kRight, kDown}) {
+    for (KeyCode key : {kKeyRight, kKeyDown}) {
         Selection selection;
         std::set<std::pair<int, int>> seen;
         for (int step = 0; step < 65; ++step) {
@@ -71,7 +65,7 @@ class FieldLoopTest : public ::testing::Test {
     void run() {
         editFields(editor.state);
         EXPECT_TRUE(editor.keyboard.finished());
-        EXPECT_EQ(editor.state.key, kEsc);
+        EXPECT_EQ(editor.state.key, kKeyEsc);
     }
     const TextScreen& lastWait() const { return editor.keyboard.screensAtWaits.back(); }
 
@@ -80,9 +74,10 @@ class FieldLoopTest : public ::testing::Test {
 };
 
 TEST_F(FieldLoopTest, TypedStepWidthIsStoredShownAndDownMovesOn) {
-    editor.keyboard.press({kDown, kRight, kRight, kRight, kRight, kRight, kRight, kRight});
+    editor.keyboard.press(
+        {kKeyDown, kKeyRight, kKeyRight, kKeyRight, kKeyRight, kKeyRight, kKeyRight, kKeyRight});
     editor.keyboard.type("0.5");
-    editor.keyboard.press({kDown, kEsc});
+    editor.keyboard.press({kKeyDown, kKeyEsc});
     run();
 
     EXPECT_EQ(stepWidth(editor.state.record, 7, 1), parseReal("0.5").value);
@@ -96,7 +91,7 @@ TEST_F(FieldLoopTest, TypedStepWidthIsStoredShownAndDownMovesOn) {
 
 TEST_F(FieldLoopTest, RejectedTermPlaysTheErrorTuneAndKeepsTheTerm) {
     editor.keyboard.type("(X");
-    editor.keyboard.press({kEnter, kEsc});
+    editor.keyboard.press({kKeyEnter, kKeyEsc});
     run();
 
     EXPECT_EQ(editor.state.record, presets);
@@ -106,7 +101,7 @@ TEST_F(FieldLoopTest, RejectedTermPlaysTheErrorTuneAndKeepsTheTerm) {
 
 TEST_F(FieldLoopTest, AcceptedTermIsStoredWithoutTrailingBlanks) {
     editor.keyboard.type("1*sin(x)");
-    editor.keyboard.press({kRight, kEsc});
+    editor.keyboard.press({kKeyRight, kKeyEsc});
     run();
 
     EXPECT_EQ(term(editor.state.record, 6), "1*SIN(X)");
@@ -118,7 +113,7 @@ TEST_F(FieldLoopTest, AcceptedTermIsStoredWithoutTrailingBlanks) {
 TEST_F(FieldLoopTest, OnlyStartKeysOpenTheInputLine) {
     // S, I and N only commit the field unchanged; "(" opens the line and takes "X)".
     editor.keyboard.type("SIN(X)");
-    editor.keyboard.press({kEnter, kEsc});
+    editor.keyboard.press({kKeyEnter, kKeyEsc});
     run();
 
     EXPECT_EQ(term(editor.state.record, 6), "(X)");
@@ -130,9 +125,9 @@ TEST_F(FieldLoopTest, OnlyStartKeysOpenTheInputLine) {
 }
 
 TEST_F(FieldLoopTest, EscInTheInputLineKeepsValueAndSelection) {
-    editor.keyboard.press({kRight});
+    editor.keyboard.press({kKeyRight});
     editor.keyboard.type("12");
-    editor.keyboard.press({kEsc, kEsc});
+    editor.keyboard.press({kKeyEsc, kKeyEsc});
     run();
 
     EXPECT_EQ(editor.state.record, presets);
@@ -153,8 +148,8 @@ TEST_F(FieldLoopTest, KeysWithoutTypingKeepStoredValuesExactly) {
     SetUp();  // draw the changed values
 
     // Enter, Tab, F1 and moving away on the term, real and integer fields.
-    editor.keyboard.press(
-        {kEnter, 9, kRight, 201, kEnter, kRight, kRight, kRight, kRight, 13, kLeft, kEsc});
+    editor.keyboard.press({kKeyEnter, 9, kKeyRight, 201, kKeyEnter, kKeyRight, kKeyRight, kKeyRight,
+                           kKeyRight, 13, kKeyLeft, kKeyEsc});
     run();
 
     EXPECT_EQ(record, before);
@@ -167,7 +162,7 @@ TEST_F(FieldLoopTest, KeysWithoutTypingKeepStoredValuesExactly) {
 TEST_F(FieldLoopTest, InvalidStoredTermWarnsAtEveryKeyOnItsField) {
     setTerm(editor.state.record, 6, "(X");
     const DefinitionsRecord before = editor.state.record;
-    editor.keyboard.press({kEnter, kEsc});
+    editor.keyboard.press({kKeyEnter, kKeyEsc});
     run();
 
     EXPECT_EQ(editor.state.record, before);
@@ -193,9 +188,10 @@ TEST_F(FieldLoopTest, IntegerFieldsStoreSixteenBitsAndRefuseWhatTheyCannotHold) 
     };
     for (const IntegerCase& c : cases) {
         InMemoryEditor fresh;
-        fresh.keyboard.press({kRight, kRight, kRight, kRight, kRight});  // to the x scale
+        fresh.keyboard.press(
+            {kKeyRight, kKeyRight, kKeyRight, kKeyRight, kKeyRight});  // to the x scale
         fresh.keyboard.type(c.typed);
-        fresh.keyboard.press({kEnter, kEsc});
+        fresh.keyboard.press({kKeyEnter, kKeyEsc});
         editFields(fresh.state);
 
         const std::uint16_t stored = axisSetting(fresh.state.record, 6, AxisSetting::xScale);
