@@ -1,0 +1,18 @@
+// Code page 437, the character set of the text screen, and its Unicode glyphs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace quolivar {
+
+// The glyph a PC shows for the byte, the pictures of 1 to 31 and 127 included; 0 and 255
+// show as blanks.
+char32_t cp437Glyph(std::uint8_t byte);
+// A plain ASCII look-alike, for terminals that cannot show Unicode.
+char asciiStandIn(std::uint8_t byte);
+// The byte a typed character stands for; none for characters the code page lacks and for
+// the pictures of the control codes, which must not turn into cursor keys.
+std::optional<std::uint8_t> cp437FromTyped(char32_t character);
+
+}  // namespace quolivar
