@@ -1,0 +1,346 @@
+// A recursive descent over one current character. Only parseFactor advances through the
+// text; an operator stays current until the operand parser after it steps past it. Errors
+// are recorded and the parse goes on, so the routines' order of emission and of error
+// recording decides the code and both error results.
+#include "termcompiler/term_compiler.h"
+
+#include <algorithm>
+
+#include "definitions/real48.h"
+#include "termcompiler/opcodes.h"
+#include "termcompiler/term_normalisation.h"
+
+namespace quolivar {
+
+namespace {
+
+// Positions are 8-bit and one past the end must not wrap to 0 ("no error").
+constexpr std::size_t kMaxPreparedLength = 254;
+constexpr std::uint8_t kTooLongPosition = 255;
+
+// Room for everything but END, which always gets the last free byte.
+constexpr std::size_t kCodeRoom = CompiledCode{}.size() - 1;
+
+constexpr std::size_t kMaxNameLength = 6;
+
+constexpr std::uint8_t kErrorCodeOverflow = 0;
+constexpr std::uint8_t kErrorAfterOperand = 1;
+constexpr std::uint8_t kErrorNoArgument = 2;
+constexpr std::uint8_t kErrorUnknownName = 3;
+constexpr std::uint8_t kErrorNoClosingParen = 4;
+constexpr std::uint8_t kErrorNoOperand = 5;
+constexpr std::uint8_t kErrorBadNumber = 6;
+constexpr std::uint8_t kErrorUnopenedParen = 7;
+
+struct Parser {
+    std::string_view text;        // the prepared term
+    CompiledCode& code;           // written from index 0
+    std::size_t position = 0;     // of current, from 1; 0 before the first character
+    char current = '\0';          // capitalised; NUL beyond the end of the text
+    int parenDepth = 0;           // parentheses opened and not yet closed
+    std::size_t codeLength = 0;   // bytes emitted, the index of the next one
+    bool codeOverflowed = false;  // something did not fit; nothing more is written
+    CompileResult result;
+};
+
+// --- characters -------------------------------------------------------------------------
+
+char asCapital(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isNameCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || c == '~';
+}
+
+bool mayFollowNumber(char c) {
+    constexpr std::string_view kFollowers = ")*+-/?\\^";
+    return c == '\0' || kFollowers.find(c) != std::string_view::npos;
+}
+
+// The opcode of a product operator, 0 for any other character.
+std::uint8_t productOpcode(char c) {
+    switch (c) {
+        case '*':
+            return opcode::kMultiply;
+        case '/':
+            return opcode::kDivide;
+        case '\\':
+            return opcode::kDiv;
+        case '?':
+            return opcode::kMod;
+        default:
+            return 0;
+    }
+}
+
+void nextChar(Parser& parser) {
+    ++parser.position;
+    while (parser.position <= parser.text.size() && parser.text[parser.position - 1] == ' ') {
+        ++parser.position;
+    }
+    parser.current =
+        parser.position > parser.text.size() ? '\0' : asCapital(parser.text[parser.position - 1]);
+}
+
+// --- errors and code --------------------------------------------------------------------
+
+void setError(Parser& parser, std::uint8_t errorCode) {
+    parser.result.errorCode = errorCode;
+    if (parser.result.errorPosition == 0) {
+        parser.result.errorPosition = static_cast<std::uint8_t>(parser.position);
+    }
+}
+
+// Whether count more bytes fit before END; records the overflow when they do not.
+bool reserveCode(Parser& parser, std::size_t count) {
+    if (!parser.codeOverflowed && parser.codeLength + count <= kCodeRoom) {
+        return true;
+    }
+    parser.codeOverflowed = true;
+    setError(parser, kErrorCodeOverflow);
+    return false;
+}
+
+void emitByte(Parser& parser, std::uint8_t byte) {
+    if (reserveCode(parser, 1)) {
+        parser.code[parser.codeLength++] = byte;
+    }
+}
+
+void emitConstant(Parser& parser, const Real48& value) {
+    if (reserveCode(parser, 1 + kConstantSize)) {
+        parser.code[parser.codeLength++] = opcode::kConst;
+        std::copy(value.bytes.begin(), value.bytes.end(),
+                  parser.code.begin() + static_cast<std::ptrdiff_t>(parser.codeLength));
+        parser.codeLength += kConstantSize;
+    }
+}
+
+// --- names ------------------------------------------------------------------------------
+
+struct Name {
+    std::array<char, kMaxNameLength> characters{};
+    std::size_t length = 0;
+
+    std::string_view view() const { return {characters.data(), length}; }
+};
+
+// Blanks do not end a name, since nextChar skips them; characters beyond six are dropped.
+Name readName(Parser& parser) {
+    Name name;
+    while (isNameCharacter(parser.current)) {
+        if (name.length < kMaxNameLength) {
+            name.characters[name.length++] = parser.current;
+        }
+        nextChar(parser);
+    }
+    return name;
+}
+
+// The token table index of the name, 0 when it has none.
+std::uint8_t findToken(std::string_view name) {
+    for (std::uint8_t index = kFirstNamedToken; index <= kLastNamedToken; ++index) {
+        if (kTokenTexts[index] == name) {
+            return index;
+        }
+    }
+    return 0;
+}
+
+bool isParameter(std::uint8_t token) {
+    return token >= opcode::kParameterA && token < opcode::kParameterA + 4;
+}
+
+// --- the grammar ------------------------------------------------------------------------
+
+void parseExpression(Parser& parser);
+void parseFactor(Parser& parser);
+
+void parseParenthesised(Parser& parser) {
+    ++parser.parenDepth;
+    parseExpression(parser);
+    --parser.parenDepth;
+    if (parser.current != ')') {
+        setError(parser, kErrorNoClosingParen);
+    }
+    nextChar(parser);
+}
+
+// parseReal finds where the number ends: a "?" behind the rest of the text can never
+// continue a number, so it always reports the first character after it.
+void parseNumber(Parser& parser, bool negated) {
+    const std::size_t start = parser.position;
+    const std::string_view rest = parser.text.substr(start - 1);
+    std::array<char, kMaxPreparedLength + 1> probe;
+    std::copy(rest.begin(), rest.end(), probe.begin());
+    probe[rest.size()] = '?';
+    const auto end = static_cast<std::size_t>(
+        parseReal(std::string_view(probe.data(), rest.size() + 1)).errorPosition);
+
+    std::array<char, kMaxPreparedLength + 1> number;
+    std::size_t numberLength = 0;
+    if (negated) {
+        number[numberLength++] = '-';
+    }
+    const std::string_view digits = rest.substr(0, end - 1);
+    std::copy(digits.begin(), digits.end(),
+              number.begin() + static_cast<std::ptrdiff_t>(numberLength));
+    numberLength += digits.size();
+
+    const ParsedReal value = parseReal(std::string_view(number.data(), numberLength));
+    if (value.errorPosition != 0) {
+        setError(parser, kErrorBadNumber);
+    }
+    emitConstant(parser, value.value);
+    parser.position = start + end - 2;
+    nextChar(parser);
+    if (!mayFollowNumber(parser.current)) {
+        setError(parser, kErrorAfterOperand);
+    }
+}
+
+// X, a parameter, PI, or a function with its argument.
+void parseName(Parser& parser) {
+    const Name name = readName(parser);
+    if (name.view() == kTokenTexts[opcode::kX]) {
+        emitByte(parser, opcode::kX);
+        return;
+    }
+    const std::uint8_t token = findToken(name.view());
+    if (isParameter(token)) {
+        emitByte(parser, token);
+        return;
+    }
+    if (token >= opcode::kSin && token <= opcode::kPi) {
+        parser.result.trigFlag = 1;
+    }
+    if (token == opcode::kTan) {
+        parser.result.poleFlag = 1;
+    }
+    if (token == opcode::kPi) {
+        emitByte(parser, opcode::kPi);
+    } else if (token == 0) {
+        setError(parser, kErrorUnknownName);
+    } else {
+        if (parser.current != '(') {
+            setError(parser, kErrorNoArgument);
+        }
+        // The argument's parseFactor reads the current character again.
+        --parser.position;
+        parseFactor(parser);
+        emitByte(parser, token);
+    }
+}
+
+// One operand, with the operator in front of it.
+void parseFactor(Parser& parser) {
+    nextChar(parser);
+    if (parser.current == '\0' || parser.current == ')') {
+        setError(parser, kErrorNoOperand);
+        return;
+    }
+    // Only one minus sign; a second one starts an empty name.
+    const bool negated = parser.current == '-';
+    if (negated) {
+        nextChar(parser);
+    }
+    if (parser.current == '(') {
+        parseParenthesised(parser);
+    } else if (isDigit(parser.current)) {
+        // The constant carries the sign itself.
+        parseNumber(parser, negated);
+        return;
+    } else {
+        parseName(parser);
+    }
+    if (negated) {
+        emitByte(parser, opcode::kNeg);
+    }
+}
+
+// At most one "^"; a further one is left to parseExpression.
+void parsePower(Parser& parser) {
+    if (parser.current == '^') {
+        parseFactor(parser);
+        emitByte(parser, opcode::kPot);
+    }
+}
+
+void parseProducts(Parser& parser) {
+    while (const std::uint8_t operation = productOpcode(parser.current)) {
+        parseFactor(parser);
+        parsePower(parser);
+        emitByte(parser, operation);
+        if (operation != opcode::kMultiply) {
+            parser.result.poleFlag = 1;
+        }
+    }
+}
+
+// An operator left over after parseProducts and parsePower applies to everything compiled
+// so far at this level: "A+B^C*D" is (A+B^C)*D.
+void parseExpression(Parser& parser) {
+    parseFactor(parser);
+    do {
+        switch (parser.current) {
+            case '-':
+            case '+': {
+                const std::uint8_t operation =
+                    parser.current == '-' ? opcode::kSubtract : opcode::kAdd;
+                parseFactor(parser);
+                parseProducts(parser);
+                parsePower(parser);
+                emitByte(parser, operation);
+                break;
+            }
+            case '*':
+            case '/':
+            case '\\':
+            case '?':
+            case '^':
+                parseProducts(parser);
+                parsePower(parser);
+                break;
+            case ')':
+                if (parser.parenDepth == 0) {
+                    setError(parser, kErrorUnopenedParen);
+                }
+                return;
+            case '\0':
+                break;
+            default:  // "(" included
+                setError(parser, kErrorAfterOperand);
+        }
+    } while (parser.current != '\0' && parser.result.errorPosition == 0);
+}
+
+CompileResult rejectTooLong(CompiledCode& code) {
+    code[0] = opcode::kEnd;
+    return CompileResult{.errorCode = kErrorCodeOverflow, .errorPosition = kTooLongPosition};
+}
+
+}  // namespace
+
+CompileResult compileTerm(std::string_view term, CompiledCode& code) {
+    if (term.size() > kMaxTermLength) {
+        return rejectTooLong(code);
+    }
+    const PreparedText text = replaceOperatorWords(markParameters(term).view());
+    if (text.length > kMaxPreparedLength) {
+        return rejectTooLong(code);
+    }
+    Parser parser{.text = text.view(), .code = code, .result = {}};
+    parseExpression(parser);
+    code[parser.codeLength] = opcode::kEnd;
+    if (parser.codeOverflowed) {
+        parser.result.errorCode = kErrorCodeOverflow;
+    }
+    return parser.result;
+}
+
+}  // namespace quolivar

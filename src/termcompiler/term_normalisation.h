@@ -1,0 +1,38 @@
+// The two passes that prepare a term text for the parser: parameter letters get a mark,
+// the operator words MOD and DIV become one-character operators.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace quolivar {
+
+// A term as the editor and the file hold it: a counted string of at most 255 characters.
+inline constexpr std::size_t kMaxTermLength = 255;
+
+// What follows every stand-alone parameter letter.
+inline constexpr std::string_view kParameterMark = "~    ";
+
+// Stand-alone letters need a non-capital between them, so a term holds at most 128.
+inline constexpr std::size_t kPreparedCapacity =
+    kMaxTermLength + kParameterMark.size() * ((kMaxTermLength + 1) / 2);
+
+// A term during preparation, in a fixed buffer so that preparing never allocates.
+struct PreparedText {
+    std::array<char, kPreparedCapacity> characters;  // only the first length are meaningful
+    std::size_t length = 0;
+
+    std::string_view view() const { return {characters.data(), length}; }
+};
+
+// The term with "~    " behind each capital A, B, C or D that has no capital A to Z on
+// either side. A term longer than kMaxTermLength is cut to that length first, as a counted
+// string would hold it.
+PreparedText markParameters(std::string_view term);
+
+// The text with every MOD replaced by "?" and every DIV by "\", in any mix of capitals and
+// small letters, also inside longer words. A text longer than kPreparedCapacity is cut first.
+PreparedText replaceOperatorWords(std::string_view text);
+
+}  // namespace quolivar
