@@ -225,6 +225,44 @@ TEST_F(DefinitionsFileTest, DirectoryInPlaceOfTheFileIsUnreadable) {
     EXPECT_EQ(record, expected);
 }
 
+// A read-only file is still shown (saving it fails, below); one the user may not read is not.
+TEST_F(DefinitionsFileTest, FileIsLoadedWhenTheUserMayReadIt) {
+    struct Case {
+        mode_t mode;
+        bool recordRead;
+        int error;
+    };
+    constexpr Case kCases[] = {{0444, true, 0}, {0200, false, EACCES}, {0000, false, EACCES}};
+    const fs::path open = ownedDirectory("open", 0755);
+    const fs::path file = open / kDefinitionsFileName;
+    const Bytes content = distinctiveBytes(kRecordSize);
+    writeFile(file, content);
+    ASSERT_EQ(::chown(file.c_str(), testUser(), testGroup()), 0);
+
+    struct LoadReport {
+        bool recordRead;
+        int error;
+        bool sameRecord;
+        bool defaults;
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        const LoadReport report = inChild<LoadReport>(becomeTestUser, [&] {
+            DefinitionsRecord record;
+            const LoadResult result = loadDefinitions(file, record);
+            DefinitionsRecord defaults;
+            fillDefaults(defaults);
+            return LoadReport{result.recordRead, result.error, record == recordOf(content),
+                              record == defaults};
+        });
+        EXPECT_EQ(report.recordRead, c.recordRead);
+        EXPECT_EQ(report.error, c.error);
+        EXPECT_EQ(report.sameRecord, c.recordRead);
+        EXPECT_EQ(report.defaults, !c.recordRead);
+    }
+}
+
 // ---- Saving ----------------------------------------------------------------------
 
 TEST_F(DefinitionsFileTest, LoadAndSaveGiveTheSameBytes) {
@@ -263,14 +301,20 @@ TEST_F(DefinitionsFileTest, DefaultsSavedToANewFile) {
     EXPECT_EQ(term(reloaded, 6), "A*SIN(B*SQR(SIN(C*X)))");
 }
 
-TEST_F(DefinitionsFileTest, SavingKeepsThePermissions) {
+// Run as root, saving someone else's file also leaves it theirs.
+TEST_F(DefinitionsFileTest, SavingKeepsThePermissionsAndTheOwner) {
     for (mode_t mode : {0600u, 0640u, 0664u}) {
         writeFile(file_, distinctiveBytes(kRecordSize));
         ASSERT_EQ(::chmod(file_.c_str(), mode), 0);
+        ASSERT_EQ(::chown(file_.c_str(), testUser(), testGroup()), 0);
         DefinitionsRecord record;
         fillDefaults(record);
         ASSERT_TRUE(saveDefinitions(file_, record).saved);
         EXPECT_EQ(modeOf(file_), mode);
+        struct stat info {};
+        ASSERT_EQ(::stat(file_.c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, testUser());
+        EXPECT_EQ(info.st_gid, testGroup());
         EXPECT_EQ(readFile(file_), Bytes(record.bytes.begin(), record.bytes.end()));
     }
 }
@@ -359,28 +403,6 @@ TEST_F(FailingSaveTest, FileTheUserMayNotWrite) {
     ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
     expectFailedSave(file, open, EACCES, becomeTestUser);
     EXPECT_EQ(modeOf(file), 0444u);
-}
-
-// A read-only file is still shown; only saving it fails.
-TEST_F(FailingSaveTest, ReadOnlyFileIsLoadedButNotReplaced) {
-    const fs::path open = ownedDirectory("open", 0755);
-    const fs::path file = open / kDefinitionsFileName;
-    const Bytes content = distinctiveBytes(kRecordSize);
-    writeFile(file, content);
-    ASSERT_EQ(::chown(file.c_str(), testUser(), testGroup()), 0);
-    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
-
-    struct LoadReport {
-        bool recordRead;
-        bool sameRecord;
-    };
-    const LoadReport report = inChild<LoadReport>(becomeTestUser, [&] {
-        DefinitionsRecord record;
-        const bool read = loadDefinitions(file, record).recordRead;
-        return LoadReport{read, record == recordOf(content)};
-    });
-    EXPECT_TRUE(report.recordRead);
-    EXPECT_TRUE(report.sameRecord);
 }
 
 TEST_F(FailingSaveTest, FullDisk) {

@@ -45,26 +45,33 @@ constexpr std::array<AxisSetting, 4> kAxisOrder{AxisSetting::xScale, AxisSetting
 
 constexpr Real48 kDistinctReal{{0x11, 0x22, 0x33, 0x44, 0x55, 0x66}};
 
+// The two groups of reals, with their accessors and where the format puts them.
+struct RealGroup {
+    const char* name;
+    void (*set)(DefinitionsRecord&, int, int, Real48);
+    Real48 (*get)(const DefinitionsRecord&, int, int);
+    std::array<std::size_t, 4> EditableOffsets::*offsets;
+};
+
+constexpr RealGroup kRealGroups[] = {
+    {"parameter", setParameterDefault, parameterDefault, &EditableOffsets::parameters},
+    {"step", setStepWidth, stepWidth, &EditableOffsets::steps},
+};
+
 // Each setter writes exactly its own bytes, and the getter reads them back from there.
 TEST(DefinitionsRecordTest, EditableValuesLiveAtTheirOffsets) {
     for (const EditableOffsets& row : kEditableOffsets) {
         SCOPED_TRACE(row.function);
-        for (int slot = 1; slot <= 4; ++slot) {
-            DefinitionsRecord record = recordFilledWith(kUntouched);
-            setParameterDefault(record, row.function, slot, kDistinctReal);
-            DefinitionsRecord expected = recordFilledWith(kUntouched);
-            std::copy(kDistinctReal.bytes.begin(), kDistinctReal.bytes.end(),
-                      expected.bytes.begin() + row.parameters[slot - 1]);
-            EXPECT_EQ(record, expected) << "parameter slot " << slot;
-            EXPECT_EQ(parameterDefault(record, row.function, slot), kDistinctReal);
-
-            record = recordFilledWith(kUntouched);
-            setStepWidth(record, row.function, slot, kDistinctReal);
-            expected = recordFilledWith(kUntouched);
-            std::copy(kDistinctReal.bytes.begin(), kDistinctReal.bytes.end(),
-                      expected.bytes.begin() + row.steps[slot - 1]);
-            EXPECT_EQ(record, expected) << "step slot " << slot;
-            EXPECT_EQ(stepWidth(record, row.function, slot), kDistinctReal);
+        for (const RealGroup& group : kRealGroups) {
+            for (int slot = 1; slot <= 4; ++slot) {
+                DefinitionsRecord record = recordFilledWith(kUntouched);
+                group.set(record, row.function, slot, kDistinctReal);
+                DefinitionsRecord expected = recordFilledWith(kUntouched);
+                std::copy(kDistinctReal.bytes.begin(), kDistinctReal.bytes.end(),
+                          expected.bytes.begin() + (row.*group.offsets)[slot - 1]);
+                EXPECT_EQ(record, expected) << group.name << " slot " << slot;
+                EXPECT_EQ(group.get(record, row.function, slot), kDistinctReal);
+            }
         }
         for (std::size_t i = 0; i < kAxisOrder.size(); ++i) {
             DefinitionsRecord record = recordFilledWith(kUntouched);
