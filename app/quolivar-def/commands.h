@@ -13,6 +13,10 @@ using Arguments = std::span<const std::string_view>;
 int runParseReal(Arguments arguments);
 int runFormatReal(Arguments arguments);
 int runRound(Arguments arguments);
+// Each line is one term as compileTerm takes it: "<errorCode> <errorPosition> <trigFlag>
+// <poleFlag> <code in hex up to END>"; disassemble prints the code as opcode texts.
+int runCompile(Arguments arguments);
+int runDisassemble(Arguments arguments);
 
 // Lists a whole definitions file: terms, and for functions 1 to 10 all values.
 int runShow(Arguments arguments);

@@ -19,6 +19,8 @@ constexpr Command kCommands[] = {
     {"parse-real", "parse-real                 < texts", quolivar::def::runParseReal},
     {"format-real", "format-real WIDTH DECIMALS < hex12 values", quolivar::def::runFormatReal},
     {"round", "round                      < hex12 values", quolivar::def::runRound},
+    {"compile", "compile                    < terms", quolivar::def::runCompile},
+    {"disassemble", "disassemble                < terms", quolivar::def::runDisassemble},
     {"show", "show [FILE]                (default mirelvax.def)", quolivar::def::runShow},
 };
 
