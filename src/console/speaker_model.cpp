@@ -4,9 +4,6 @@ namespace quolivar {
 
 namespace {
 
-// The PC's timer cannot make tones this low: such a soundOn leaves the speaker as it is.
-constexpr std::uint16_t kHighestIgnoredFrequency = 18;
-
 std::int64_t endOf(const ToneEvent& event) {
     return event.startMicroseconds + event.durationMicroseconds;
 }
@@ -23,7 +20,7 @@ void SpeakerModel::startEvent(std::uint16_t frequencyHz) {
 }
 
 void SpeakerModel::soundOn(std::uint16_t frequencyHz) {
-    if (frequencyHz > kHighestIgnoredFrequency) {
+    if (frequencyHz > kHighestIgnoredFrequencyHz) {
         startEvent(frequencyHz);
     }
 }

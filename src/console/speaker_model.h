@@ -11,6 +11,8 @@ namespace quolivar {
 
 // A sweep step has no delay of its own; it lasts this long.
 inline constexpr std::int64_t kSweepStepMicroseconds = 10;
+// The PC's timer cannot make tones this low: such a soundOn leaves the speaker as it is.
+inline constexpr std::uint16_t kHighestIgnoredFrequencyHz = 18;
 
 struct ToneEvent {
     std::uint16_t frequencyHz;  // 0: silent
