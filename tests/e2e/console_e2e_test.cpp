@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "console/colour_mapping.h"
+#include "console/cp437.h"
+#include "pty_session.h"
+
+namespace quolivar::e2e {
+namespace {
+
+SessionOptions probe(std::string term = "xterm-256color") {
+    SessionOptions options;
+    options.command = {CONSOLE_PROBE};
+    options.term = std::move(term);
+    options.environment = {{"LANG", "C.UTF-8"}, {"LC_ALL", ""}};
+    return options;
+}
+
+std::string utf8(char32_t c) {
+    std::string text;
+    if (c < 0x80) {
+        text += static_cast<char>(c);
+    } else if (c < 0x800) {
+        text += static_cast<char>(0xC0 | (c >> 6));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return text;
+}
+
+bool blank(const std::string& text) {
+    return text.empty() || text == " ";
+}
+
+// The probe shows glyph n in attribute n at row n / 16, column n % 16.
+void expectGlyphGrid(const PtySession& session, bool sixteenColours) {
+    for (int n = 0; n < 256; ++n) {
+        ScreenCell cell = session.cell(n / 16, n % 16);
+        auto glyph = cp437Glyph(static_cast<std::uint8_t>(n));
+        CellColours colours = cellColours(static_cast<TextAttribute>(n), sixteenColours);
+        // With 8 colours, grey on black is the terminal's default pair.
+        bool defaultPair = !sixteenColours && (n & 0x77) == 0x07;
+        EXPECT_EQ(cell.background, defaultPair ? -1 : colours.background) << n;
+        if (glyph == U' ') {
+            EXPECT_TRUE(blank(cell.text)) << n;
+            continue;
+        }
+        EXPECT_EQ(cell.text, utf8(glyph)) << n;
+        EXPECT_EQ(cell.foreground, defaultPair ? -1 : colours.foreground) << n;
+        EXPECT_EQ(cell.bold, colours.bold) << n;
+        EXPECT_EQ(cell.blink, colours.blink) << n;
+    }
+}
+
+void expectRestored(const PtySession& session) {
+    EXPECT_FALSE(session.alternateScreen());
+    EXPECT_TRUE(session.cursorVisible());
+    termios modes = session.terminalModes();
+    EXPECT_TRUE(modes.c_lflag & ICANON);
+    EXPECT_TRUE(modes.c_lflag & ECHO);
+    EXPECT_TRUE(modes.c_lflag & ISIG);
+    EXPECT_TRUE(modes.c_lflag & IEXTEN);
+    EXPECT_TRUE(modes.c_iflag & IXON);
+    EXPECT_TRUE(modes.c_iflag & ICRNL);
+    EXPECT_EQ(modes.c_cc[VQUIT], 0x1C);
+}
+
+TEST(ConsoleEndToEnd, GlyphsAndColoursOfAllAttributes) {
+    struct Case {
+        const char* term;
+        bool sixteenColours;
+    };
+    for (Case c :
+         {Case{"xterm-256color", true}, Case{"tmux-256color", true}, Case{"xterm", false}}) {
+        SCOPED_TRACE(c.term);
+        PtySession session(probe(c.term));
+        ASSERT_TRUE(session.waitForText("Bereit"));
+        session.waitUntilStable();
+        EXPECT_TRUE(session.alternateScreen());
+        EXPECT_FALSE(session.cursorVisible());
+        expectGlyphGrid(session, c.sixteenColours);
+    }
+}
+
+TEST(ConsoleEndToEnd, GlyphsShowInALocaleWithoutUtf8) {
+    SessionOptions options = probe();
+    options.environment = {{"LANG", "C"}, {"LC_ALL", "C"}};
+    PtySession session(options);
+    ASSERT_TRUE(session.waitForText("Bereit"));
+    session.waitUntilStable();
+    EXPECT_EQ(session.cell(0, 1).text, "\u263A");
+    EXPECT_EQ(session.cell(8, 4).text, "\u00E4");    // 132
+    EXPECT_EQ(session.cell(13, 11).text, "\u2588");  // 219
+}
+
+TEST(ConsoleEndToEnd, KeysArriveAsKeyCodes) {
+    const std::pair<const char*, int> keys[] = {
+        {"Up", 5},         {"Shift+Up", 20},   {"Down", 24},       {"Shift+Down", 22},
+        {"Left", 19},      {"Shift+Left", 1},  {"Right", 4},       {"Shift+Right", 6},
+        {"Ctrl+E", 5},     {"Ctrl+S", 19},     {"Ctrl+Q", 17},     {"Ctrl+\\", 28},
+        {"Ctrl+V", 22},    {"Ctrl+O", 15},     {"F1", 201},        {"Shift+F1", 211},
+        {"Ctrl+F10", 230}, {"Alt+F10", 240},   {"Del", 7},         {"Ins", 17},
+        {"Home", 23},      {"End", 26},        {"PgUp", 18},       {"PgDn", 3},
+        {"Enter", 13},     {"Esc", 27},        {"Tab", 9},         {"Shift+Tab", 15},
+        {"Backspace", 8},  {"Ctrl+H", 8},      {"Ctrl+Left", 115}, {"Ctrl+Right", 116},
+        {"Ctrl+End", 117}, {"Ctrl+PgDn", 118}, {"Ctrl+Home", 119}, {"Ctrl+PgUp", 132},
+        {"Alt+o", 24},     {"\xc3\xa4", 132},  {"\xc3\x9f", 225},  {"A", 65},
+    };
+    PtySession session(probe());
+    ASSERT_TRUE(session.waitForText("Bereit"));
+    for (auto [name, code] : keys) {
+        session.sendKey(name);
+        ASSERT_TRUE(session.waitForText("Taste: " + std::to_string(code) + " ",
+                                        std::chrono::milliseconds(2000)))
+            << name;
+        // Clear the line so that the next key with the same code is seen too.
+        session.sendKey("Ctrl+A");
+        ASSERT_TRUE(session.waitForText("Taste: 1 ")) << name;
+    }
+}
+
+TEST(ConsoleEndToEnd, KeysThatArriveTogetherAreAllKept) {
+    PtySession session(probe());
+    ASSERT_TRUE(session.waitForText("Bereit"));
+    session.sendBytes("ab\x1b[Ac");
+    EXPECT_TRUE(session.waitForText("97 98 5 99 "));
+}
+
+TEST(ConsoleEndToEnd, KeysTypedDuringAnEffectAreDropped) {
+    PtySession session(probe());
+    ASSERT_TRUE(session.waitForText("Bereit"));
+    session.sendKey("F3");
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    session.sendText("x");  // during the 150 ms of effect 1
+    ASSERT_TRUE(session.waitForText("Effekt gespielt"));
+    session.sendText("y");
+    ASSERT_TRUE(session.waitForText("Taste: 121"));
+    EXPECT_EQ(session.screenText().find("120"), std::string::npos);
+}
+
+TEST(ConsoleEndToEnd, EveryWayOutRestoresTheTerminal) {
+    struct Case {
+        const char* name;
+        std::function<void(PtySession&)> end;
+        ExitStatus status;
+    };
+    const Case cases[] = {
+        {"F10", [](PtySession& s) { s.sendKey("F10"); }, {true, 0}},
+        {"Ctrl+C", [](PtySession& s) { s.sendKey("Ctrl+C"); }, {true, 255}},
+        {"SIGTERM", [](PtySession& s) { s.sendSignal(SIGTERM); }, {true, 128 + SIGTERM}},
+        {"SIGHUP", [](PtySession& s) { s.sendSignal(SIGHUP); }, {true, 128 + SIGHUP}},
+        {"crash", [](PtySession& s) { s.sendKey("F9"); }, {false, SIGABRT}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PtySession session(probe());
+        ASSERT_TRUE(session.waitForText("Bereit"));
+        c.end(session);
+        auto status = session.waitForExit();
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->exited, c.status.exited);
+        EXPECT_EQ(status->code, c.status.code);
+        expectRestored(session);
+        bool caretC = session.screenText().find("^C") != std::string::npos;
+        EXPECT_EQ(caretC, std::string(c.name) == "Ctrl+C");
+    }
+}
+
+TEST(ConsoleEndToEnd, ASmallWindowShowsANoticeUntilItIsEnlarged) {
+    SessionOptions options = probe();
+    options.rows = 20;
+    options.columns = 60;
+    PtySession session(options);
+    ASSERT_TRUE(session.waitForText("Fenster zu klein: mindestens 80 x 25 Zeichen"));
+    session.resize(25, 80);
+    ASSERT_TRUE(session.waitForText("Bereit"));
+    session.sendText("z");
+    ASSERT_TRUE(session.waitForText("Taste: 122"));
+    session.resize(24, 100);
+    ASSERT_TRUE(session.waitForText("Fenster zu klein"));
+    session.resize(30, 100);
+    ASSERT_TRUE(session.waitForText("Taste: 122"));
+    session.waitUntilStable();
+    expectGlyphGrid(session, true);
+}
+
+TEST(ConsoleEndToEnd, RefusesToStartWithoutATerminal) {
+    std::string errors = testing::TempDir() + "/console_probe_errors.txt";
+    std::string command = std::string(CONSOLE_PROBE) + " </dev/null 2>" + errors;
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream file(errors);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(text.str().find("Kein Terminal"), std::string::npos) << text.str();
+
+    PtySession session(probe("no-such-terminal"));
+    auto exit = session.waitForExit();
+    ASSERT_TRUE(exit);
+    EXPECT_EQ(exit->code, 1);
+    EXPECT_NE(session.screenText().find("Terminaltyp unbekannt"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quolivar::e2e

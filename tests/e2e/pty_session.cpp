@@ -1,0 +1,320 @@
+#include "pty_session.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace quolivar::e2e {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct NamedKey {
+    std::string_view name;
+    std::string_view bytes;
+};
+
+// Sequences as xterm sends them in its default (normal cursor key) mode.
+constexpr std::array<NamedKey, 25> kNamedKeys{{
+    {"Up", "\x1b[A"},        {"Down", "\x1b[B"}, {"Right", "\x1b[C"}, {"Left", "\x1b[D"},
+    {"Home", "\x1b[H"},      {"End", "\x1b[F"},  {"PgUp", "\x1b[5~"}, {"PgDn", "\x1b[6~"},
+    {"Ins", "\x1b[2~"},      {"Del", "\x1b[3~"}, {"F1", "\x1bOP"},    {"F2", "\x1bOQ"},
+    {"F3", "\x1bOR"},        {"F4", "\x1bOS"},   {"F5", "\x1b[15~"},  {"F6", "\x1b[17~"},
+    {"F7", "\x1b[18~"},      {"F8", "\x1b[19~"}, {"F9", "\x1b[20~"},  {"F10", "\x1b[21~"},
+    {"Esc", "\x1b"},         {"Enter", "\r"},    {"Tab", "\t"},       {"Backspace", "\x7f"},
+    {"Shift+Tab", "\x1b[Z"},
+}};
+
+struct Modifier {
+    std::string_view prefix;
+    int bits;  // xterm's modifier parameter is 1 + bits
+};
+constexpr std::array<Modifier, 3> kModifiers{{{"Shift+", 1}, {"Alt+", 2}, {"Ctrl+", 4}}};
+
+std::optional<std::string_view> namedKey(std::string_view name) {
+    for (const NamedKey& key : kNamedKeys) {
+        if (key.name == name) {
+            return key.bytes;
+        }
+    }
+    return std::nullopt;
+}
+
+// A named key with xterm's modifier parameter: ESC [ 1 ; m X, or ESC [ n ; m ~.
+std::optional<std::string> modifiedKey(std::string_view name, int bits) {
+    auto plain = namedKey(name);
+    if (!plain || plain->size() < 3 || (*plain)[0] != '\x1b') {
+        return std::nullopt;
+    }
+    std::string parameter = std::to_string(1 + bits);
+    char final = plain->back();
+    if (final == '~') {
+        std::string number(plain->substr(2, plain->size() - 3));
+        return "\x1b[" + number + ";" + parameter + "~";
+    }
+    return "\x1b[1;" + parameter + final;
+}
+
+std::string utf8Of(const uint32_t* chars) {
+    std::string text;
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && chars[i] != 0; ++i) {
+        uint32_t c = chars[i];
+        if (c < 0x80) {
+            text += static_cast<char>(c);
+        } else if (c < 0x800) {
+            text += static_cast<char>(0xC0 | (c >> 6));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            text += static_cast<char>(0xE0 | (c >> 12));
+            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            text += static_cast<char>(0xF0 | (c >> 18));
+            text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return text;
+}
+
+int paletteIndex(const VTermColor& colour, bool foreground) {
+    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
+        return -1;
+    }
+    return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -2;
+}
+
+void writeToProgram(const char* bytes, size_t length, void* self) {
+    int master = *static_cast<int*>(self);
+    while (length > 0) {
+        ssize_t written = write(master, bytes, length);
+        if (written <= 0) {
+            return;
+        }
+        bytes += written;
+        length -= static_cast<size_t>(written);
+    }
+}
+
+}  // namespace
+
+std::string keyBytes(std::string_view name) {
+    if (auto plain = namedKey(name)) {
+        return std::string(*plain);
+    }
+    int bits = 0;
+    std::string_view rest = name;
+    for (bool found = true; found && rest.size() > 1;) {
+        found = false;
+        for (const Modifier& m : kModifiers) {
+            if (rest.substr(0, m.prefix.size()) == m.prefix && rest.size() > m.prefix.size()) {
+                bits |= m.bits;
+                rest.remove_prefix(m.prefix.size());
+                found = true;
+            }
+        }
+    }
+    if (bits != 0) {
+        if (auto modified = modifiedKey(rest, bits)) {
+            return *modified;
+        }
+        if (rest.size() == 1 && bits == 4) {  // Ctrl+letter and Ctrl+\ and friends
+            return std::string(1, static_cast<char>(rest[0] & 0x1F));
+        }
+        if (rest.size() == 1 && bits == 2) {  // Alt+letter: Esc first (xterm's metaSendsEscape)
+            return "\x1b" + std::string(rest);
+        }
+    }
+    return std::string(name);
+}
+
+PtySession::PtySession(const SessionOptions& options)
+    : rows_(options.rows), columns_(options.columns) {
+    winsize size{static_cast<unsigned short>(rows_), static_cast<unsigned short>(columns_), 0, 0};
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ < 0) {
+        throw std::runtime_error("forkpty failed");
+    }
+    if (pid_ == 0) {
+        setenv("TERM", options.term.c_str(), 1);
+        unsetenv("LINES");
+        unsetenv("COLUMNS");
+        for (const auto& [name, value] : options.environment) {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+        if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) {
+            _exit(126);
+        }
+        std::vector<char*> argv;
+        for (const std::string& argument : options.command) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    vterm_ = vterm_new(rows_, columns_);
+    vterm_set_utf8(vterm_, 1);
+    vterm_output_set_callback(vterm_, writeToProgram, &master_);
+    screen_ = vterm_obtain_screen(vterm_);
+    vterm_screen_enable_altscreen(screen_, 1);
+    static const VTermScreenCallbacks callbacks = [] {
+        VTermScreenCallbacks c{};
+        c.settermprop = [](VTermProp property, VTermValue* value, void* self) {
+            return onTermProperty(property, value, self);
+        };
+        return c;
+    }();
+    vterm_screen_set_callbacks(screen_, &callbacks, this);
+    vterm_screen_reset(screen_, 1);
+}
+
+PtySession::~PtySession() {
+    if (!exitStatus_) {
+        kill(pid_, SIGKILL);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+    close(master_);
+    vterm_free(vterm_);
+}
+
+int PtySession::onTermProperty(int property, const void* value, void* self) {
+    auto* session = static_cast<PtySession*>(self);
+    const auto* v = static_cast<const VTermValue*>(value);
+    if (property == VTERM_PROP_ALTSCREEN) {
+        session->alternateScreen_ = v->boolean != 0;
+    } else if (property == VTERM_PROP_CURSORVISIBLE) {
+        session->cursorVisible_ = v->boolean != 0;
+    }
+    return 1;
+}
+
+void PtySession::sendBytes(std::string_view bytes) {
+    writeToProgram(bytes.data(), bytes.size(), &master_);
+}
+
+void PtySession::sendKey(std::string_view name) {
+    sendBytes(keyBytes(name));
+}
+
+void PtySession::sendText(std::string_view utf8) {
+    sendBytes(utf8);
+}
+
+void PtySession::sendSignal(int signal) {
+    kill(pid_, signal);
+}
+
+void PtySession::resize(int rows, int columns) {
+    rows_ = rows;
+    columns_ = columns;
+    vterm_set_size(vterm_, rows, columns);
+    winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+    ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH to the program
+}
+
+bool PtySession::pump(milliseconds timeout) {
+    if (outputClosed_) {
+        return false;
+    }
+    pollfd fd{master_, POLLIN, 0};
+    if (poll(&fd, 1, static_cast<int>(timeout.count())) <= 0) {
+        return false;
+    }
+    std::array<char, 4096> buffer{};
+    ssize_t count = read(master_, buffer.data(), buffer.size());
+    if (count <= 0) {
+        outputClosed_ = errno != EINTR && errno != EAGAIN;  // EIO: the program has closed it
+        return false;
+    }
+    bytesWritten_ += static_cast<std::size_t>(count);
+    vterm_input_write(vterm_, buffer.data(), static_cast<size_t>(count));
+    return true;
+}
+
+bool PtySession::waitForText(std::string_view utf8, milliseconds timeout) {
+    auto deadline = Clock::now() + timeout;
+    while (screenText().find(utf8) == std::string::npos) {
+        auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            return false;
+        }
+        if (!pump(std::min(left, milliseconds(50))) && outputClosed_) {
+            return screenText().find(utf8) != std::string::npos;
+        }
+    }
+    return true;
+}
+
+bool PtySession::waitUntilStable(milliseconds quiet, milliseconds timeout) {
+    auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        if (!pump(quiet)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void PtySession::reapChild() {
+    int status = 0;
+    if (!exitStatus_ && waitpid(pid_, &status, WNOHANG) == pid_) {
+        exitStatus_ = WIFEXITED(status) ? ExitStatus{true, WEXITSTATUS(status)}
+                                        : ExitStatus{false, WTERMSIG(status)};
+    }
+}
+
+std::optional<ExitStatus> PtySession::waitForExit(milliseconds timeout) {
+    auto deadline = Clock::now() + timeout;
+    for (reapChild(); !exitStatus_ && Clock::now() < deadline; reapChild()) {
+        if (!pump(milliseconds(20)) && outputClosed_) {
+            usleep(5000);
+        }
+    }
+    while (pump(milliseconds(0))) {
+    }
+    return exitStatus_;
+}
+
+ScreenCell PtySession::cell(int row, int column) const {
+    VTermScreenCell c{};
+    vterm_screen_get_cell(screen_, VTermPos{row, column}, &c);
+    return {utf8Of(c.chars), paletteIndex(c.fg, true), paletteIndex(c.bg, false), c.attrs.bold != 0,
+            c.attrs.blink != 0};
+}
+
+std::string PtySession::rowText(int row) const {
+    std::string text;
+    for (int column = 0; column < columns_; ++column) {
+        std::string glyph = cell(row, column).text;
+        text += glyph.empty() ? " " : glyph;
+    }
+    return text;
+}
+
+std::string PtySession::screenText() const {
+    std::string text;
+    for (int row = 0; row < rows_; ++row) {
+        text += rowText(row) + "\n";
+    }
+    return text;
+}
+
+termios PtySession::terminalModes() const {
+    termios modes{};
+    tcgetattr(master_, &modes);
+    return modes;
+}
+
+}  // namespace quolivar::e2e

@@ -1,0 +1,103 @@
+// End-to-end test harness: a program in a pseudo-terminal whose output goes through a real
+// terminal emulator (libvterm); tests read back cells and colours and type keys as a
+// terminal sends them.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <sys/types.h>
+#include <termios.h>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace quolivar::e2e {
+
+using std::chrono::milliseconds;
+
+struct SessionOptions {
+    std::vector<std::string> command;  // program, then its arguments
+    int rows = 25;
+    int columns = 80;
+    std::string term = "xterm-256color";
+    std::vector<std::pair<std::string, std::string>> environment;  // set on top of ours
+    std::string workingDirectory;                                  // empty: ours
+};
+
+struct ScreenCell {
+    std::string text;  // UTF-8; empty for a cell never written
+    int foreground;    // palette index, -1 for the terminal's default
+    int background;
+    bool bold;
+    bool blink;
+};
+
+struct ExitStatus {
+    bool exited;  // false: ended by a signal
+    int code;     // exit status, or the signal number
+};
+
+class PtySession {
+  public:
+    explicit PtySession(const SessionOptions& options);
+    ~PtySession();  // ends the program if it still runs
+    PtySession(const PtySession&) = delete;
+    PtySession& operator=(const PtySession&) = delete;
+
+    // Keys by name as xterm sends them: "Up", "Shift+Up", "Ctrl+Left", "F1", "Shift+F1",
+    // "Ctrl+F10", "Alt+F10", "Esc", "Enter", "Tab", "Shift+Tab", "Backspace", "Ctrl+C",
+    // "Alt+o", "PgUp", "Del"...; anything else is sent as plain text.
+    void sendKey(std::string_view name);
+    void sendText(std::string_view utf8);
+    void sendBytes(std::string_view bytes);
+    void sendSignal(int signal);
+    // Changes the terminal's size; the program gets SIGWINCH.
+    void resize(int rows, int columns);
+
+    // Reads output until the text shows anywhere on the screen; false after the timeout.
+    bool waitForText(std::string_view utf8, milliseconds timeout = milliseconds(5000));
+    // Reads output until none came for `quiet`; false when output went on until the timeout.
+    bool waitUntilStable(milliseconds quiet = milliseconds(200),
+                         milliseconds timeout = milliseconds(5000));
+    // Waits for the program to end and reads its last output; none after the timeout.
+    std::optional<ExitStatus> waitForExit(milliseconds timeout = milliseconds(5000));
+
+    ScreenCell cell(int row, int column) const;  // both from 0
+    std::string rowText(int row) const;          // blanks for unwritten cells
+    std::string screenText() const;              // the rows, each ended by '\n'
+    bool alternateScreen() const { return alternateScreen_; }
+    bool cursorVisible() const { return cursorVisible_; }
+    // Everything the program has written to the terminal so far.
+    std::size_t bytesWritten() const { return bytesWritten_; }
+    // The pseudo-terminal's modes as the program left them (also after it ended).
+    termios terminalModes() const;
+    pid_t pid() const { return pid_; }
+
+  private:
+    // Reads what is there within timeout; false when nothing came.
+    bool pump(milliseconds timeout);
+    void reapChild();
+    static int onTermProperty(int property, const void* value, void* self);
+
+    pid_t pid_ = -1;
+    int master_ = -1;
+    VTerm* vterm_ = nullptr;
+    VTermScreen* screen_ = nullptr;
+    int rows_;
+    int columns_;
+    bool alternateScreen_ = false;
+    bool cursorVisible_ = true;
+    bool outputClosed_ = false;
+    std::optional<ExitStatus> exitStatus_;
+    std::size_t bytesWritten_ = 0;
+};
+
+// The xterm bytes for a key name (see sendKey).
+std::string keyBytes(std::string_view name);
+
+}  // namespace quolivar::e2e
