@@ -46,15 +46,13 @@ void expectGlyphGrid(const PtySession& session, bool sixteenColours) {
         ScreenCell cell = session.cell(n / 16, n % 16);
         auto glyph = cp437Glyph(static_cast<std::uint8_t>(n));
         CellColours colours = cellColours(static_cast<TextAttribute>(n), sixteenColours);
-        // With 8 colours, grey on black is the terminal's default pair.
-        bool defaultPair = !sixteenColours && (n & 0x77) == 0x07;
-        EXPECT_EQ(cell.background, defaultPair ? -1 : colours.background) << n;
+        EXPECT_EQ(cell.background, colours.background) << n;
         if (glyph == U' ') {
             EXPECT_TRUE(blank(cell.text)) << n;
             continue;
         }
         EXPECT_EQ(cell.text, utf8(glyph)) << n;
-        EXPECT_EQ(cell.foreground, defaultPair ? -1 : colours.foreground) << n;
+        EXPECT_EQ(cell.foreground, colours.foreground) << n;
         EXPECT_EQ(cell.bold, colours.bold) << n;
         EXPECT_EQ(cell.blink, colours.blink) << n;
     }
