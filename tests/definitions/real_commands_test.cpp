@@ -1,0 +1,92 @@
+// Runs the real quolivar-def binary's batch commands on standard input.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace quolivar {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string readText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+Outcome runBatch(const std::string& arguments, const std::string& input) {
+    const fs::path base =
+        fs::temp_directory_path() / ("real-commands-" + std::to_string(::getpid()));
+    const fs::path in = base.string() + ".in", out = base.string() + ".out",
+                   err = base.string() + ".err";
+    std::ofstream(in, std::ios::binary) << input;
+    const std::string command = "'" QUOLIVAR_DEF_PATH "' " + arguments + " <'" + in.string() +
+                                "' >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(out), readText(err)};
+    fs::remove(in);
+    fs::remove(out);
+    fs::remove(err);
+    return outcome;
+}
+
+TEST(RealCommands, ParseRealKeepsBlanksAndTheLastLineWithoutNewline) {
+    Outcome outcome = runBatch("parse-real", "1.7\n  -5\n5 \n\n1e$\n.5");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out,
+              "0 819a99999959\n"
+              "0 8300000000a0\n"
+              "2 000000000000\n"
+              "1 000000000000\n"
+              "4 000000000000\n"
+              "0 800000000000\n");
+}
+
+TEST(RealCommands, FormatRealPrintsTheTextExactly) {
+    Outcome outcome = runBatch("format-real 6 3", "7FCDCCCCCCCC\n810000000000\n000000000080\n");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, "-0.400\n 1.000\n-0.000\n");
+    EXPECT_EQ(runBatch("format-real 0 0", "820000000020\n").out, "3\n");
+}
+
+TEST(RealCommands, RoundSaysNoneOutsideItsRange) {
+    Outcome outcome = runBatch("round", "7fcdcccccccc\n820000000020\nff0000000000\n");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, "0\n3\nnone\n");
+}
+
+TEST(RealCommands, ALineThatIsNoHexValueIsReportedAndFailsTheRun) {
+    for (const char* command : {"round", "format-real 6 3"}) {
+        Outcome outcome = runBatch(command, "81000000000\nzz0000000000\n810000000000\n");
+        EXPECT_EQ(outcome.status, 1) << command;
+        const std::string last = std::string(command) == "round" ? "1\n" : " 1.000\n";
+        EXPECT_EQ(outcome.out, "error: not a hex12 value\nerror: not a hex12 value\n" + last)
+            << command;
+    }
+}
+
+TEST(RealCommands, WrongArgumentsGiveUsage) {
+    for (const char* arguments :
+         {"format-real", "format-real 6", "format-real 6 3 1", "format-real 256 3",
+          "format-real -1 3", "format-real 6 -1", "format-real 6x 3", "parse-real 1", "round 1"}) {
+        Outcome outcome = runBatch(arguments, "");
+        EXPECT_EQ(outcome.status, 2) << arguments;
+        EXPECT_EQ(outcome.out, "") << arguments;
+        EXPECT_EQ(outcome.err.rfind("usage: quolivar-def ", 0), 0u) << arguments;
+    }
+}
+
+}  // namespace
+}  // namespace quolivar
