@@ -74,11 +74,13 @@ KeyCode askWhetherToSave(EditorState& state) {
     return readKey(state.console);
 }
 
-// The edits stay in the record; the key read here only leads back to the form.
+// The edits stay in the record; the key read here only leads back to the form. The tune
+// comes first, as keys pressed during it are dropped: the message asks for a key only
+// once one will be taken.
 void reportSaveFailure(EditorState& state, int error) {
+    playErrorTune(state.console);
     const std::string reason = saveFailureReason(error);
     writeQuestionLines(state.console.screen, {kSaveFailed, reason, kBackToForm});
-    playErrorTune(state.console);
     state.key = readKey(state.console);
 }
 

@@ -1,0 +1,59 @@
+// quolivar: the form editor for "mirelvax.def" in the current directory.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/terminal_console.h"
+#include "definitions/definitions_file.h"
+#include "editor/driver.h"
+#include "selftest/self_test.h"
+
+namespace {
+
+constexpr std::string_view kUsage = "Aufruf: quolivar [--help | --version]\n";
+constexpr std::string_view kHelp =
+    "Bearbeitet die Definitionsdatei \"mirelvax.def\" im aktuellen Verzeichnis:\n"
+    "Terme und Voreinstellungen der Funktionen f6(x) bis f10(x).\n"
+    "\n"
+    "  Cursortasten  Feld w\xc3\xa4hlen\n"
+    "  Enter         Eingabe best\xc3\xa4tigen\n"
+    "  Esc           Eingabe widerrufen, auf dem Formular: Ende mit Speicherfrage\n"
+    "  Strg-C        sofort beenden, ohne zu speichern\n";
+
+void print(std::FILE* stream, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--help") {
+        print(stdout, kUsage);
+        print(stdout, kHelp);
+        return 0;
+    }
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        print(stdout, "quolivar " QUOLIVAR_VERSION "\n");
+        return 0;
+    }
+    if (argc != 1) {
+        print(stderr, kUsage);
+        return 2;
+    }
+    if (!quolivar::ownExecutableIntact()) {
+        print(stderr, quolivar::kExecutableAlteredMessage);
+        print(stderr, "\n");
+        return 1;
+    }
+    std::string error;
+    const auto terminal = quolivar::TerminalConsole::start(error);
+    if (!terminal) {
+        print(stderr, error);
+        print(stderr, "\n");
+        return 1;
+    }
+    quolivar::Console console{
+        {}, false, terminal->display(), terminal->keyboard(), terminal->speaker()};
+    return quolivar::runEditor(console, quolivar::kDefinitionsFileName);
+}

@@ -1,0 +1,232 @@
+// The real editor in a pseudo-terminal under libvterm, in a temporary directory.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "definitions/definitions_file.h"
+#include "definitions/definitions_record.h"
+#include "definitions/real48.h"
+#include "pty_session.h"
+
+namespace quolivar::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Terminal palette numbers of the PC colours that the form uses.
+constexpr int kBlack = 0;
+constexpr int kBlue = 4;
+constexpr int kBrown = 3;
+constexpr int kCyan = 6;
+constexpr int kLightGrey = 7;
+constexpr int kYellow = 11;
+
+constexpr std::string_view kQuestion = "Alles  in Ordnung  zum  Speichern?";
+
+Bytes bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+Bytes bytesOf(const DefinitionsRecord& record) {
+    return {record.bytes.begin(), record.bytes.end()};
+}
+
+DefinitionsRecord presets() {
+    DefinitionsRecord record;
+    fillDefaults(record);
+    return record;
+}
+
+class EditorE2eTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "quolivar-e2e-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        directory = pattern;
+        file = directory / kDefinitionsFileName;
+    }
+    void TearDown() override { fs::remove_all(directory); }
+
+    // The editor in the temporary directory, running as `prefix` says (e.g. another user).
+    std::unique_ptr<PtySession> start(std::vector<std::string> prefix = {}) {
+        SessionOptions options;
+        options.command = std::move(prefix);
+        options.command.push_back(QUOLIVAR_EDITOR);
+        options.workingDirectory = directory.string();
+        auto session = std::make_unique<PtySession>(options);
+        EXPECT_TRUE(session->waitForText("Cursortasten:Auswahl")) << session->screenText();
+        EXPECT_TRUE(session->waitUntilStable());
+        return session;
+    }
+    void writeFile(const Bytes& bytes) {
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    // A whole record whose bytes outside the presets are all set.
+    static Bytes someRecord() {
+        DefinitionsRecord record;
+        for (std::size_t i = 0; i < record.bytes.size(); ++i) {
+            record.bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
+        }
+        fillDefaults(record);
+        setTerm(record, 8, "X*X");
+        return bytesOf(record);
+    }
+    static void answerQuestion(PtySession& session, std::string_view key) {
+        ASSERT_TRUE(session.waitForText(kQuestion)) << session.screenText();
+        session.sendKey(key);
+    }
+    static void expectEnd(PtySession& session, int code) {
+        const std::optional<ExitStatus> status = session.waitForExit();
+        ASSERT_TRUE(status.has_value());
+        EXPECT_TRUE(status->exited);
+        EXPECT_EQ(status->code, code);
+        EXPECT_FALSE(session.alternateScreen());
+    }
+
+    fs::path directory;
+    fs::path file;
+};
+
+struct Shown {
+    int row;  // from 1, as on the form
+    int column;
+    std::string_view text;
+    int foreground;
+    int background;
+};
+
+// Characters, not bytes: the screen holds UTF-8.
+std::size_t characterCount(std::string_view utf8) {
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+std::string textAt(const PtySession& session, int row, int column, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string cell = session.cell(row - 1, column - 1 + static_cast<int>(i)).text;
+        text += cell.empty() ? " " : cell;
+    }
+    return text;
+}
+
+void expectShown(const PtySession& session, const Shown& shown) {
+    EXPECT_EQ(textAt(session, shown.row, shown.column, characterCount(shown.text)), shown.text)
+        << "row " << shown.row << ": " << session.rowText(shown.row - 1);
+    const ScreenCell cell = session.cell(shown.row - 1, shown.column - 1);
+    EXPECT_EQ(cell.foreground, shown.foreground) << shown.text;
+    EXPECT_EQ(cell.background, shown.background) << shown.text;
+}
+
+TEST_F(EditorE2eTest, WithoutAFileShowsThePresetsAndSavesTheEdits) {
+    auto session = start();
+    const Shown expected[] = {
+        {3, 14, "Q U O L I V A R  - Editor f\u00fcr die Download- Funktionen", kBlue, kCyan},
+        {6, 3, "Funktion f6(x)", kBlue, kCyan},
+        {7, 2, " A*SIN(B*SQR(SIN(C*X)))", kYellow, kBrown},  // selected
+        {7, 41, " 1.000", kBlack, kLightGrey},
+        {7, 70, "  50", kBlack, kLightGrey},
+        {8, 41, " 0.100", kBlack, kLightGrey},
+        {8, 75, " 155", kBlack, kLightGrey},
+        {18, 3, "Funktion f10(x)", kBlue, kCyan},
+        {19, 3, "A*SIN(B*(X+C))*EXP(D*(X+C))", kBlack, kLightGrey},
+        {19, 62, "-0.400", kBlack, kLightGrey},
+        {22, 14, "F\u00fcr f6(x):", kYellow, kCyan},
+        {22, 26, "Funktionsterm eingeben", kYellow, kCyan},
+        {25, 26, "Cursortasten:Auswahl, <ESC>:Ende", kBlue, kCyan},
+    };
+    for (const Shown& shown : expected) {
+        expectShown(*session, shown);
+    }
+    EXPECT_FALSE(session->cursorVisible());
+
+    session->sendText("x*x");
+    ASSERT_TRUE(session->waitForText("<ENTER>: Best\u00e4tigen"));
+    session->sendKey("Right");
+    session->sendText("2.5");
+    session->sendKey("Down");  // to field 2 of f7
+    ASSERT_TRUE(session->waitForText(" 2.500"));
+    ASSERT_TRUE(session->waitUntilStable());
+    expectShown(*session, {7, 2, " X*X  ", kBlack, kLightGrey});
+    expectShown(*session, {10, 41, " 2.500", kYellow, kBrown});
+    session->sendKey("Esc");
+    answerQuestion(*session, "J");
+    expectEnd(*session, 0);
+
+    DefinitionsRecord expectedRecord = presets();
+    setTerm(expectedRecord, 6, "X*X");
+    setParameterDefault(expectedRecord, 6, 1, parseReal("2.5").value);
+    EXPECT_EQ(bytesOf(file), bytesOf(expectedRecord));
+}
+
+TEST_F(EditorE2eTest, EscAtTheQuestionLeavesTheFileByteForByte) {
+    const Bytes original = someRecord();
+    writeFile(original);
+    auto session = start();
+    expectShown(*session, {13, 3, "X*X", kBlack, kLightGrey});  // the file's term of f8
+    session->sendText("5");
+    session->sendKey("Enter");
+    session->sendKey("Esc");
+    answerQuestion(*session, "Esc");
+    expectEnd(*session, 0);
+    EXPECT_EQ(bytesOf(file), original);
+}
+
+TEST_F(EditorE2eTest, ASaveIntoAReadOnlyFileIsReportedAndTheEditsSurvive) {
+    const Bytes original = someRecord();
+    writeFile(original);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(directory, fs::perms::owner_all | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read |
+                                   fs::perms::others_exec);
+    // Root writes anything: it runs the editor as an ordinary user who may not.
+    std::vector<std::string> asUser;
+    if (geteuid() == 0) {
+        asUser = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+    }
+    auto session = start(asUser);
+    expectShown(*session, {13, 3, "X*X", kBlack, kLightGrey});  // read although read-only
+
+    session->sendText("7");
+    session->sendKey("Enter");
+    session->sendKey("Esc");
+    answerQuestion(*session, "J");
+    ASSERT_TRUE(session->waitForText("Speichern fehlgeschlagen:")) << session->screenText();
+    expectShown(*session, {24, 24, "keine Schreibberechtigung", kYellow, kCyan});
+    session->sendKey("Enter");
+    ASSERT_TRUE(session->waitUntilStable());
+    EXPECT_EQ(session->rowText(22).find("Speichern"), std::string::npos);
+    expectShown(*session, {7, 2, " 7 ", kYellow, kBrown});  // the edit, on the new form
+    session->sendKey("Esc");
+    answerQuestion(*session, "Esc");
+    expectEnd(*session, 0);
+    EXPECT_EQ(bytesOf(file), original);
+}
+
+TEST_F(EditorE2eTest, CtrlCEndsWith255AndWritesNothing) {
+    const Bytes original = someRecord();
+    writeFile(original);
+    auto session = start();
+    session->sendText("9");
+    session->sendKey("Enter");
+    ASSERT_TRUE(session->waitUntilStable());
+    session->sendKey("Ctrl+C");
+    expectEnd(*session, 255);
+    EXPECT_EQ(bytesOf(file), original);
+}
+
+}  // namespace
+}  // namespace quolivar::e2e
