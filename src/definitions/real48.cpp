@@ -62,15 +62,12 @@ Real48Parts decompose(Real48 value) {
 }
 
 Real48 compose(int biasedExponent, std::uint64_t significand, bool negative) {
+    std::uint64_t packed = static_cast<std::uint64_t>(biasedExponent) |
+                           ((significand & (kHiddenBit - 1)) << 8) |
+                           (std::uint64_t{negative} << 47);
     Real48 value;
-    std::uint64_t fraction = significand & (kHiddenBit - 1);
-    value.bytes[0] = static_cast<std::uint8_t>(biasedExponent);
-    for (int i = 1; i <= 5; ++i) {
-        value.bytes[i] = static_cast<std::uint8_t>(fraction);
-        fraction >>= 8;
-    }
-    if (negative) {
-        value.bytes[5] |= 0x80;
+    for (std::size_t i = 0; i < value.bytes.size(); ++i) {
+        value.bytes[i] = static_cast<std::uint8_t>(packed >> (8 * i));
     }
     return value;
 }
@@ -140,7 +137,11 @@ void divideLimbs(Limbs& limbs, std::uint64_t divisor) {
 Wide shiftedQuotient(Wide n, int shift, int fives) {
     constexpr int kFivesPerStep = 27;  // 5^27 is the largest power of 5 below 2^63
     if (fives <= kFivesPerStep && bitLength(n) + shift < 128) {
-        return (n << shift) / kPowersOfFive[fives];
+        auto divisor = static_cast<std::uint64_t>(kPowersOfFive[fives]);
+        if (bitLength(n) + shift <= 64) {
+            return (static_cast<std::uint64_t>(n) << shift) / divisor;  // the short form texts
+        }
+        return (n << shift) / divisor;
     }
     // floor(floor(a / b) / c) = floor(a / (b * c)), so the divisor may come in steps.
     Limbs limbs = shiftedIntoLimbs(n, shift);
@@ -174,12 +175,16 @@ struct Scanner {
     std::size_t position = 0;  // 0-based index of the next character
 
     bool atEnd() const { return position == text.size(); }
-    bool takeIf(bool (*accepts)(char)) {
+    template <typename Accepts>
+    bool takeIf(Accepts accepts) {
         if (atEnd() || !accepts(text[position])) {
             return false;
         }
         ++position;
         return true;
+    }
+    bool take(char wanted) {
+        return takeIf([wanted](char c) { return c == wanted; });
     }
     char previous() const { return text[position - 1]; }
     int errorHere() const { return static_cast<int>(position) + 1; }
@@ -214,7 +219,7 @@ bool isHexDigit(char c) {
 struct ScannedNumber {
     bool negative = false;
     Wide digits = 0;               // N, exact unless digitsTooLarge
-    bool digitsTooLarge = false;   // N needs more than 128 bits
+    bool digitsTooLarge = false;   // N would not fit 128 bits
     int fractionDigits = 0;        // d
     std::int64_t exponent = 0;     // X, saturated far outside its range
     bool exponentTooWide = false;  // hexadecimal digits beyond 32 bits
@@ -236,7 +241,7 @@ int scanMantissa(Scanner& scanner, ScannedNumber& number) {
         takeMantissaDigit(number, scanner.previous());
         anyDigit = true;
     }
-    if (scanner.takeIf([](char c) { return c == '.'; })) {
+    if (scanner.take('.')) {
         while (scanner.takeIf(isDigit)) {
             takeMantissaDigit(number, scanner.previous());
             ++number.fractionDigits;
@@ -257,7 +262,7 @@ int scanExponent(Scanner& scanner, ScannedNumber& number) {
         return scanner.errorHere();
     }
     std::int64_t value = 0;
-    if (scanner.takeIf([](char c) { return c == '$'; })) {
+    if (scanner.take('$')) {
         if (scanner.atEnd()) {
             return scanner.errorHere();
         }
@@ -283,7 +288,7 @@ bool inRange(const ScannedNumber& number) {
     std::int64_t k = number.exponent - number.fractionDigits;
     return !number.exponentTooWide && number.exponent >= -63 && number.exponent <= 63 && k >= -74 &&
            k <= 38 && !number.digitsTooLarge &&
-           (number.digits == 0 || roundToReal48(number.digits, 0, false).has_value());
+           (number.digits < (Wide{1} << 126) || roundToReal48(number.digits, 0, false).has_value());
 }
 
 // ---- writing a number ----------------------------------------------------------------------
@@ -368,7 +373,7 @@ std::optional<Real48> real48FromDouble(double value) {
 
 ParsedReal parseReal(std::string_view text) {
     Scanner scanner{text};
-    while (scanner.takeIf([](char c) { return c == ' '; })) {
+    while (scanner.take(' ')) {
     }
     ScannedNumber number;
     number.negative = scanner.takeIf(isSign) && scanner.previous() == '-';
