@@ -3,7 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <string>
+
+// Counts the heap allocations of the whole test binary, to show that parseReal makes none.
+namespace {
+int allocationCount = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++allocationCount;
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
 
 namespace quolivar {
 namespace {
@@ -279,6 +300,25 @@ TEST(ParseReal, RangeLimitsAfterRounding) {
     expectParses({"2.93873587705438238756679524523254393e-39", 0, kSmallest});
     expectParses({"2.93873587705438238756679524523254392e-39", 0, kZero});
     expectParses({"-2.93873587705438238756679524523254392e-39", 0, kZero});
+}
+
+TEST(ParseReal, AllocatesNothing) {
+    // Every path: the short division, the 128-bit one, the stepwise one, the errors.
+    const std::string texts[] = {"1.7",
+                                 "12345678901234567890",
+                                 "0.1234567890123456789012345",
+                                 "1e-60",
+                                 "0." + std::string(70, '0') + "1",
+                                 std::string(255, '9'),
+                                 "1e$FFFFFFFFF",
+                                 "12.3.4"};
+    const int before = allocationCount;
+    int positions = 0;
+    for (const std::string& text : texts) {
+        positions += parseReal(text).errorPosition;
+    }
+    EXPECT_EQ(allocationCount, before);
+    EXPECT_GT(positions, 0);
 }
 
 // ---- roundToInteger ----------------------------------------------------------------------------
