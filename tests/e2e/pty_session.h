@@ -97,6 +97,9 @@ class PtySession {
     std::size_t bytesWritten_ = 0;
 };
 
+// A character in UTF-8, as the screen's cells give it.
+std::string utf8(char32_t character);
+
 // The xterm bytes for a key name (see sendKey).
 std::string keyBytes(std::string_view name);
 
