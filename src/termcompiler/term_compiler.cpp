@@ -32,14 +32,19 @@ constexpr std::uint8_t kErrorNoOperand = 5;
 constexpr std::uint8_t kErrorBadNumber = 6;
 constexpr std::uint8_t kErrorUnopenedParen = 7;
 
+// For each position of the prepared text, the first position from it on that holds no
+// blank (length + 1 when only blanks follow), so that skipping blanks takes one step.
+using BlankSkips = std::array<std::uint8_t, kMaxPreparedLength + 2>;
+
 struct Parser {
-    std::string_view text;        // the prepared term
-    CompiledCode& code;           // written from index 0
-    std::size_t position = 0;     // of current, from 1; 0 before the first character
-    char current = '\0';          // capitalised; NUL beyond the end of the text
-    int parenDepth = 0;           // parentheses opened and not yet closed
-    std::size_t codeLength = 0;   // bytes emitted, the index of the next one
-    bool codeOverflowed = false;  // something did not fit; nothing more is written
+    std::string_view text;           // the prepared term
+    const BlankSkips& nonBlankFrom;  // indexed by position, 1 to the length of text
+    CompiledCode& code;              // written from index 0
+    std::size_t position = 0;        // of current, from 1; 0 before the first character
+    char current = '\0';             // capitalised; NUL beyond the end of the text
+    int parenDepth = 0;              // parentheses opened and not yet closed
+    std::size_t codeLength = 0;      // bytes emitted, the index of the next one
+    bool codeOverflowed = false;     // something did not fit; nothing more is written
     CompileResult result;
 };
 
@@ -78,10 +83,19 @@ std::uint8_t productOpcode(char c) {
     }
 }
 
-void nextChar(Parser& parser) {
+// Only the blank, code 32, is skipped.
+void indexBlanks(std::string_view text, BlankSkips& nonBlankFrom) {
+    nonBlankFrom[text.size() + 1] = static_cast<std::uint8_t>(text.size() + 1);
+    for (std::size_t position = text.size(); position >= 1; --position) {
+        nonBlankFrom[position] = text[position - 1] == ' ' ? nonBlankFrom[position + 1]
+                                                           : static_cast<std::uint8_t>(position);
+    }
+}
+
+[[gnu::always_inline]] inline void nextChar(Parser& parser) {
     ++parser.position;
-    while (parser.position <= parser.text.size() && parser.text[parser.position - 1] == ' ') {
-        ++parser.position;
+    if (parser.position <= parser.text.size()) {
+        parser.position = parser.nonBlankFrom[parser.position];
     }
     parser.current =
         parser.position > parser.text.size() ? '\0' : asCapital(parser.text[parser.position - 1]);
@@ -123,30 +137,61 @@ void emitConstant(Parser& parser, const Real48& value) {
 
 // --- names ------------------------------------------------------------------------------
 
-struct Name {
-    std::array<char, kMaxNameLength> characters{};
-    std::size_t length = 0;
+// A name of up to six characters packed into one integer, the first character highest, so
+// that looking a name up compares integers. Name characters are never 0, so names of
+// different lengths never share a key; the empty name is 0.
+constexpr std::uint64_t nameKey(std::string_view name) {
+    std::uint64_t key = 0;
+    for (char c : name) {
+        key = key << 8 | static_cast<unsigned char>(c);
+    }
+    return key;
+}
 
-    std::string_view view() const { return {characters.data(), length}; }
+// The named tokens in an open-addressed hash table, so that a lookup takes a probe or two.
+struct TokenSlot {
+    std::uint64_t key = 0;  // 0: empty
+    std::uint8_t token = 0;
 };
+constexpr std::size_t kTokenSlotCount = 64;
+
+constexpr std::size_t tokenSlot(std::uint64_t key) {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 58);
+}
+
+constexpr auto kTokenSlots = [] {
+    std::array<TokenSlot, kTokenSlotCount> slots{};
+    for (std::uint8_t token = kFirstNamedToken; token <= kLastNamedToken; ++token) {
+        const std::uint64_t key = nameKey(kTokenTexts[token]);
+        std::size_t slot = tokenSlot(key);
+        while (slots[slot].key != 0) {
+            slot = (slot + 1) % kTokenSlotCount;
+        }
+        slots[slot] = {key, token};
+    }
+    return slots;
+}();
 
 // Blanks do not end a name, since nextChar skips them; characters beyond six are dropped.
-Name readName(Parser& parser) {
-    Name name;
+std::uint64_t readName(Parser& parser) {
+    std::uint64_t key = 0;
+    std::size_t length = 0;
     while (isNameCharacter(parser.current)) {
-        if (name.length < kMaxNameLength) {
-            name.characters[name.length++] = parser.current;
+        if (length < kMaxNameLength) {
+            key = key << 8 | static_cast<unsigned char>(parser.current);
+            ++length;
         }
         nextChar(parser);
     }
-    return name;
+    return key;
 }
 
 // The token table index of the name, 0 when it has none.
-std::uint8_t findToken(std::string_view name) {
-    for (std::uint8_t index = kFirstNamedToken; index <= kLastNamedToken; ++index) {
-        if (kTokenTexts[index] == name) {
-            return index;
+std::uint8_t findToken(std::uint64_t name) {
+    for (std::size_t slot = tokenSlot(name); kTokenSlots[slot].key != 0;
+         slot = (slot + 1) % kTokenSlotCount) {
+        if (kTokenSlots[slot].key == name) {
+            return kTokenSlots[slot].token;
         }
     }
     return 0;
@@ -206,12 +251,12 @@ void parseNumber(Parser& parser, bool negated) {
 
 // X, a parameter, PI, or a function with its argument.
 void parseName(Parser& parser) {
-    const Name name = readName(parser);
-    if (name.view() == kTokenTexts[opcode::kX]) {
+    const std::uint64_t name = readName(parser);
+    if (name == nameKey(kTokenTexts[opcode::kX])) {
         emitByte(parser, opcode::kX);
         return;
     }
-    const std::uint8_t token = findToken(name.view());
+    const std::uint8_t token = findToken(name);
     if (isParameter(token)) {
         emitByte(parser, token);
         return;
@@ -334,7 +379,9 @@ CompileResult compileTerm(std::string_view term, CompiledCode& code) {
     if (text.length > kMaxPreparedLength) {
         return rejectTooLong(code);
     }
-    Parser parser{.text = text.view(), .code = code, .result = {}};
+    BlankSkips nonBlankFrom;
+    indexBlanks(text.view(), nonBlankFrom);
+    Parser parser{.text = text.view(), .nonBlankFrom = nonBlankFrom, .code = code, .result = {}};
     parseExpression(parser);
     code[parser.codeLength] = opcode::kEnd;
     if (parser.codeOverflowed) {

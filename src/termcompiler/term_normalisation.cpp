@@ -26,17 +26,22 @@ bool standsAlone(std::string_view term, std::size_t i) {
            (i + 1 == term.size() || !isWordLetter(term[i + 1]));
 }
 
-bool spellsAt(std::string_view text, std::size_t p, std::string_view word) {
-    if (p + word.size() > text.size()) {
-        return false;
-    }
-    return std::equal(word.begin(), word.end(), text.begin() + static_cast<std::ptrdiff_t>(p),
-                      [](char w, char c) { return w == asCapital(c); });
+// Whether the two characters after p, as capitals, are rest (of MOD or DIV).
+bool continuesWith(std::string_view text, std::size_t p, std::string_view rest) {
+    return p + 2 < text.size() && asCapital(text[p + 1]) == rest[0] &&
+           asCapital(text[p + 2]) == rest[1];
 }
 
-void append(PreparedText& text, std::string_view characters) {
-    std::copy(characters.begin(), characters.end(), text.characters.begin() + text.length);
-    text.length += characters.size();
+// The operator that the word starting at p stands for, or 0.
+char operatorWordAt(std::string_view text, std::size_t p) {
+    switch (asCapital(text[p])) {
+        case 'M':
+            return continuesWith(text, p, "OD") ? '?' : 0;
+        case 'D':
+            return continuesWith(text, p, "IV") ? '\\' : 0;
+        default:
+            return 0;
+    }
 }
 
 }  // namespace
@@ -44,33 +49,37 @@ void append(PreparedText& text, std::string_view characters) {
 // One pass does what scanning once per letter A, B, C, D does: a mark holds no capital and
 // a marked letter has no capital beside it, so marking never changes whether another letter
 // stands alone.
+// The lengths are kept in locals: stores into the character buffer may alias a member.
 PreparedText markParameters(std::string_view term) {
     term = term.substr(0, std::min(term.size(), kMaxTermLength));
     PreparedText marked;
+    std::size_t length = 0;
     for (std::size_t i = 0; i < term.size(); ++i) {
-        marked.characters[marked.length++] = term[i];
+        marked.characters[length++] = term[i];
         if (isParameterLetter(term[i]) && standsAlone(term, i)) {
-            append(marked, kParameterMark);
+            std::copy(kParameterMark.begin(), kParameterMark.end(),
+                      marked.characters.begin() + static_cast<std::ptrdiff_t>(length));
+            length += kParameterMark.size();
         }
     }
+    marked.length = length;
     return marked;
 }
 
 PreparedText replaceOperatorWords(std::string_view text) {
     text = text.substr(0, std::min(text.size(), kPreparedCapacity));
     PreparedText replaced;
+    std::size_t length = 0;
     std::size_t p = 0;
     while (p < text.size()) {
-        if (spellsAt(text, p, "MOD")) {
-            append(replaced, "?");
-            p += 3;
-        } else if (spellsAt(text, p, "DIV")) {
-            append(replaced, "\\");
+        if (const char operation = operatorWordAt(text, p)) {
+            replaced.characters[length++] = operation;
             p += 3;
         } else {
-            replaced.characters[replaced.length++] = text[p++];
+            replaced.characters[length++] = text[p++];
         }
     }
+    replaced.length = length;
     return replaced;
 }
 

@@ -1,0 +1,45 @@
+// Throughput of compileTerm on the editor's terms: the five built-in ones and terms of the
+// full 40 characters, each with the leading blank the editor adds.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <string_view>
+
+#include "termcompiler/term_compiler.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 5> kDefaultTerms = {
+    " A*SIN(B*SQR(SIN(C*X)))",      " A*SIN(B*SIN(C*X))", " A*X DIV B", " A*X MOD B",
+    " A*SIN(B*(X+C))*EXP(D*(X+C))",
+};
+
+constexpr std::array<std::string_view, 5> kFullLengthTerms = {
+    " A*SIN(B*X)+C*COS(D*X)-1.5*X^2+X DIV 3.25", " SQRT(ABS(X))*EXP(-X^2/2)+LN(X+1)*A-B*X^3",
+    " (X-A)*(X-B)*(X-C)*(X-D)/(X^2+1)+PI*X-0.5", " -2.5E-1*X^4+3*X^3-X*X MOD 7+SIGN(SIN(X))",
+    " 1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1",
+};
+
+template <std::size_t count>
+void compileEach(benchmark::State& state, const std::array<std::string_view, count>& terms) {
+    quolivar::CompiledCode code{};
+    for (auto _ : state) {
+        for (std::string_view term : terms) {
+            benchmark::DoNotOptimize(quolivar::compileTerm(term, code));
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
+}
+
+void BM_CompileDefaultTerms(benchmark::State& state) {
+    compileEach(state, kDefaultTerms);
+}
+BENCHMARK(BM_CompileDefaultTerms);
+
+void BM_CompileFullLengthTerms(benchmark::State& state) {
+    compileEach(state, kFullLengthTerms);
+}
+BENCHMARK(BM_CompileFullLengthTerms);
+
+}  // namespace

@@ -1,0 +1,83 @@
+// Any text of up to 255 bytes: the compiler must not crash, must end its code with END,
+// write nothing behind it, and give code that reads as postfix when it reports no error.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+#include "termcompiler/code_listing.h"
+#include "termcompiler/opcodes.h"
+#include "termcompiler/term_compiler.h"
+#include "termcompiler/term_normalisation.h"
+
+namespace {
+
+using namespace quolivar;
+
+constexpr std::uint8_t kUntouched = 0xA5;
+
+void require(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+int operandsTaken(std::uint8_t op) {
+    switch (op) {
+        case opcode::kAdd:
+        case opcode::kMultiply:
+        case opcode::kSubtract:
+        case opcode::kDivide:
+        case opcode::kDiv:
+        case opcode::kMod:
+            return 2;
+        case opcode::kX:
+        case opcode::kConst:
+        case opcode::kPi:
+        case opcode::kParameterA:
+        case opcode::kParameterA + 1:
+        case opcode::kParameterA + 2:
+        case opcode::kParameterA + 3:
+            return 0;
+        default:  // functions; POT counts as one, since the function POT takes one argument
+            return 1;
+    }
+}
+
+// Every opcode finds its operands, and a value is left at the end.
+void requirePostfix(const CompiledCode& code, std::size_t length) {
+    int depth = 0;
+    for (std::size_t i = 0; i + 1 < length; i += code[i] == opcode::kConst ? 7 : 1) {
+        require(code[i] < opcode::kEnd);
+        depth -= operandsTaken(code[i]);
+        require(depth >= 0);
+        ++depth;
+    }
+    require(depth >= 1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > kMaxTermLength) {
+        return 0;
+    }
+    // On the heap at its exact size, so that AddressSanitizer sees any write past it.
+    const auto code = std::make_unique<CompiledCode>();
+    code->fill(kUntouched);
+    const CompileResult result =
+        compileTerm(std::string_view(reinterpret_cast<const char*>(data), size), *code);
+
+    const std::size_t length = codeLength(*code);
+    require(length > 0);
+    for (std::size_t i = length; i < code->size(); ++i) {
+        require((*code)[i] == kUntouched);
+    }
+    require(result.errorCode <= 7 && result.trigFlag <= 1 && result.poleFlag <= 1);
+    if (result.errorPosition == 0) {
+        require(result.errorCode == 0);
+        requirePostfix(*code, length);
+    }
+    return 0;
+}
