@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace quolivar {
@@ -49,13 +48,19 @@ bool carriesValidTrailer(std::span<const std::uint8_t> bytes) {
 }
 
 bool executableIntact(const std::filesystem::path& executable) {
-    std::ifstream in(executable, std::ios::binary);
+    // One read of the whole file: the check runs at every start, before the form shows.
+    std::ifstream in(executable, std::ios::binary | std::ios::ate);
     if (!in) {
         return false;
     }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
-    return !in.bad() && carriesValidTrailer(bytes);
+    const std::streamoff size = in.tellg();
+    if (size < 0) {
+        return false;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    return in.gcount() == size && carriesValidTrailer(bytes);
 }
 
 }  // namespace quolivar
