@@ -72,8 +72,7 @@ void NcursesDisplay::drawCell(int cell) {
 }
 
 void NcursesDisplay::placeCursor() {
-    constexpr std::array<int, 3> kVisibility{0, 1, 2};  // hidden, visible, very visible
-    curs_set(kVisibility[cursorShape_]);
+    curs_set(cursorShape_);  // 0 hidden, 1 visible (underline), 2 very visible (block)
     if (cursorShape_ != cursorHidden) {
         move(cursorRow_ - 1, cursorColumn_ - 1);
     }
