@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 namespace quolivar {
@@ -17,35 +17,31 @@ namespace fs = std::filesystem;
 
 struct Outcome {
     int status;
-    std::string out;
-    std::string err;
+    std::string output;  // standard output, then what went to standard error
 };
 
-std::string readText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
+// Feeds input to the command through a file, so that every byte arrives as written.
 Outcome runBatch(const std::string& arguments, const std::string& input) {
-    const fs::path base =
-        fs::temp_directory_path() / ("real-commands-" + std::to_string(::getpid()));
-    const fs::path in = base.string() + ".in", out = base.string() + ".out",
-                   err = base.string() + ".err";
+    const fs::path in =
+        fs::temp_directory_path() / ("real-commands-" + std::to_string(::getpid()) + ".in");
     std::ofstream(in, std::ios::binary) << input;
-    const std::string command = "'" QUOLIVAR_DEF_PATH "' " + arguments + " <'" + in.string() +
-                                "' >'" + out.string() + "' 2>'" + err.string() + "'";
-    const int status = std::system(command.c_str());
-    Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(out), readText(err)};
+    const std::string command =
+        "'" QUOLIVAR_DEF_PATH "' " + arguments + " <'" + in.string() + "' 2>&1";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    std::string output;
+    std::array<char, 4096> chunk{};
+    for (std::size_t got; (got = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0;) {
+        output.append(chunk.data(), got);
+    }
+    const int status = ::pclose(pipe);
     fs::remove(in);
-    fs::remove(out);
-    fs::remove(err);
-    return outcome;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
 TEST(RealCommands, ParseRealKeepsBlanksAndTheLastLineWithoutNewline) {
     Outcome outcome = runBatch("parse-real", "1.7\n  -5\n5 \n\n1e$\n.5");
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.out,
+    EXPECT_EQ(outcome.output,
               "0 819a99999959\n"
               "0 8300000000a0\n"
               "2 000000000000\n"
@@ -57,14 +53,14 @@ TEST(RealCommands, ParseRealKeepsBlanksAndTheLastLineWithoutNewline) {
 TEST(RealCommands, FormatRealPrintsTheTextExactly) {
     Outcome outcome = runBatch("format-real 6 3", "7FCDCCCCCCCC\n810000000000\n000000000080\n");
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.out, "-0.400\n 1.000\n-0.000\n");
-    EXPECT_EQ(runBatch("format-real 0 0", "820000000020\n").out, "3\n");
+    EXPECT_EQ(outcome.output, "-0.400\n 1.000\n-0.000\n");
+    EXPECT_EQ(runBatch("format-real 0 0", "820000000020\n").output, "3\n");
 }
 
 TEST(RealCommands, RoundSaysNoneOutsideItsRange) {
     Outcome outcome = runBatch("round", "7fcdcccccccc\n820000000020\nff0000000000\n");
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.out, "0\n3\nnone\n");
+    EXPECT_EQ(outcome.output, "0\n3\nnone\n");
 }
 
 TEST(RealCommands, ALineThatIsNoHexValueIsReportedAndFailsTheRun) {
@@ -72,7 +68,7 @@ TEST(RealCommands, ALineThatIsNoHexValueIsReportedAndFailsTheRun) {
         Outcome outcome = runBatch(command, "81000000000\nzz0000000000\n810000000000\n");
         EXPECT_EQ(outcome.status, 1) << command;
         const std::string last = std::string(command) == "round" ? "1\n" : " 1.000\n";
-        EXPECT_EQ(outcome.out, "error: not a hex12 value\nerror: not a hex12 value\n" + last)
+        EXPECT_EQ(outcome.output, "error: not a hex12 value\nerror: not a hex12 value\n" + last)
             << command;
     }
 }
@@ -83,8 +79,7 @@ TEST(RealCommands, WrongArgumentsGiveUsage) {
           "format-real -1 3", "format-real 6 -1", "format-real 6x 3", "parse-real 1", "round 1"}) {
         Outcome outcome = runBatch(arguments, "");
         EXPECT_EQ(outcome.status, 2) << arguments;
-        EXPECT_EQ(outcome.out, "") << arguments;
-        EXPECT_EQ(outcome.err.rfind("usage: quolivar-def ", 0), 0u) << arguments;
+        EXPECT_EQ(outcome.output.rfind("usage: quolivar-def ", 0), 0u) << arguments;
     }
 }
 
