@@ -1,10 +1,13 @@
 // Measures a full-screen program in a pseudo-terminal, as a user's terminal would run it:
 // time to the first complete frame, CPU used while idle, bytes and time for an update.
-// Usage: measure_terminal --probe PATH
+// Usage: measure_terminal [--probe PATH] [--editor PATH]
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -103,6 +106,33 @@ std::vector<Figure> measureProbe(const std::string& probe) {
     return figures;
 }
 
+// The editor in an empty directory: the presets' form, first start to its status line.
+std::vector<Figure> measureEditor(const std::string& editor) {
+    std::string directory = "/tmp/quolivar-measure-XXXXXX";
+    if (mkdtemp(directory.data()) == nullptr) {
+        return {};
+    }
+    SessionOptions options;
+    options.command = {std::filesystem::absolute(editor).string()};  // run from directory
+    options.workingDirectory = directory;
+    options.environment = {{"LANG", "C.UTF-8"}};
+    std::unique_ptr<PtySession> session;
+    std::vector<double> starts;
+    for (int run = 0; run < 5; ++run) {
+        starts.push_back(startToFirstFrame(session, options, "Cursortasten:Auswahl"));
+    }
+    std::sort(starts.begin(), starts.end());
+    std::vector<Figure> figures;
+    figures.push_back({"editor: start to first form (median of 5)", starts[2], "ms", 20});
+    figures.push_back({"editor: key to next field (Right)",
+                       keyToUpdate(*session, "Right", "Parameters A"), "ms", 2});
+    figures.push_back(
+        {"editor: bytes for a move (Right)", bytesForKey(*session, "Right"), "bytes", 300});
+    session.reset();
+    std::filesystem::remove_all(directory);
+    return figures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,6 +142,9 @@ int main(int argc, char** argv) {
         if (option == "--probe") {
             auto probe = measureProbe(argv[i + 1]);
             figures.insert(figures.end(), probe.begin(), probe.end());
+        } else if (option == "--editor") {
+            auto editor = measureEditor(argv[i + 1]);
+            figures.insert(figures.end(), editor.begin(), editor.end());
         } else {
             std::fprintf(stderr, "measure_terminal: unknown option %s\n", argv[i]);
             return 2;
