@@ -418,7 +418,7 @@ class Generator {
         std::string all = bases[which].substr(0, 8 + static_cast<std::size_t>(below(32)));
         all += digits(below(3));
         int size = static_cast<int>(all.size());
-        return spelled(all, which < 3 ? size - 39 : size - 1 + 38);
+        return spelled(all, which < 3 ? size - 39 : size - 1 + 39);
     }
 
     NumberText longDigits() {
