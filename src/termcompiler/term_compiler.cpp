@@ -92,6 +92,7 @@ void indexBlanks(std::string_view text, BlankSkips& nonBlankFrom) {
     }
 }
 
+// Runs for every character read, so it is inlined into the loops that read names.
 [[gnu::always_inline]] inline void nextChar(Parser& parser) {
     ++parser.position;
     if (parser.position <= parser.text.size()) {

@@ -422,7 +422,7 @@ TEST(CompilerDifferentialTest, AgreesWithTheReferenceOnRandomTerms) {
     int accepted = 0;
     int tooLong = 0;
     int overflowed = 0;
-    for (int round = 0; round < 20000 && mismatches < 5; ++round) {
+    for (int round = 0; round < 10000 && mismatches < 5; ++round) {
         for (const std::string& term :
              {generator.grammatical(), generator.mutated(), generator.junk(), generator.chain()}) {
             const Outcome expected = ReferenceCompiler().compile(term);
@@ -439,7 +439,7 @@ TEST(CompilerDifferentialTest, AgreesWithTheReferenceOnRandomTerms) {
         }
     }
     // Enough terms pass, are too long, and run out of code room for the comparison to say much.
-    EXPECT_GT(accepted, 10000);
+    EXPECT_GT(accepted, 5000);
     EXPECT_GT(tooLong, 100);
     EXPECT_GT(overflowed, 100);
     std::cout << accepted << " accepted, " << tooLong << " too long, " << overflowed

@@ -1,0 +1,62 @@
+// Runs the real quolivar-def binary's compile and disassemble commands over standard input.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CommandRun {
+    int status;
+    std::string out;
+};
+
+CommandRun runWithInput(const std::string& command, const std::string& input) {
+    const fs::path base = fs::temp_directory_path() / ("compile-" + std::to_string(::getpid()));
+    const fs::path in = base.string() + ".in";
+    const fs::path out = base.string() + ".out";
+    std::ofstream(in, std::ios::binary) << input;
+    const std::string line = "'" QUOLIVAR_DEF_PATH "' " + command + " <'" + in.string() + "' >'" +
+                             out.string() + "' 2>/dev/null";
+    const int status = std::system(line.c_str());
+    std::ifstream result(out, std::ios::binary);
+    CommandRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                   {std::istreambuf_iterator<char>(result), std::istreambuf_iterator<char>()}};
+    fs::remove(in);
+    fs::remove(out);
+    return run;
+}
+
+TEST(CompileCommandTest, PrintsResultAndCodeForEachLineAsItStands) {
+    // The blank of the editor is not added; an empty line is the empty text; trailing blanks
+    // count; the last line needs no newline.
+    const CommandRun run = runWithInput("compile", " A*X MOD B\nA*X\n\n X) \n -2*X");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "0 0 0 1 040003051a1c\n"
+              "0 0 0 0 0400031c\n"
+              "5 1 0 0 1c\n"
+              "7 3 0 0 001c\n"
+              "0 0 0 0 0182000000008000031c\n");
+}
+
+TEST(CompileCommandTest, DisassemblesForPeople) {
+    const CommandRun run = runWithInput("disassemble", " A*SIN(B*SQR(SIN(C*X)))\n 1.5E2*X\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "A~ B~ C~ X * SIN SQR * SIN * END\nCONST(150) X * END\n");
+}
+
+TEST(CompileCommandTest, RefusesArguments) {
+    EXPECT_EQ(runWithInput("compile extra", "").status, 2);
+    EXPECT_EQ(runWithInput("disassemble extra", "").status, 2);
+}
+
+}  // namespace
