@@ -46,14 +46,14 @@ run_tests() {
     check_format
     build build -DQUOLIVAR_WERROR=ON
     (cd "$root/build" && ctest --output-on-failure -j "$jobs")
-    echo "setup: the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-    build build-asan -DQUOLIVAR_WERROR=ON -DQUOLIVAR_SANITIZE=ON -DQUOLIVAR_BENCH=OFF \
-        -DCMAKE_BUILD_TYPE=Debug
-    (cd "$root/build-asan" && ctest --output-on-failure -j "$jobs")
     echo "setup: fuzz targets, built with clang"
     build build-fuzz -DQUOLIVAR_WERROR=ON -DQUOLIVAR_FUZZ=ON -DQUOLIVAR_BENCH=OFF \
         -DCMAKE_CXX_COMPILER=clang++
     (cd "$root/build-fuzz" && ctest --output-on-failure -j "$jobs" -L fuzz)
+    echo "setup: every test again under AddressSanitizer and UndefinedBehaviorSanitizer"
+    build build-asan -DQUOLIVAR_WERROR=ON -DQUOLIVAR_SANITIZE=ON -DQUOLIVAR_BENCH=OFF \
+        -DCMAKE_BUILD_TYPE=Debug
+    (cd "$root/build-asan" && ctest --output-on-failure -j "$jobs")
 }
 
 case "$mode" in

@@ -1,4 +1,5 @@
 // quolivar: the form editor for "mirelvax.def" in the current directory.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -46,6 +47,9 @@ int main(int argc, char** argv) {
         print(stderr, "\n");
         return 1;
     }
+    // Past a file-size limit a write is to fail with EFBIG, so that the save reports it,
+    // instead of the signal ending the editor with the edits lost.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::string error;
     const auto terminal = quolivar::TerminalConsole::start(error);
     if (!terminal) {

@@ -216,6 +216,24 @@ TEST_F(EditorE2eTest, ASaveIntoAReadOnlyFileIsReportedAndTheEditsSurvive) {
     EXPECT_EQ(bytesOf(file), original);
 }
 
+TEST_F(EditorE2eTest, ASaveBeyondTheFileSizeLimitIsReportedAndTheFileKept) {
+    const Bytes original = someRecord();
+    writeFile(original);
+    auto session = start({"prlimit", "--fsize=512", "--"});
+    session->sendText("7");
+    session->sendKey("Enter");
+    session->sendKey("Esc");
+    answerQuestion(*session, "J");
+    ASSERT_TRUE(session->waitForText("Speichern fehlgeschlagen:")) << session->screenText();
+    expectShown(*session, {24, 24, "Datei zu gro\u00df", kYellow, kCyan});
+    session->sendKey("Enter");
+    session->sendKey("Esc");
+    answerQuestion(*session, "Esc");
+    expectEnd(*session, 0);
+    EXPECT_EQ(bytesOf(file), original);
+    EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 1);
+}
+
 TEST_F(EditorE2eTest, CtrlCEndsWith255AndWritesNothing) {
     const Bytes original = someRecord();
     writeFile(original);
