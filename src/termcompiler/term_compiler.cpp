@@ -32,19 +32,14 @@ constexpr std::uint8_t kErrorNoOperand = 5;
 constexpr std::uint8_t kErrorBadNumber = 6;
 constexpr std::uint8_t kErrorUnopenedParen = 7;
 
-// For each position of the prepared text, the first position from it on that holds no
-// blank (length + 1 when only blanks follow), so that skipping blanks takes one step.
-using BlankSkips = std::array<std::uint8_t, kMaxPreparedLength + 2>;
-
 struct Parser {
-    std::string_view text;           // the prepared term
-    const BlankSkips& nonBlankFrom;  // indexed by position, 1 to the length of text
-    CompiledCode& code;              // written from index 0
-    std::size_t position = 0;        // of current, from 1; 0 before the first character
-    char current = '\0';             // capitalised; NUL beyond the end of the text
-    int parenDepth = 0;              // parentheses opened and not yet closed
-    std::size_t codeLength = 0;      // bytes emitted, the index of the next one
-    bool codeOverflowed = false;     // something did not fit; nothing more is written
+    std::string_view text;        // the prepared term
+    CompiledCode& code;           // written from index 0
+    std::size_t position = 0;     // of current, from 1; 0 before the first character
+    char current = '\0';          // capitalised; NUL beyond the end of the text
+    int parenDepth = 0;           // parentheses opened and not yet closed
+    std::size_t codeLength = 0;   // bytes emitted, the index of the next one
+    bool codeOverflowed = false;  // something did not fit; nothing more is written
     CompileResult result;
 };
 
@@ -83,20 +78,12 @@ std::uint8_t productOpcode(char c) {
     }
 }
 
-// Only the blank, code 32, is skipped.
-void indexBlanks(std::string_view text, BlankSkips& nonBlankFrom) {
-    nonBlankFrom[text.size() + 1] = static_cast<std::uint8_t>(text.size() + 1);
-    for (std::size_t position = text.size(); position >= 1; --position) {
-        nonBlankFrom[position] = text[position - 1] == ' ' ? nonBlankFrom[position + 1]
-                                                           : static_cast<std::uint8_t>(position);
-    }
-}
-
 // Runs for every character read, so it is inlined into the loops that read names.
 [[gnu::always_inline]] inline void nextChar(Parser& parser) {
     ++parser.position;
-    if (parser.position <= parser.text.size()) {
-        parser.position = parser.nonBlankFrom[parser.position];
+    // Only the blank, code 32, is skipped.
+    while (parser.position <= parser.text.size() && parser.text[parser.position - 1] == ' ') {
+        ++parser.position;
     }
     parser.current =
         parser.position > parser.text.size() ? '\0' : asCapital(parser.text[parser.position - 1]);
@@ -376,13 +363,11 @@ CompileResult compileTerm(std::string_view term, CompiledCode& code) {
     if (term.size() > kMaxTermLength) {
         return rejectTooLong(code);
     }
-    const PreparedText text = replaceOperatorWords(markParameters(term).view());
+    const PreparedText text = prepareTerm(term);
     if (text.length > kMaxPreparedLength) {
         return rejectTooLong(code);
     }
-    BlankSkips nonBlankFrom;
-    indexBlanks(text.view(), nonBlankFrom);
-    Parser parser{.text = text.view(), .nonBlankFrom = nonBlankFrom, .code = code, .result = {}};
+    Parser parser{.text = text.view(), .code = code, .result = {}};
     parseExpression(parser);
     code[parser.codeLength] = opcode::kEnd;
     if (parser.codeOverflowed) {

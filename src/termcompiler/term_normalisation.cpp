@@ -1,10 +1,16 @@
 #include "termcompiler/term_normalisation.h"
 
 #include <algorithm>
+#include <array>
 
 namespace quolivar {
 
 namespace {
+
+// a to z as capitals, every other byte unchanged.
+char asCapital(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // Only the capitals decide whether a parameter letter stands alone; small letters,
 // digits, blanks and the tilde do not join a word.
@@ -12,17 +18,23 @@ bool isWordLetter(char c) {
     return c >= 'A' && c <= 'Z';
 }
 
-bool isParameterLetter(char c) {
-    return c >= 'A' && c <= 'D';
+// Most characters are neither a parameter letter nor the first letter of MOD or DIV, and
+// one look into this table lets them pass.
+constexpr auto kMayBeRewritten = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : std::string_view("ABCDMmd")) {
+        table[c] = true;
+    }
+    return table;
+}();
+
+bool mayBeRewritten(char c) {
+    return kMayBeRewritten[static_cast<unsigned char>(c)];
 }
 
-// a to z as capitals, every other byte unchanged.
-char asCapital(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool standsAlone(std::string_view term, std::size_t i) {
-    return (i == 0 || !isWordLetter(term[i - 1])) &&
+// A capital A, B, C or D with no capital on either side.
+bool getsMark(std::string_view term, std::size_t i) {
+    return term[i] >= 'A' && term[i] <= 'D' && (i == 0 || !isWordLetter(term[i - 1])) &&
            (i + 1 == term.size() || !isWordLetter(term[i + 1]));
 }
 
@@ -44,43 +56,62 @@ char operatorWordAt(std::string_view text, std::size_t p) {
     }
 }
 
-}  // namespace
+struct Passes {
+    bool markLetters;
+    bool replaceWords;
+};
 
-// One pass does what scanning once per letter A, B, C, D does: a mark holds no capital and
-// a marked letter has no capital beside it, so marking never changes whether another letter
-// stands alone.
-// The lengths are kept in locals: stores into the character buffer may alias a member.
-PreparedText markParameters(std::string_view term) {
-    term = term.substr(0, std::min(term.size(), kMaxTermLength));
-    PreparedText marked;
+// Both passes in one scan of the unmarked text, with the result of running them one after
+// the other. All four letters are marked in this one scan: a mark holds no capital and a
+// marked letter has none beside it, so no mark changes whether another letter stands alone.
+// A word of the marked text is a word of the unmarked one whose first letter got no mark:
+// its second letter, O or I, never gets one, and the mark of a D that ends MOD follows the
+// operator.
+// The length is kept in a local: stores into the character buffer may alias a member.
+PreparedText prepare(std::string_view text, Passes passes) {
+    PreparedText prepared;
     std::size_t length = 0;
-    for (std::size_t i = 0; i < term.size(); ++i) {
-        marked.characters[length++] = term[i];
-        if (isParameterLetter(term[i]) && standsAlone(term, i)) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!mayBeRewritten(text[i])) {
+            prepared.characters[length++] = text[i];
+            continue;
+        }
+        bool marked = passes.markLetters && getsMark(text, i);
+        const char operation = passes.replaceWords && !marked ? operatorWordAt(text, i) : 0;
+        if (operation != 0) {
+            prepared.characters[length++] = operation;
+            i += 2;  // to the word's last letter
+            marked = passes.markLetters && getsMark(text, i);
+        } else {
+            prepared.characters[length++] = text[i];
+        }
+        if (marked) {
             std::copy(kParameterMark.begin(), kParameterMark.end(),
-                      marked.characters.begin() + static_cast<std::ptrdiff_t>(length));
+                      prepared.characters.begin() + static_cast<std::ptrdiff_t>(length));
             length += kParameterMark.size();
         }
     }
-    marked.length = length;
-    return marked;
+    prepared.length = length;
+    return prepared;
+}
+
+std::string_view asCountedString(std::string_view term) {
+    return term.substr(0, std::min(term.size(), kMaxTermLength));
+}
+
+}  // namespace
+
+PreparedText markParameters(std::string_view term) {
+    return prepare(asCountedString(term), {.markLetters = true, .replaceWords = false});
 }
 
 PreparedText replaceOperatorWords(std::string_view text) {
-    text = text.substr(0, std::min(text.size(), kPreparedCapacity));
-    PreparedText replaced;
-    std::size_t length = 0;
-    std::size_t p = 0;
-    while (p < text.size()) {
-        if (const char operation = operatorWordAt(text, p)) {
-            replaced.characters[length++] = operation;
-            p += 3;
-        } else {
-            replaced.characters[length++] = text[p++];
-        }
-    }
-    replaced.length = length;
-    return replaced;
+    return prepare(text.substr(0, std::min(text.size(), kPreparedCapacity)),
+                   {.markLetters = false, .replaceWords = true});
+}
+
+PreparedText prepareTerm(std::string_view term) {
+    return prepare(asCountedString(term), {.markLetters = true, .replaceWords = true});
 }
 
 }  // namespace quolivar

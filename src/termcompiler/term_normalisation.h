@@ -35,4 +35,7 @@ PreparedText markParameters(std::string_view term);
 // small letters, also inside longer words. A text longer than kPreparedCapacity is cut first.
 PreparedText replaceOperatorWords(std::string_view text);
 
+// replaceOperatorWords of markParameters of the term, in one pass.
+PreparedText prepareTerm(std::string_view term);
+
 }  // namespace quolivar

@@ -29,6 +29,7 @@ TEST_P(NormalisationTest, MarksThenReplaces) {
     const PreparedText marked = markParameters(c.term);
     EXPECT_EQ(marked.view(), withMarks(c.marked));
     EXPECT_EQ(replaceOperatorWords(marked.view()).view(), withMarks(c.prepared));
+    EXPECT_EQ(prepareTerm(c.term).view(), withMarks(c.prepared));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,6 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         NormalisationCase{" a*x", " a*x", " a*x"},
         // a D with small letters around it is marked before the word pass finds MOD
         NormalisationCase{" X MoD 2", " X MoD| 2", " X ?| 2"},
+        // and a marked D no longer starts DIV
+        NormalisationCase{"Div", "D|iv", "D|iv"},
         // words are found anywhere, also inside longer ones, and left to right
         NormalisationCase{"XMOD2", "XMOD2", "X?2"}, NormalisationCase{"MODE", "MODE", "?E"},
         NormalisationCase{"dIvMODdiv", "dIvMODdiv", "\\?\\"},
