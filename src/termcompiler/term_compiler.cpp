@@ -204,33 +204,59 @@ void parseParenthesised(Parser& parser) {
     nextChar(parser);
 }
 
-// parseReal finds where the number ends: a "?" behind the rest of the text can never
-// continue a number, so it always reports the first character after it.
+bool isHexDigit(char c) {
+    return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// How many characters from the start of the text, a digit, parseReal takes as one number:
+// digits, "." and digits, then "E" or "e", a sign, and digits or "$" and hexadecimal digits,
+// each part optional. parseReal of these characters alone then finds the number's own
+// faults: an exponent cut short ("2E"), or a value out of range.
+std::size_t numberLength(std::string_view text) {
+    std::size_t end = 0;
+    const auto skipWhile = [&](auto belongs) {
+        while (end < text.size() && belongs(text[end])) {
+            ++end;
+        }
+    };
+    const auto takeOneOf = [&](std::string_view choices) {
+        const bool taken = end < text.size() && choices.find(text[end]) != std::string_view::npos;
+        end += taken ? 1 : 0;
+        return taken;
+    };
+    skipWhile(isDigit);
+    if (takeOneOf(".")) {
+        skipWhile(isDigit);
+    }
+    if (takeOneOf("Ee")) {
+        takeOneOf("+-");
+        if (takeOneOf("$")) {
+            skipWhile(isHexDigit);
+        } else {
+            skipWhile(isDigit);
+        }
+    }
+    return end;
+}
+
 void parseNumber(Parser& parser, bool negated) {
     const std::size_t start = parser.position;
     const std::string_view rest = parser.text.substr(start - 1);
-    std::array<char, kMaxPreparedLength + 1> probe;
-    std::copy(rest.begin(), rest.end(), probe.begin());
-    probe[rest.size()] = '?';
-    const auto end = static_cast<std::size_t>(
-        parseReal(std::string_view(probe.data(), rest.size() + 1)).errorPosition);
+    const std::string_view number = rest.substr(0, numberLength(rest));
 
-    std::array<char, kMaxPreparedLength + 1> number;
-    std::size_t numberLength = 0;
+    // The constant carries the sign, so parseReal reads "-" and the number.
+    std::array<char, kMaxPreparedLength + 1> negative;
     if (negated) {
-        number[numberLength++] = '-';
+        negative[0] = '-';
+        std::copy(number.begin(), number.end(), negative.begin() + 1);
     }
-    const std::string_view digits = rest.substr(0, end - 1);
-    std::copy(digits.begin(), digits.end(),
-              number.begin() + static_cast<std::ptrdiff_t>(numberLength));
-    numberLength += digits.size();
-
-    const ParsedReal value = parseReal(std::string_view(number.data(), numberLength));
+    const ParsedReal value =
+        parseReal(negated ? std::string_view(negative.data(), number.size() + 1) : number);
     if (value.errorPosition != 0) {
         setError(parser, kErrorBadNumber);
     }
     emitConstant(parser, value.value);
-    parser.position = start + end - 2;
+    parser.position = start + number.size() - 1;
     nextChar(parser);
     if (!mayFollowNumber(parser.current)) {
         setError(parser, kErrorAfterOperand);

@@ -84,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TermCase{" S I N(X)", 0, 0, 1, 0, "00 0E 1C"},
         TermCase{" 1.5E2*X", 0, 0, 0, 0, "01 88 00 00 00 00 16 00 03 1C"},
+        TermCase{" 1e-$a*X", 0, 0, 0, 0, "01 5F BE CE FE E6 5B 00 03 1C"},
         TermCase{" X*-2", 0, 0, 0, 0, "00 01 82 00 00 00 00 80 03 1C"},
         TermCase{" -(X)", 0, 0, 0, 0, "00 09 1C"}, TermCase{" -SIN(X)", 0, 0, 1, 0, "00 0E 09 1C"},
         TermCase{" -0", 0, 0, 0, 0, "01 00 00 00 00 00 00 1C"},
@@ -121,6 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
         TermCase{" -2E", 6, 3, 0, 0, "01 00 00 00 00 00 00 1C"},
         TermCase{" 2EXP(X)", 1, 2, 0, 0, "01 00 00 00 00 00 00 1C"},
         TermCase{" 1E63*X", 6, 2, 0, 0, "01 00 00 00 00 00 00 00 03 1C"},
+        TermCase{" 1E$FFFFFFFFF", 6, 2, 0, 0, "01 00 00 00 00 00 00 1C"},
+        TermCase{" 3.E2X", 1, 6, 0, 0, "01 89 00 00 00 00 16 1C"},
         TermCase{" SINXYZW(X)", 1, 9, 0, 0, "1C"}, TermCase{" a*x", 3, 3, 0, 0, "00 03 1C"},
         // MOD with a marked D: the tilde is read as a name
         TermCase{" X MoD 2", 3, 11, 0, 1, "00 1A 1C"}, TermCase{" SIN(X", 4, 7, 1, 0, "00 0E 1C"},
