@@ -14,13 +14,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include "test_files.h"
 
 namespace quolivar {
 namespace {
@@ -58,17 +58,6 @@ DefinitionsRecord recordOf(const Bytes& bytes) {
     DefinitionsRecord record;
     std::copy_n(bytes.begin(), std::min(bytes.size(), kRecordSize), record.bytes.begin());
     return record;
-}
-
-void writeFile(const fs::path& file, const Bytes& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::set<std::string> entriesOf(const fs::path& directory) {
@@ -121,21 +110,17 @@ void becomeTestUser() {
 class DefinitionsFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "definitions-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
         // The unprivileged user must reach the files inside.
         fs::permissions(directory_, fs::perms::owner_all | fs::perms::group_read |
                                         fs::perms::group_exec | fs::perms::others_read |
                                         fs::perms::others_exec);
-        file_ = directory_ / kDefinitionsFileName;
     }
+    // Lets the owner remove what a case locked.
     void TearDown() override {
         std::error_code ignored;
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(directory_)) {
             fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
         }
-        fs::remove_all(directory_, ignored);
     }
 
     // A directory inside the fixture that belongs to the test user.
@@ -147,8 +132,9 @@ class DefinitionsFileTest : public ::testing::Test {
         return path;
     }
 
-    fs::path directory_;
-    fs::path file_;
+    TemporaryDirectory temporary_{"definitions"};
+    const fs::path directory_ = temporary_.path();
+    const fs::path file_ = directory_ / kDefinitionsFileName;
 };
 
 // ---- Loading ---------------------------------------------------------------------
@@ -171,7 +157,7 @@ TEST_F(DefinitionsFileTest, IncompleteFileGivesDefaultsOverWhatWasRead) {
         fs::remove(file_);
         const Bytes content = distinctiveBytes(c.size);
         if (c.create) {
-            writeFile(file_, content);
+            writeFileBytes(file_, content);
         }
         DefinitionsRecord record;
         const LoadResult result = loadDefinitions(file_, record);
@@ -190,7 +176,7 @@ TEST_F(DefinitionsFileTest, WholeRecordIsLoadedUnchanged) {
     for (std::size_t size : {kRecordSize, std::size_t{1000}}) {
         SCOPED_TRACE(size);
         const Bytes content = distinctiveBytes(size);
-        writeFile(file_, content);
+        writeFileBytes(file_, content);
         DefinitionsRecord record;
         const LoadResult result = loadDefinitions(file_, record);
         EXPECT_TRUE(result.recordRead);
@@ -203,7 +189,7 @@ TEST_F(DefinitionsFileTest, TermLengthAboveFortyIsLoadedAsForty) {
     Bytes content = distinctiveBytes(kRecordSize);
     content[41] = 41;
     content[164] = 255;
-    writeFile(file_, content);
+    writeFileBytes(file_, content);
     DefinitionsRecord record;
     ASSERT_TRUE(loadDefinitions(file_, record).recordRead);
 
@@ -236,7 +222,7 @@ TEST_F(DefinitionsFileTest, FileIsLoadedWhenTheUserMayReadIt) {
     const fs::path open = ownedDirectory("open", 0755);
     const fs::path file = open / kDefinitionsFileName;
     const Bytes content = distinctiveBytes(kRecordSize);
-    writeFile(file, content);
+    writeFileBytes(file, content);
     ASSERT_EQ(::chown(file.c_str(), testUser(), testGroup()), 0);
 
     struct LoadReport {
@@ -267,23 +253,23 @@ TEST_F(DefinitionsFileTest, FileIsLoadedWhenTheUserMayReadIt) {
 
 TEST_F(DefinitionsFileTest, LoadAndSaveGiveTheSameBytes) {
     const Bytes content = distinctiveBytes(kRecordSize);
-    writeFile(file_, content);
+    writeFileBytes(file_, content);
     DefinitionsRecord record;
     ASSERT_TRUE(loadDefinitions(file_, record).recordRead);
     const SaveResult result = saveDefinitions(file_, record);
     EXPECT_TRUE(result.saved);
     EXPECT_EQ(result.error, 0);
-    EXPECT_EQ(readFile(file_), content);
+    EXPECT_EQ(fileBytes(file_), content);
     EXPECT_EQ(entriesOf(directory_), std::set<std::string>{kDefinitionsFileName});
 }
 
 TEST_F(DefinitionsFileTest, SavingCutsALongerFileToOneRecord) {
     const Bytes content = distinctiveBytes(1000);
-    writeFile(file_, content);
+    writeFileBytes(file_, content);
     DefinitionsRecord record;
     ASSERT_TRUE(loadDefinitions(file_, record).recordRead);
     ASSERT_TRUE(saveDefinitions(file_, record).saved);
-    EXPECT_EQ(readFile(file_), Bytes(content.begin(), content.begin() + kRecordSize));
+    EXPECT_EQ(fileBytes(file_), Bytes(content.begin(), content.begin() + kRecordSize));
 }
 
 TEST_F(DefinitionsFileTest, DefaultsSavedToANewFile) {
@@ -294,7 +280,7 @@ TEST_F(DefinitionsFileTest, DefaultsSavedToANewFile) {
     ::umask(previousMask);
 
     ASSERT_TRUE(result.saved);
-    EXPECT_EQ(readFile(file_), Bytes(record.bytes.begin(), record.bytes.end()));
+    EXPECT_EQ(fileBytes(file_), Bytes(record.bytes.begin(), record.bytes.end()));
     EXPECT_EQ(modeOf(file_), 0644u);
     DefinitionsRecord reloaded;
     EXPECT_TRUE(loadDefinitions(file_, reloaded).recordRead);
@@ -304,7 +290,7 @@ TEST_F(DefinitionsFileTest, DefaultsSavedToANewFile) {
 // Run as root, saving someone else's file also leaves it theirs.
 TEST_F(DefinitionsFileTest, SavingKeepsThePermissionsAndTheOwner) {
     for (mode_t mode : {0600u, 0640u, 0664u}) {
-        writeFile(file_, distinctiveBytes(kRecordSize));
+        writeFileBytes(file_, distinctiveBytes(kRecordSize));
         ASSERT_EQ(::chmod(file_.c_str(), mode), 0);
         ASSERT_EQ(::chown(file_.c_str(), testUser(), testGroup()), 0);
         DefinitionsRecord record;
@@ -315,7 +301,7 @@ TEST_F(DefinitionsFileTest, SavingKeepsThePermissionsAndTheOwner) {
         ASSERT_EQ(::stat(file_.c_str(), &info), 0);
         EXPECT_EQ(info.st_uid, testUser());
         EXPECT_EQ(info.st_gid, testGroup());
-        EXPECT_EQ(readFile(file_), Bytes(record.bytes.begin(), record.bytes.end()));
+        EXPECT_EQ(fileBytes(file_), Bytes(record.bytes.begin(), record.bytes.end()));
     }
 }
 
@@ -339,7 +325,7 @@ TEST_F(DefinitionsFileTest, SymbolicLinkIsFollowed) {
         fs::remove(file_);
         fs::remove(target);
         if (c.targetExists) {
-            writeFile(target, distinctiveBytes(kRecordSize));
+            writeFileBytes(target, distinctiveBytes(kRecordSize));
             ::chmod(target.c_str(), 0640);
         }
         fs::create_symlink(c.absoluteLink ? target : fs::path("data/real.def"), file_);
@@ -348,7 +334,7 @@ TEST_F(DefinitionsFileTest, SymbolicLinkIsFollowed) {
         fillDefaults(record);
         ASSERT_TRUE(saveDefinitions(file_, record).saved);
         EXPECT_TRUE(fs::is_symlink(file_));
-        EXPECT_EQ(readFile(target), Bytes(record.bytes.begin(), record.bytes.end()));
+        EXPECT_EQ(fileBytes(target), Bytes(record.bytes.begin(), record.bytes.end()));
         if (c.targetExists) {
             EXPECT_EQ(modeOf(target), 0640u);
         }
@@ -376,11 +362,11 @@ class FailingSaveTest : public DefinitionsFileTest {
     void expectFailedSave(const fs::path& path, const fs::path& directory, int error,
                           const std::function<void()>& prepare) {
         const std::set<std::string> before = entriesOf(directory);
-        const Bytes oldContent = readFile(path);
+        const Bytes oldContent = fileBytes(path);
         const SaveReport report = inChild<SaveReport>(prepare, [&] { return saveReport(path); });
         EXPECT_FALSE(report.saved);
         EXPECT_EQ(report.error, error);
-        EXPECT_EQ(readFile(path), oldContent);
+        EXPECT_EQ(fileBytes(path), oldContent);
         EXPECT_EQ(entriesOf(directory), before);
     }
 };
@@ -388,7 +374,7 @@ class FailingSaveTest : public DefinitionsFileTest {
 TEST_F(FailingSaveTest, DirectoryTheUserMayNotWrite) {
     const fs::path locked = ownedDirectory("locked", 0755);
     const fs::path file = locked / kDefinitionsFileName;
-    writeFile(file, distinctiveBytes(kRecordSize));
+    writeFileBytes(file, distinctiveBytes(kRecordSize));
     ASSERT_EQ(::chown(file.c_str(), testUser(), testGroup()), 0);
     ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
     expectFailedSave(file, locked, EACCES, becomeTestUser);
@@ -398,7 +384,7 @@ TEST_F(FailingSaveTest, DirectoryTheUserMayNotWrite) {
 TEST_F(FailingSaveTest, FileTheUserMayNotWrite) {
     const fs::path open = ownedDirectory("open", 0755);
     const fs::path file = open / kDefinitionsFileName;
-    writeFile(file, distinctiveBytes(kRecordSize));
+    writeFileBytes(file, distinctiveBytes(kRecordSize));
     ASSERT_EQ(::chown(file.c_str(), testUser(), testGroup()), 0);
     ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
     expectFailedSave(file, open, EACCES, becomeTestUser);
@@ -407,20 +393,20 @@ TEST_F(FailingSaveTest, FileTheUserMayNotWrite) {
 
 TEST_F(FailingSaveTest, FullDisk) {
     const Bytes content = distinctiveBytes(kRecordSize);
-    writeFile(file_, content);
+    writeFileBytes(file_, content);
     // A file-size limit below one record stops the write part-way, as a full disk does.
     expectFailedSave(file_, directory_, EFBIG, [] {
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{500, 500};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     });
-    EXPECT_EQ(readFile(file_), content);
+    EXPECT_EQ(fileBytes(file_), content);
 }
 
 TEST_F(FailingSaveTest, SymbolicLinkIntoADirectoryTheUserMayNotWrite) {
     const fs::path locked = ownedDirectory("locked", 0755);
     const fs::path target = locked / "real.def";
-    writeFile(target, distinctiveBytes(kRecordSize));
+    writeFileBytes(target, distinctiveBytes(kRecordSize));
     ASSERT_EQ(::chown(target.c_str(), testUser(), testGroup()), 0);
     ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
     fs::create_symlink(target, file_);

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "definitions/definitions_file.h"
+#include "test_files.h"
 
 namespace quolivar {
 namespace {
@@ -22,20 +22,8 @@ struct Outcome {
     std::string err;
 };
 
-std::string readText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class ShowCommandTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "show-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(directory_); }
-
     // arguments go to the shell as they are; the command runs in the fixture directory.
     Outcome show(const std::string& arguments) {
         const fs::path out = directory_ / "out.txt";
@@ -44,7 +32,7 @@ class ShowCommandTest : public ::testing::Test {
                                     "' && '" QUOLIVAR_DEF_PATH "' show " + arguments + " >'" +
                                     out.string() + "' 2>'" + err.string() + "'";
         const int status = std::system(command.c_str());
-        Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(out), readText(err)};
+        Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileText(out), fileText(err)};
         fs::remove(out);
         fs::remove(err);
         return outcome;
@@ -54,7 +42,8 @@ class ShowCommandTest : public ::testing::Test {
         ASSERT_TRUE(saveDefinitions(directory_ / name, record).saved);
     }
 
-    fs::path directory_;
+    TemporaryDirectory temporary_{"show"};
+    const fs::path directory_ = temporary_.path();
 };
 
 TEST_F(ShowCommandTest, ListsEveryValueInTheEditorsForms) {

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "definitions/definitions_record.h"
 #include "definitions/real48.h"
 #include "pty_session.h"
+#include "test_files.h"
 
 namespace quolivar::e2e {
 namespace {
@@ -33,11 +32,6 @@ constexpr int kYellow = 11;
 
 constexpr std::string_view kQuestion = "Alles  in Ordnung  zum  Speichern?";
 
-Bytes bytesOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 Bytes bytesOf(const DefinitionsRecord& record) {
     return {record.bytes.begin(), record.bytes.end()};
 }
@@ -50,14 +44,6 @@ DefinitionsRecord presets() {
 
 class EditorE2eTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quolivar-e2e-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
-        file = directory / kDefinitionsFileName;
-    }
-    void TearDown() override { fs::remove_all(directory); }
-
     // The editor in the temporary directory, running as `prefix` says (e.g. another user).
     std::unique_ptr<PtySession> start(std::vector<std::string> prefix = {}) {
         SessionOptions options;
@@ -68,11 +54,6 @@ class EditorE2eTest : public ::testing::Test {
         EXPECT_TRUE(session->waitForText("Cursortasten:Auswahl")) << session->screenText();
         EXPECT_TRUE(session->waitUntilStable());
         return session;
-    }
-    void writeFile(const Bytes& bytes) {
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
     }
     // A whole record whose bytes outside the presets are all set.
     static Bytes someRecord() {
@@ -96,8 +77,9 @@ class EditorE2eTest : public ::testing::Test {
         EXPECT_FALSE(session.alternateScreen());
     }
 
-    fs::path directory;
-    fs::path file;
+    TemporaryDirectory temporary{"quolivar-e2e"};
+    const fs::path directory = temporary.path();
+    const fs::path file = directory / kDefinitionsFileName;
 };
 
 struct Shown {
@@ -169,12 +151,12 @@ TEST_F(EditorE2eTest, WithoutAFileShowsThePresetsAndSavesTheEdits) {
     DefinitionsRecord expectedRecord = presets();
     setTerm(expectedRecord, 6, "X*X");
     setParameterDefault(expectedRecord, 6, 1, parseReal("2.5").value);
-    EXPECT_EQ(bytesOf(file), bytesOf(expectedRecord));
+    EXPECT_EQ(fileBytes(file), bytesOf(expectedRecord));
 }
 
 TEST_F(EditorE2eTest, EscAtTheQuestionLeavesTheFileByteForByte) {
     const Bytes original = someRecord();
-    writeFile(original);
+    writeFileBytes(file, original);
     auto session = start();
     expectShown(*session, {13, 3, "X*X", kBlack, kLightGrey});  // the file's term of f8
     session->sendText("5");
@@ -182,12 +164,12 @@ TEST_F(EditorE2eTest, EscAtTheQuestionLeavesTheFileByteForByte) {
     session->sendKey("Esc");
     answerQuestion(*session, "Esc");
     expectEnd(*session, 0);
-    EXPECT_EQ(bytesOf(file), original);
+    EXPECT_EQ(fileBytes(file), original);
 }
 
 TEST_F(EditorE2eTest, ASaveIntoAReadOnlyFileIsReportedAndTheEditsSurvive) {
     const Bytes original = someRecord();
-    writeFile(original);
+    writeFileBytes(file, original);
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(directory, fs::perms::owner_all | fs::perms::group_read |
                                    fs::perms::group_exec | fs::perms::others_read |
@@ -213,12 +195,12 @@ TEST_F(EditorE2eTest, ASaveIntoAReadOnlyFileIsReportedAndTheEditsSurvive) {
     session->sendKey("Esc");
     answerQuestion(*session, "Esc");
     expectEnd(*session, 0);
-    EXPECT_EQ(bytesOf(file), original);
+    EXPECT_EQ(fileBytes(file), original);
 }
 
 TEST_F(EditorE2eTest, ASaveBeyondTheFileSizeLimitIsReportedAndTheFileKept) {
     const Bytes original = someRecord();
-    writeFile(original);
+    writeFileBytes(file, original);
     auto session = start({"prlimit", "--fsize=512", "--"});
     session->sendText("7");
     session->sendKey("Enter");
@@ -230,20 +212,20 @@ TEST_F(EditorE2eTest, ASaveBeyondTheFileSizeLimitIsReportedAndTheFileKept) {
     session->sendKey("Esc");
     answerQuestion(*session, "Esc");
     expectEnd(*session, 0);
-    EXPECT_EQ(bytesOf(file), original);
+    EXPECT_EQ(fileBytes(file), original);
     EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 1);
 }
 
 TEST_F(EditorE2eTest, CtrlCEndsWith255AndWritesNothing) {
     const Bytes original = someRecord();
-    writeFile(original);
+    writeFileBytes(file, original);
     auto session = start();
     session->sendText("9");
     session->sendKey("Enter");
     ASSERT_TRUE(session->waitUntilStable());
     session->sendKey("Ctrl+C");
     expectEnd(*session, 255);
-    EXPECT_EQ(bytesOf(file), original);
+    EXPECT_EQ(fileBytes(file), original);
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "definitions/definitions_file.h"
 #include "definitions/real48.h"
@@ -12,32 +10,15 @@
 #include "editor/input_line.h"
 #include "editor/save_failure.h"
 #include "editor_harness.h"
+#include "test_files.h"
 
 namespace quolivar::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::uint8_t> bytesOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class DriverTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quolivar-driver-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
-        file = directory / kDefinitionsFileName;
-    }
-    void TearDown() override { fs::remove_all(directory); }
-
-    void writeFile(const std::vector<std::uint8_t>& bytes) {
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-    }
     // A whole record unlike the presets, with every byte the editor never reads set.
     std::vector<std::uint8_t> someRecordBytes() {
         std::vector<std::uint8_t> bytes(kRecordSize);
@@ -56,8 +37,9 @@ class DriverTest : public ::testing::Test {
     }
     const TextScreen& atWait(std::size_t n) const { return editor.keyboard.screensAtWaits.at(n); }
 
-    fs::path directory;
-    fs::path file;
+    TemporaryDirectory temporary{"quolivar-driver"};
+    const fs::path directory = temporary.path();
+    fs::path file = directory / kDefinitionsFileName;
     InMemoryEditor editor;
 };
 
@@ -87,7 +69,8 @@ TEST_F(DriverTest, WithoutAFileTheDefaultsAreShownAndJCreatesTheRecord) {
     EXPECT_EQ(tonesOf(editor.speaker), tonesOfEffects({1, 1, 1}));
 
     const DefinitionsRecord presets = presetRecord();
-    EXPECT_EQ(bytesOf(file), std::vector<std::uint8_t>(presets.bytes.begin(), presets.bytes.end()));
+    EXPECT_EQ(fileBytes(file),
+              std::vector<std::uint8_t>(presets.bytes.begin(), presets.bytes.end()));
     // The screen is left blank, light grey on black, with the underline cursor.
     EXPECT_TRUE(paintedAs(editor.display.shown, 1, 1, 80, 7));
     EXPECT_TRUE(paintedAs(editor.display.shown, 1, 25, 80, 7));
@@ -97,7 +80,7 @@ TEST_F(DriverTest, WithoutAFileTheDefaultsAreShownAndJCreatesTheRecord) {
 
 TEST_F(DriverTest, EditsAreSavedWithSmallJAndEveryOtherByteStays) {
     const std::vector<std::uint8_t> original = someRecordBytes();
-    writeFile(original);
+    writeFileBytes(file, original);
     editor.keyboard.press(
         {kKeyDown, kKeyRight, kKeyRight, kKeyRight, kKeyRight, kKeyRight, kKeyRight, kKeyRight});
     editor.keyboard.type("0.5");
@@ -108,17 +91,17 @@ TEST_F(DriverTest, EditsAreSavedWithSmallJAndEveryOtherByteStays) {
     DefinitionsRecord expected;
     std::copy(original.begin(), original.end(), expected.bytes.begin());
     setStepWidth(expected, 7, 1, parseReal("0.5").value);
-    EXPECT_EQ(bytesOf(file),
+    EXPECT_EQ(fileBytes(file),
               std::vector<std::uint8_t>(expected.bytes.begin(), expected.bytes.end()));
 }
 
 TEST_F(DriverTest, EscAtTheQuestionLeavesTheFileByteForByte) {
     const std::vector<std::uint8_t> original = someRecordBytes();
-    writeFile(original);
+    writeFileBytes(file, original);
     editor.keyboard.type("X");
     editor.keyboard.press({kKeyEnter, kKeyEsc, kKeyEsc});
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(bytesOf(file), original);
+    EXPECT_EQ(fileBytes(file), original);
 }
 
 TEST_F(DriverTest, AnyOtherAnswerRedrawsTheFormWithTheEditsKept) {

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "test_files.h"
 
 namespace quolivar {
 namespace {
@@ -48,30 +48,20 @@ TEST(TrailerTest, OnlyAnUnchangedStampedFilePasses) {
 class BuiltEditorTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quolivar-selftest-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
         copy = directory / "quolivar";
-        std::ifstream in(QUOLIVAR_EDITOR_PATH, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        bytes = fileBytes(QUOLIVAR_EDITOR_PATH);
         ASSERT_FALSE(bytes.empty());
     }
-    void TearDown() override { fs::remove_all(directory); }
 
     // Writes the copy, runs it without a terminal, and returns its exit status; its
     // standard error lands in errorText.
     int runCopy(const Bytes& content) {
-        {
-            std::ofstream out(copy, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(content.data()),
-                      static_cast<std::streamsize>(content.size()));
-        }
+        writeFileBytes(copy, content);
         fs::permissions(copy, fs::perms::owner_all);
         const fs::path errors = directory / "stderr";
         const std::string command = copy.string() + " </dev/null >/dev/null 2>" + errors.string();
         const int status = std::system(command.c_str());
-        std::ifstream in(errors);
-        errorText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        errorText = fileText(errors);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
@@ -84,7 +74,8 @@ class BuiltEditorTest : public ::testing::Test {
         return static_cast<std::size_t>(found - bytes.begin());
     }
 
-    fs::path directory;
+    TemporaryDirectory temporary{"quolivar-selftest"};
+    const fs::path directory = temporary.path();
     fs::path copy;
     Bytes bytes;
     std::string errorText;
