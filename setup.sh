@@ -9,7 +9,7 @@ jobs="$(nproc)"
 
 packages=(
     g++ cmake ninja-build pkg-config
-    libncurses-dev libasound2-dev libvterm-dev nlohmann-json3-dev zlib1g-dev
+    libncurses-dev libasound2-dev libvterm-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang clang-format libclang-rt-14-dev
 )
