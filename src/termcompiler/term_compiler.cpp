@@ -32,10 +32,21 @@ constexpr std::uint8_t kErrorNoOperand = 5;
 constexpr std::uint8_t kErrorBadNumber = 6;
 constexpr std::uint8_t kErrorUnopenedParen = 7;
 
+// The prepared term as the parser reads it: its characters without the blanks, which are
+// the only ones skipped, capitalised and each with its position in the text, so that reading
+// the next character takes no search. Entry 0 stands for position 0, before the first
+// character; entries 1 to count hold the characters.
+struct ReadingOrder {
+    std::array<char, kMaxPreparedLength + 1> characters;
+    std::array<std::uint8_t, kMaxPreparedLength + 1> positions;
+    std::size_t count = 0;
+};
+
 struct Parser {
     std::string_view text;        // the prepared term
+    const ReadingOrder& order;    // of text
     CompiledCode& code;           // written from index 0
-    std::size_t position = 0;     // of current, from 1; 0 before the first character
+    std::size_t entry = 0;        // of current in order; above count beyond the end
     char current = '\0';          // capitalised; NUL beyond the end of the text
     int parenDepth = 0;           // parentheses opened and not yet closed
     std::size_t codeLength = 0;   // bytes emitted, the index of the next one
@@ -78,15 +89,34 @@ std::uint8_t productOpcode(char c) {
     }
 }
 
-// Runs for every character read, so it is inlined into the loops that read names.
-[[gnu::always_inline]] inline void nextChar(Parser& parser) {
-    ++parser.position;
-    // Only the blank, code 32, is skipped.
-    while (parser.position <= parser.text.size() && parser.text[parser.position - 1] == ' ') {
-        ++parser.position;
+// Every character is stored and the count grows only for one that is not a blank, so the
+// loop has no branch that depends on the text.
+void arrangeForReading(std::string_view text, ReadingOrder& order) {
+    order.positions[0] = 0;
+    std::size_t count = 0;
+    for (std::size_t position = 1; position <= text.size(); ++position) {
+        const char character = text[position - 1];
+        order.characters[count + 1] = asCapital(character);
+        order.positions[count + 1] = static_cast<std::uint8_t>(position);
+        count += character != ' ' ? 1 : 0;
     }
-    parser.current =
-        parser.position > parser.text.size() ? '\0' : asCapital(parser.text[parser.position - 1]);
+    order.count = count;
+}
+
+// The position of current in the text, from 1. Beyond the end every character read counts
+// one more.
+std::size_t position(const Parser& parser) {
+    return parser.entry <= parser.order.count
+               ? parser.order.positions[parser.entry]
+               : parser.text.size() + parser.entry - parser.order.count;
+}
+
+char characterAt(const ReadingOrder& order, std::size_t entry) {
+    return entry <= order.count ? order.characters[entry] : '\0';
+}
+
+void nextChar(Parser& parser) {
+    parser.current = characterAt(parser.order, ++parser.entry);
 }
 
 // --- errors and code --------------------------------------------------------------------
@@ -94,7 +124,7 @@ std::uint8_t productOpcode(char c) {
 void setError(Parser& parser, std::uint8_t errorCode) {
     parser.result.errorCode = errorCode;
     if (parser.result.errorPosition == 0) {
-        parser.result.errorPosition = static_cast<std::uint8_t>(parser.position);
+        parser.result.errorPosition = static_cast<std::uint8_t>(position(parser));
     }
 }
 
@@ -160,7 +190,7 @@ constexpr auto kTokenSlots = [] {
     return slots;
 }();
 
-// Blanks do not end a name, since nextChar skips them; characters beyond six are dropped.
+// Blanks do not end a name, since they are never read; characters beyond six are dropped.
 std::uint64_t readName(Parser& parser) {
     std::uint64_t key = 0;
     std::size_t length = 0;
@@ -240,8 +270,7 @@ std::size_t numberLength(std::string_view text) {
 }
 
 void parseNumber(Parser& parser, bool negated) {
-    const std::size_t start = parser.position;
-    const std::string_view rest = parser.text.substr(start - 1);
+    const std::string_view rest = parser.text.substr(position(parser) - 1);
     const std::string_view number = rest.substr(0, numberLength(rest));
 
     // The constant carries the sign, so parseReal reads "-" and the number.
@@ -256,7 +285,8 @@ void parseNumber(Parser& parser, bool negated) {
         setError(parser, kErrorBadNumber);
     }
     emitConstant(parser, value.value);
-    parser.position = start + number.size() - 1;
+    // A number holds no blank, so its characters are read one after the other.
+    parser.entry += number.size() - 1;
     nextChar(parser);
     if (!mayFollowNumber(parser.current)) {
         setError(parser, kErrorAfterOperand);
@@ -290,7 +320,7 @@ void parseName(Parser& parser) {
             setError(parser, kErrorNoArgument);
         }
         // The argument's parseFactor reads the current character again.
-        --parser.position;
+        --parser.entry;
         parseFactor(parser);
         emitByte(parser, token);
     }
@@ -393,7 +423,9 @@ CompileResult compileTerm(std::string_view term, CompiledCode& code) {
     if (text.length > kMaxPreparedLength) {
         return rejectTooLong(code);
     }
-    Parser parser{.text = text.view(), .code = code, .result = {}};
+    ReadingOrder order;
+    arrangeForReading(text.view(), order);
+    Parser parser{.text = text.view(), .order = order, .code = code, .result = {}};
     parseExpression(parser);
     code[parser.codeLength] = opcode::kEnd;
     if (parser.codeOverflowed) {
