@@ -68,7 +68,8 @@ struct Passes {
 // its second letter, O or I, never gets one, and the mark of a D that ends MOD follows the
 // operator.
 // The length is kept in a local: stores into the character buffer may alias a member.
-PreparedText prepare(std::string_view text, Passes passes) {
+template <Passes passes>
+PreparedText prepare(std::string_view text) {
     PreparedText prepared;
     std::size_t length = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -102,16 +103,16 @@ std::string_view asCountedString(std::string_view term) {
 }  // namespace
 
 PreparedText markParameters(std::string_view term) {
-    return prepare(asCountedString(term), {.markLetters = true, .replaceWords = false});
+    return prepare<{.markLetters = true, .replaceWords = false}>(asCountedString(term));
 }
 
 PreparedText replaceOperatorWords(std::string_view text) {
-    return prepare(text.substr(0, std::min(text.size(), kPreparedCapacity)),
-                   {.markLetters = false, .replaceWords = true});
+    return prepare<{.markLetters = false, .replaceWords = true}>(
+        text.substr(0, std::min(text.size(), kPreparedCapacity)));
 }
 
 PreparedText prepareTerm(std::string_view term) {
-    return prepare(asCountedString(term), {.markLetters = true, .replaceWords = true});
+    return prepare<{.markLetters = true, .replaceWords = true}>(asCountedString(term));
 }
 
 }  // namespace quolivar
