@@ -32,33 +32,19 @@ constexpr std::uint8_t kErrorNoOperand = 5;
 constexpr std::uint8_t kErrorBadNumber = 6;
 constexpr std::uint8_t kErrorUnopenedParen = 7;
 
-// The prepared term as the parser reads it: its characters without the blanks, which are
-// the only ones skipped, capitalised and each with its position in the text, so that reading
-// the next character takes no search. Entry 0 stands for position 0, before the first
-// character; entries 1 to count hold the characters.
-struct ReadingOrder {
-    std::array<char, kMaxPreparedLength + 1> characters;
-    std::array<std::uint8_t, kMaxPreparedLength + 1> positions;
-    std::size_t count = 0;
-};
-
 struct Parser {
-    std::string_view text;        // the prepared term
-    const ReadingOrder& order;    // of text
-    CompiledCode& code;           // written from index 0
-    std::size_t entry = 0;        // of current in order; above count beyond the end
-    char current = '\0';          // capitalised; NUL beyond the end of the text
-    int parenDepth = 0;           // parentheses opened and not yet closed
-    std::size_t codeLength = 0;   // bytes emitted, the index of the next one
-    bool codeOverflowed = false;  // something did not fit; nothing more is written
+    std::string_view text;                // the prepared term
+    const NonBlankCharacters& nonBlanks;  // of text: the characters read, blanks skipped
+    CompiledCode& code;                   // written from index 0
+    std::size_t entry = 0;                // of current in nonBlanks; above count beyond the end
+    char current = '\0';                  // capitalised; NUL beyond the end of the text
+    int parenDepth = 0;                   // parentheses opened and not yet closed
+    std::size_t codeLength = 0;           // bytes emitted, the index of the next one
+    bool codeOverflowed = false;          // something did not fit; nothing more is written
     CompileResult result;
 };
 
 // --- characters -------------------------------------------------------------------------
-
-char asCapital(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -89,34 +75,20 @@ std::uint8_t productOpcode(char c) {
     }
 }
 
-// Every character is stored and the count grows only for one that is not a blank, so the
-// loop has no branch that depends on the text.
-void arrangeForReading(std::string_view text, ReadingOrder& order) {
-    order.positions[0] = 0;
-    std::size_t count = 0;
-    for (std::size_t position = 1; position <= text.size(); ++position) {
-        const char character = text[position - 1];
-        order.characters[count + 1] = asCapital(character);
-        order.positions[count + 1] = static_cast<std::uint8_t>(position);
-        count += character != ' ' ? 1 : 0;
-    }
-    order.count = count;
-}
-
 // The position of current in the text, from 1. Beyond the end every character read counts
 // one more.
 std::size_t position(const Parser& parser) {
-    return parser.entry <= parser.order.count
-               ? parser.order.positions[parser.entry]
-               : parser.text.size() + parser.entry - parser.order.count;
+    return parser.entry <= parser.nonBlanks.count
+               ? parser.nonBlanks.positions[parser.entry]
+               : parser.text.size() + parser.entry - parser.nonBlanks.count;
 }
 
-char characterAt(const ReadingOrder& order, std::size_t entry) {
-    return entry <= order.count ? order.characters[entry] : '\0';
+char characterAt(const NonBlankCharacters& nonBlanks, std::size_t entry) {
+    return entry <= nonBlanks.count ? nonBlanks.capitals[entry] : '\0';
 }
 
 void nextChar(Parser& parser) {
-    parser.current = characterAt(parser.order, ++parser.entry);
+    parser.current = characterAt(parser.nonBlanks, ++parser.entry);
 }
 
 // --- errors and code --------------------------------------------------------------------
@@ -419,13 +391,12 @@ CompileResult compileTerm(std::string_view term, CompiledCode& code) {
     if (term.size() > kMaxTermLength) {
         return rejectTooLong(code);
     }
-    const PreparedText text = prepareTerm(term);
+    NonBlankCharacters nonBlanks;
+    const PreparedText text = prepareTerm(term, nonBlanks);
     if (text.length > kMaxPreparedLength) {
         return rejectTooLong(code);
     }
-    ReadingOrder order;
-    arrangeForReading(text.view(), order);
-    Parser parser{.text = text.view(), .order = order, .code = code, .result = {}};
+    Parser parser{.text = text.view(), .nonBlanks = nonBlanks, .code = code, .result = {}};
     parseExpression(parser);
     code[parser.codeLength] = opcode::kEnd;
     if (parser.codeOverflowed) {

@@ -7,9 +7,18 @@ namespace quolivar {
 
 namespace {
 
-// a to z as capitals, every other byte unchanged.
+// a to z as capitals, every other byte unchanged; from a table, so that listing the
+// characters has no branch that depends on them.
+constexpr auto kCapitals = [] {
+    std::array<char, 256> capitals{};
+    for (std::size_t c = 0; c < capitals.size(); ++c) {
+        capitals[c] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+    return capitals;
+}();
+
 char asCapital(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return kCapitals[static_cast<unsigned char>(c)];
 }
 
 // Only the capitals decide whether a parameter letter stands alone; small letters,
@@ -59,6 +68,7 @@ char operatorWordAt(std::string_view text, std::size_t p) {
 struct Passes {
     bool markLetters;
     bool replaceWords;
+    bool listNonBlanks;
 };
 
 // Both passes in one scan of the unmarked text, with the result of running them one after
@@ -67,32 +77,53 @@ struct Passes {
 // A word of the marked text is a word of the unmarked one whose first letter got no mark:
 // its second letter, O or I, never gets one, and the mark of a D that ends MOD follows the
 // operator.
-// The length is kept in a local: stores into the character buffer may alias a member.
+// The lengths are kept in locals: stores into the character buffers may alias a member.
 template <Passes passes>
-PreparedText prepare(std::string_view text) {
+PreparedText prepare(std::string_view text, NonBlankCharacters* nonBlanks = nullptr) {
     PreparedText prepared;
     std::size_t length = 0;
+    std::size_t count = 0;
+    // Every character is listed, and only one that is not a blank is kept, so listing adds
+    // no branch that depends on the text.
+    const auto append = [&](char c) {
+        prepared.characters[length++] = c;
+        if constexpr (passes.listNonBlanks) {
+            nonBlanks->capitals[count + 1] = asCapital(c);
+            nonBlanks->positions[count + 1] = static_cast<std::uint16_t>(length);
+            count += c != ' ' ? 1 : 0;
+        }
+    };
+    // Of a mark only the tilde is listed.
+    static_assert(kParameterMark.substr(1).find_first_not_of(' ') == std::string_view::npos);
+    const auto appendMark = [&] {
+        append(kParameterMark[0]);
+        std::copy(kParameterMark.begin() + 1, kParameterMark.end(),
+                  prepared.characters.begin() + static_cast<std::ptrdiff_t>(length));
+        length += kParameterMark.size() - 1;
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (!mayBeRewritten(text[i])) {
-            prepared.characters[length++] = text[i];
+            append(text[i]);
             continue;
         }
         bool marked = passes.markLetters && getsMark(text, i);
         const char operation = passes.replaceWords && !marked ? operatorWordAt(text, i) : 0;
         if (operation != 0) {
-            prepared.characters[length++] = operation;
+            append(operation);
             i += 2;  // to the word's last letter
             marked = passes.markLetters && getsMark(text, i);
         } else {
-            prepared.characters[length++] = text[i];
+            append(text[i]);
         }
         if (marked) {
-            std::copy(kParameterMark.begin(), kParameterMark.end(),
-                      prepared.characters.begin() + static_cast<std::ptrdiff_t>(length));
-            length += kParameterMark.size();
+            appendMark();
         }
     }
     prepared.length = length;
+    if constexpr (passes.listNonBlanks) {
+        nonBlanks->positions[0] = 0;
+        nonBlanks->count = count;
+    }
     return prepared;
 }
 
@@ -103,16 +134,18 @@ std::string_view asCountedString(std::string_view term) {
 }  // namespace
 
 PreparedText markParameters(std::string_view term) {
-    return prepare<{.markLetters = true, .replaceWords = false}>(asCountedString(term));
+    return prepare<{.markLetters = true, .replaceWords = false, .listNonBlanks = false}>(
+        asCountedString(term));
 }
 
 PreparedText replaceOperatorWords(std::string_view text) {
-    return prepare<{.markLetters = false, .replaceWords = true}>(
+    return prepare<{.markLetters = false, .replaceWords = true, .listNonBlanks = false}>(
         text.substr(0, std::min(text.size(), kPreparedCapacity)));
 }
 
-PreparedText prepareTerm(std::string_view term) {
-    return prepare<{.markLetters = true, .replaceWords = true}>(asCountedString(term));
+PreparedText prepareTerm(std::string_view term, NonBlankCharacters& nonBlanks) {
+    return prepare<{.markLetters = true, .replaceWords = true, .listNonBlanks = true}>(
+        asCountedString(term), &nonBlanks);
 }
 
 }  // namespace quolivar

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace quolivar {
@@ -35,7 +36,17 @@ PreparedText markParameters(std::string_view term);
 // small letters, also inside longer words. A text longer than kPreparedCapacity is cut first.
 PreparedText replaceOperatorWords(std::string_view text);
 
-// replaceOperatorWords of markParameters of the term, in one pass.
-PreparedText prepareTerm(std::string_view term);
+// The characters of a prepared text other than blanks, in order, as a reader that skips
+// blanks meets them: small letters as capitals, each with its position in the text, from 1.
+// Entry 0 stands for position 0, before the first character; entries 1 to count hold them.
+struct NonBlankCharacters {
+    std::array<char, kPreparedCapacity + 1> capitals;
+    std::array<std::uint16_t, kPreparedCapacity + 1> positions;
+    std::size_t count = 0;
+};
+
+// replaceOperatorWords of markParameters of the term, in one pass that also lists the
+// result's non-blank characters.
+PreparedText prepareTerm(std::string_view term, NonBlankCharacters& nonBlanks);
 
 }  // namespace quolivar

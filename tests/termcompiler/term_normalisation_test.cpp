@@ -29,7 +29,25 @@ TEST_P(NormalisationTest, MarksThenReplaces) {
     const PreparedText marked = markParameters(c.term);
     EXPECT_EQ(marked.view(), withMarks(c.marked));
     EXPECT_EQ(replaceOperatorWords(marked.view()).view(), withMarks(c.prepared));
-    EXPECT_EQ(prepareTerm(c.term).view(), withMarks(c.prepared));
+
+    // The one pass also lists what a reader that skips blanks sees.
+    NonBlankCharacters nonBlanks;
+    const std::string prepared = withMarks(c.prepared);
+    EXPECT_EQ(prepareTerm(c.term, nonBlanks).view(), prepared);
+    std::string listed;
+    std::string expected;
+    for (std::size_t i = 1; i <= nonBlanks.count; ++i) {
+        listed += nonBlanks.capitals[i] + std::to_string(nonBlanks.positions[i]);
+    }
+    for (std::size_t i = 0; i < prepared.size(); ++i) {
+        const char c = prepared[i];
+        if (c != ' ') {
+            expected += (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) +
+                        std::to_string(i + 1);
+        }
+    }
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(nonBlanks.positions[0], 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
