@@ -70,6 +70,9 @@ struct Passes {
     bool replaceWords;
     bool listNonBlanks;
 };
+constexpr Passes kMarking{.markLetters = true, .replaceWords = false, .listNonBlanks = false};
+constexpr Passes kReplacing{.markLetters = false, .replaceWords = true, .listNonBlanks = false};
+constexpr Passes kPreparing{.markLetters = true, .replaceWords = true, .listNonBlanks = true};
 
 // Both passes in one scan of the unmarked text, with the result of running them one after
 // the other. All four letters are marked in this one scan: a mark holds no capital and a
@@ -134,18 +137,15 @@ std::string_view asCountedString(std::string_view term) {
 }  // namespace
 
 PreparedText markParameters(std::string_view term) {
-    return prepare<{.markLetters = true, .replaceWords = false, .listNonBlanks = false}>(
-        asCountedString(term));
+    return prepare<kMarking>(asCountedString(term));
 }
 
 PreparedText replaceOperatorWords(std::string_view text) {
-    return prepare<{.markLetters = false, .replaceWords = true, .listNonBlanks = false}>(
-        text.substr(0, std::min(text.size(), kPreparedCapacity)));
+    return prepare<kReplacing>(text.substr(0, std::min(text.size(), kPreparedCapacity)));
 }
 
 PreparedText prepareTerm(std::string_view term, NonBlankCharacters& nonBlanks) {
-    return prepare<{.markLetters = true, .replaceWords = true, .listNonBlanks = true}>(
-        asCountedString(term), &nonBlanks);
+    return prepare<kPreparing>(asCountedString(term), &nonBlanks);
 }
 
 }  // namespace quolivar
