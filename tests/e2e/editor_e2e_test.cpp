@@ -186,7 +186,9 @@ TEST_F(EditorE2eTest, ASaveIntoAReadOnlyFileIsReportedAndTheEditsSurvive) {
     session->sendKey("Enter");
     session->sendKey("Esc");
     answerQuestion(*session, "J");
-    ASSERT_TRUE(session->waitForText("Speichern fehlgeschlagen:")) << session->screenText();
+    // The report's lines may reach the terminal in more than one piece.
+    ASSERT_TRUE(session->waitForText("keine Schreibberechtigung")) << session->screenText();
+    expectShown(*session, {23, 24, "Speichern fehlgeschlagen:", kYellow, kCyan});
     expectShown(*session, {24, 24, "keine Schreibberechtigung", kYellow, kCyan});
     session->sendKey("Enter");
     ASSERT_TRUE(session->waitUntilStable());
@@ -206,7 +208,9 @@ TEST_F(EditorE2eTest, ASaveBeyondTheFileSizeLimitIsReportedAndTheFileKept) {
     session->sendKey("Enter");
     session->sendKey("Esc");
     answerQuestion(*session, "J");
-    ASSERT_TRUE(session->waitForText("Speichern fehlgeschlagen:")) << session->screenText();
+    // The report's lines may reach the terminal in more than one piece.
+    ASSERT_TRUE(session->waitForText("Datei zu gro\u00df")) << session->screenText();
+    expectShown(*session, {23, 24, "Speichern fehlgeschlagen:", kYellow, kCyan});
     expectShown(*session, {24, 24, "Datei zu gro\u00df", kYellow, kCyan});
     session->sendKey("Enter");
     session->sendKey("Esc");
