@@ -33,14 +33,16 @@ constexpr std::uint8_t kErrorBadNumber = 6;
 constexpr std::uint8_t kErrorUnopenedParen = 7;
 
 struct Parser {
-    std::string_view text;                // the prepared term
-    const NonBlankCharacters& nonBlanks;  // of text: the characters read, blanks skipped
+    std::size_t textLength;               // of the prepared term
+    const NonBlankCharacters& nonBlanks;  // of that term: the characters read, blanks skipped
     CompiledCode& code;                   // written from index 0
     std::size_t entry = 0;                // of current in nonBlanks; above count beyond the end
     char current = '\0';                  // capitalised; NUL beyond the end of the text
     int parenDepth = 0;                   // parentheses opened and not yet closed
     std::size_t codeLength = 0;           // bytes emitted, the index of the next one
-    bool codeOverflowed = false;          // something did not fit; nothing more is written
+    // Bytes that may be emitted before END; 0 once something did not fit, so that nothing
+    // more is written and each emission tests one sum.
+    std::size_t codeLimit = kCodeRoom;
     CompileResult result;
 };
 
@@ -80,7 +82,7 @@ std::uint8_t productOpcode(char c) {
 std::size_t position(const Parser& parser) {
     return parser.entry <= parser.nonBlanks.count
                ? parser.nonBlanks.positions[parser.entry]
-               : parser.text.size() + parser.entry - parser.nonBlanks.count;
+               : parser.textLength + parser.entry - parser.nonBlanks.count;
 }
 
 char characterAt(const NonBlankCharacters& nonBlanks, std::size_t entry) {
@@ -102,10 +104,10 @@ void setError(Parser& parser, std::uint8_t errorCode) {
 
 // Whether count more bytes fit before END; records the overflow when they do not.
 bool reserveCode(Parser& parser, std::size_t count) {
-    if (!parser.codeOverflowed && parser.codeLength + count <= kCodeRoom) {
+    if (parser.codeLength + count <= parser.codeLimit) {
         return true;
     }
-    parser.codeOverflowed = true;
+    parser.codeLimit = 0;
     setError(parser, kErrorCodeOverflow);
     return false;
 }
@@ -241,9 +243,24 @@ std::size_t numberLength(std::string_view text) {
     return end;
 }
 
+// The number at current. It holds no blank, so it is the listed characters from current on
+// whose positions follow one another: the scan of the listing is cut where a blank was left
+// out. The listing has small letters as capitals, which parseReal reads alike.
+std::string_view numberAtCurrent(const Parser& parser) {
+    const NonBlankCharacters& nonBlanks = parser.nonBlanks;
+    const std::string_view listed(&nonBlanks.capitals[parser.entry],
+                                  nonBlanks.count + 1 - parser.entry);
+    const std::size_t scanned = numberLength(listed);
+    const std::size_t start = nonBlanks.positions[parser.entry];
+    std::size_t length = 1;
+    while (length < scanned && nonBlanks.positions[parser.entry + length] == start + length) {
+        ++length;
+    }
+    return listed.substr(0, length);
+}
+
 void parseNumber(Parser& parser, bool negated) {
-    const std::string_view rest = parser.text.substr(position(parser) - 1);
-    const std::string_view number = rest.substr(0, numberLength(rest));
+    const std::string_view number = numberAtCurrent(parser);
 
     // The constant carries the sign, so parseReal reads "-" and the number.
     std::array<char, kMaxPreparedLength + 1> negative;
@@ -392,14 +409,14 @@ CompileResult compileTerm(std::string_view term, CompiledCode& code) {
         return rejectTooLong(code);
     }
     NonBlankCharacters nonBlanks;
-    const PreparedText text = prepareTerm(term, nonBlanks);
-    if (text.length > kMaxPreparedLength) {
+    const std::size_t textLength = listPreparedTerm(term, nonBlanks);
+    if (textLength > kMaxPreparedLength) {
         return rejectTooLong(code);
     }
-    Parser parser{.text = text.view(), .nonBlanks = nonBlanks, .code = code, .result = {}};
+    Parser parser{.textLength = textLength, .nonBlanks = nonBlanks, .code = code, .result = {}};
     parseExpression(parser);
     code[parser.codeLength] = opcode::kEnd;
-    if (parser.codeOverflowed) {
+    if (parser.codeLimit == 0) {
         parser.result.errorCode = kErrorCodeOverflow;
     }
     return parser.result;

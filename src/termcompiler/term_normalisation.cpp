@@ -69,10 +69,13 @@ struct Passes {
     bool markLetters;
     bool replaceWords;
     bool listNonBlanks;
+    bool keepText = true;
 };
 constexpr Passes kMarking{.markLetters = true, .replaceWords = false, .listNonBlanks = false};
 constexpr Passes kReplacing{.markLetters = false, .replaceWords = true, .listNonBlanks = false};
 constexpr Passes kPreparing{.markLetters = true, .replaceWords = true, .listNonBlanks = true};
+constexpr Passes kListing{
+    .markLetters = true, .replaceWords = true, .listNonBlanks = true, .keepText = false};
 
 // Both passes in one scan of the unmarked text, with the result of running them one after
 // the other. All four letters are marked in this one scan: a mark holds no capital and a
@@ -81,27 +84,33 @@ constexpr Passes kPreparing{.markLetters = true, .replaceWords = true, .listNonB
 // its second letter, O or I, never gets one, and the mark of a D that ends MOD follows the
 // operator.
 // The lengths are kept in locals: stores into the character buffers may alias a member.
+// Returns the length of the result, which goes to prepared when the text is kept.
 template <Passes passes>
-PreparedText prepare(std::string_view text, NonBlankCharacters* nonBlanks = nullptr) {
-    PreparedText prepared;
+std::size_t prepare(std::string_view text, PreparedText* prepared, NonBlankCharacters* nonBlanks) {
     std::size_t length = 0;
     std::size_t count = 0;
-    // Every character is listed, and only one that is not a blank is kept, so listing adds
-    // no branch that depends on the text.
+    // Blanks are rare in terms, so the branch on them is well predicted.
     const auto append = [&](char c) {
-        prepared.characters[length++] = c;
+        if constexpr (passes.keepText) {
+            prepared->characters[length] = c;
+        }
+        ++length;
         if constexpr (passes.listNonBlanks) {
-            nonBlanks->capitals[count + 1] = asCapital(c);
-            nonBlanks->positions[count + 1] = static_cast<std::uint16_t>(length);
-            count += c != ' ' ? 1 : 0;
+            if (c != ' ') {
+                ++count;
+                nonBlanks->capitals[count] = asCapital(c);
+                nonBlanks->positions[count] = static_cast<std::uint16_t>(length);
+            }
         }
     };
     // Of a mark only the tilde is listed.
     static_assert(kParameterMark.substr(1).find_first_not_of(' ') == std::string_view::npos);
     const auto appendMark = [&] {
         append(kParameterMark[0]);
-        std::copy(kParameterMark.begin() + 1, kParameterMark.end(),
-                  prepared.characters.begin() + static_cast<std::ptrdiff_t>(length));
+        if constexpr (passes.keepText) {
+            std::copy(kParameterMark.begin() + 1, kParameterMark.end(),
+                      prepared->characters.begin() + static_cast<std::ptrdiff_t>(length));
+        }
         length += kParameterMark.size() - 1;
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -122,12 +131,14 @@ PreparedText prepare(std::string_view text, NonBlankCharacters* nonBlanks = null
             appendMark();
         }
     }
-    prepared.length = length;
+    if constexpr (passes.keepText) {
+        prepared->length = length;
+    }
     if constexpr (passes.listNonBlanks) {
         nonBlanks->positions[0] = 0;
         nonBlanks->count = count;
     }
-    return prepared;
+    return length;
 }
 
 std::string_view asCountedString(std::string_view term) {
@@ -137,15 +148,26 @@ std::string_view asCountedString(std::string_view term) {
 }  // namespace
 
 PreparedText markParameters(std::string_view term) {
-    return prepare<kMarking>(asCountedString(term));
+    PreparedText marked;
+    prepare<kMarking>(asCountedString(term), &marked, nullptr);
+    return marked;
 }
 
 PreparedText replaceOperatorWords(std::string_view text) {
-    return prepare<kReplacing>(text.substr(0, std::min(text.size(), kPreparedCapacity)));
+    PreparedText replaced;
+    prepare<kReplacing>(text.substr(0, std::min(text.size(), kPreparedCapacity)), &replaced,
+                        nullptr);
+    return replaced;
 }
 
 PreparedText prepareTerm(std::string_view term, NonBlankCharacters& nonBlanks) {
-    return prepare<kPreparing>(asCountedString(term), &nonBlanks);
+    PreparedText prepared;
+    prepare<kPreparing>(asCountedString(term), &prepared, &nonBlanks);
+    return prepared;
+}
+
+std::size_t listPreparedTerm(std::string_view term, NonBlankCharacters& nonBlanks) {
+    return prepare<kListing>(asCountedString(term), nullptr, &nonBlanks);
 }
 
 }  // namespace quolivar

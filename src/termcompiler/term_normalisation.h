@@ -49,4 +49,8 @@ struct NonBlankCharacters {
 // result's non-blank characters.
 PreparedText prepareTerm(std::string_view term, NonBlankCharacters& nonBlanks);
 
+// The listing of prepareTerm without writing the prepared text, for a reader that needs
+// no more; returns that text's length.
+std::size_t listPreparedTerm(std::string_view term, NonBlankCharacters& nonBlanks);
+
 }  // namespace quolivar
