@@ -165,16 +165,26 @@ constexpr auto kTokenSlots = [] {
 }();
 
 // Blanks do not end a name, since they are never read; characters beyond six are dropped.
+// The name is read straight from the listing, in locals; a name character is never NUL, so
+// the NUL after the last entry ends the name there, where nextChar would have read NUL too.
 std::uint64_t readName(Parser& parser) {
+    if (!isNameCharacter(parser.current)) {
+        return 0;
+    }
+    const std::array<char, kPreparedCapacity + 2>& capitals = parser.nonBlanks.capitals;
+    std::size_t entry = parser.entry;
     std::uint64_t key = 0;
     std::size_t length = 0;
-    while (isNameCharacter(parser.current)) {
+    char c = parser.current;
+    do {
         if (length < kMaxNameLength) {
-            key = key << 8 | static_cast<unsigned char>(parser.current);
+            key = key << 8 | static_cast<unsigned char>(c);
             ++length;
         }
-        nextChar(parser);
-    }
+        c = capitals[++entry];
+    } while (isNameCharacter(c));
+    parser.entry = entry;
+    parser.current = c;
     return key;
 }
 

@@ -136,6 +136,7 @@ std::size_t prepare(std::string_view text, PreparedText* prepared, NonBlankChara
     }
     if constexpr (passes.listNonBlanks) {
         nonBlanks->positions[0] = 0;
+        nonBlanks->capitals[count + 1] = '\0';
         nonBlanks->count = count;
     }
     return length;

@@ -38,9 +38,10 @@ PreparedText replaceOperatorWords(std::string_view text);
 
 // The characters of a prepared text other than blanks, in order, as a reader that skips
 // blanks meets them: small letters as capitals, each with its position in the text, from 1.
-// Entry 0 stands for position 0, before the first character; entries 1 to count hold them.
+// Entry 0 stands for position 0, before the first character; entries 1 to count hold them,
+// and capital count + 1 is NUL.
 struct NonBlankCharacters {
-    std::array<char, kPreparedCapacity + 1> capitals;
+    std::array<char, kPreparedCapacity + 2> capitals;
     std::array<std::uint16_t, kPreparedCapacity + 1> positions;
     std::size_t count = 0;
 };
