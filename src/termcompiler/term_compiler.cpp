@@ -112,7 +112,8 @@ bool reserveCode(Parser& parser, std::size_t count) {
     return false;
 }
 
-void emitByte(Parser& parser, std::uint8_t byte) {
+// Inline: most bytes are emitted one at a time, and the call would cost more than the store.
+inline void emitByte(Parser& parser, std::uint8_t byte) {
     if (reserveCode(parser, 1)) {
         parser.code[parser.codeLength++] = byte;
     }

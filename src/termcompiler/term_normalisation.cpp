@@ -41,8 +41,9 @@ bool mayBeRewritten(char c) {
     return kMayBeRewritten[static_cast<unsigned char>(c)];
 }
 
-// A capital A, B, C or D with no capital on either side.
-bool getsMark(std::string_view term, std::size_t i) {
+// A capital A, B, C or D with no capital on either side. Inline: it is asked for every such
+// letter, and the call would cost more than the test.
+inline bool getsMark(std::string_view term, std::size_t i) {
     return term[i] >= 'A' && term[i] <= 'D' && (i == 0 || !isWordLetter(term[i - 1])) &&
            (i + 1 == term.size() || !isWordLetter(term[i + 1]));
 }
