@@ -10,6 +10,18 @@ namespace quolivar {
 
 using KeyCode = std::uint8_t;
 
+// The KeyCodes that the console and the editor both name. The cursor keys share theirs with
+// Ctrl+D, Ctrl+E, Ctrl+S and Ctrl+X, as on the PC.
+inline constexpr KeyCode kKeyRight = 4;
+inline constexpr KeyCode kKeyUp = 5;
+inline constexpr KeyCode kKeyBackspace = 8;
+inline constexpr KeyCode kKeyEnter = 13;
+inline constexpr KeyCode kKeyShiftTab = 15;
+inline constexpr KeyCode kKeyLeft = 19;
+inline constexpr KeyCode kKeyDown = 24;
+inline constexpr KeyCode kKeyEsc = 27;
+inline constexpr KeyCode kKeyAlt = 200;  // a press of Alt alone
+
 class Display {
   public:
     virtual ~Display() = default;

@@ -11,10 +11,6 @@ namespace quolivar {
 namespace {
 
 constexpr char kEsc = '\x1b';
-constexpr KeyCode kEscKey = 27;
-constexpr KeyCode kBackspaceKey = 8;
-constexpr KeyCode kEnterKey = 13;
-constexpr KeyCode kShiftTabKey = 15;
 
 // Modifier bits as xterm encodes them: parameter = 1 + bits.
 constexpr int kShift = 1;
@@ -237,7 +233,7 @@ DecodeStep decodeCsi(std::string_view bytes, bool moreMayFollow, KeyDialect dial
         case '@':
             return {length, tildeKey(parameters[0], kCtrl | kShift, dialect)};
         case 'Z':
-            return {length, DecodedKey{kShiftTabKey}};
+            return {length, DecodedKey{kKeyShiftTab}};
         default:
             return {length, finalKey(final, final >= 'a' ? kShift : modifiers)};
     }
@@ -259,7 +255,7 @@ DecodeStep decodeSs3(std::string_view bytes, bool moreMayFollow) {
     }
     char final = bytes[i];
     if (final == 'M') {
-        return {i + 1, DecodedKey{kEnterKey}};
+        return {i + 1, DecodedKey{kKeyEnter}};
     }
     if (auto pad = kKeypadFinals.find(final); pad != std::string_view::npos) {
         return {i + 1, DecodedKey{static_cast<KeyCode>(kKeypadCharacters[pad])}};
@@ -269,7 +265,7 @@ DecodeStep decodeSs3(std::string_view bytes, bool moreMayFollow) {
 
 DecodeStep decodeEscape(std::string_view bytes, bool moreMayFollow, KeyDialect dialect) {
     if (bytes.size() == 1) {
-        return moreMayFollow ? DecodeStep{} : DecodeStep{1, DecodedKey{kEscKey}};
+        return moreMayFollow ? DecodeStep{} : DecodeStep{1, DecodedKey{kKeyEsc}};
     }
     char next = bytes[1];
     if (next == '[') {
@@ -281,7 +277,7 @@ DecodeStep decodeEscape(std::string_view bytes, bool moreMayFollow, KeyDialect d
     if (auto alt = altKey(next)) {
         return {2, alt};
     }
-    return {1, DecodedKey{kEscKey}};
+    return {1, DecodedKey{kKeyEsc}};
 }
 
 std::optional<DecodedKey> typedCharacter(char32_t character) {
@@ -320,8 +316,8 @@ DecodeStep decodeKey(std::string_view bytes, bool moreMayFollow, KeyDialect dial
     if (first == kEsc) {
         return decodeEscape(bytes, moreMayFollow, dialect);
     }
-    if (first == 0x7F || first == kBackspaceKey) {  // terminals send either for Backspace
-        return {1, DecodedKey{kBackspaceKey}};
+    if (first == 0x7F || first == kKeyBackspace) {  // terminals send either for Backspace
+        return {1, DecodedKey{kKeyBackspace}};
     }
     if (first == 0) {  // Ctrl+Space: no PC key gives 0
         return {1, std::nullopt};

@@ -19,7 +19,6 @@ namespace {
 constexpr int kEscapeWaitMs = 25;
 // How often the Linux console's shift state is read while waiting for a lone Alt.
 constexpr int kShiftPollMs = 20;
-constexpr KeyCode kAltKey = 200;
 
 }  // namespace
 
@@ -93,7 +92,7 @@ KeyCode TerminalKeyboard::deliver(const DecodedKey& key) {
 
 KeyCode TerminalKeyboard::waitForKey() {
     if (virtualConsole_ && pending_.empty() && waitForKeyOrAlt()) {
-        return kAltKey;
+        return kKeyAlt;
     }
     for (;;) {
         if (pending_.empty()) {

@@ -9,13 +9,6 @@
 
 namespace quolivar {
 
-inline constexpr KeyCode kKeyRight = 4;
-inline constexpr KeyCode kKeyUp = 5;
-inline constexpr KeyCode kKeyEnter = 13;
-inline constexpr KeyCode kKeyLeft = 19;
-inline constexpr KeyCode kKeyDown = 24;
-inline constexpr KeyCode kKeyEsc = 27;
-
 inline constexpr std::array<KeyCode, 6> EndKeys = {kKeyRight, kKeyUp,   kKeyEnter,
                                                    kKeyLeft,  kKeyDown, kKeyEsc};
 
