@@ -371,6 +371,29 @@ std::optional<Real48> real48FromDouble(double value) {
                          (bits >> 63) != 0);
 }
 
+std::size_t numberLength(std::string_view text) {
+    std::size_t end = 0;
+    const auto skipWhile = [&](auto belongs) {
+        while (end < text.size() && belongs(text[end])) {
+            ++end;
+        }
+    };
+    const auto takeIf = [&](auto belongs) {
+        const bool taken = end < text.size() && belongs(text[end]);
+        end += taken ? 1 : 0;
+        return taken;
+    };
+    skipWhile(isDigit);
+    if (takeIf([](char c) { return c == '.'; })) {
+        skipWhile(isDigit);
+    }
+    if (takeIf(isExponentLetter)) {
+        takeIf(isSign);
+        skipWhile(takeIf([](char c) { return c == '$'; }) ? isHexDigit : isDigit);
+    }
+    return end;
+}
+
 ParsedReal parseReal(std::string_view text) {
     Scanner scanner{text};
     while (scanner.take(' ')) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,6 +39,13 @@ struct ParsedReal {
 // Reads one number that must fill the whole text (up to 255 characters).
 // Rounds the exact decimal value once; allocates nothing.
 ParsedReal parseReal(std::string_view text);
+
+// How many characters from the start of text, a digit, make one number: digits, "." and
+// digits, then "E" or "e", a sign, and digits or "$" and hexadecimal digits, each part
+// optional. That is where parseReal stops when a character that cannot continue a number
+// follows them; parseReal of those characters alone then finds the number's own faults (an
+// exponent cut short, a value out of range). Allocates nothing.
+std::size_t numberLength(std::string_view text);
 
 // Nearest integer, halves away from zero; no value when its magnitude would
 // reach 2^31.

@@ -219,41 +219,6 @@ void parseParenthesised(Parser& parser) {
     nextChar(parser);
 }
 
-bool isHexDigit(char c) {
-    return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-// How many characters from the start of the text, a digit, parseReal takes as one number:
-// digits, "." and digits, then "E" or "e", a sign, and digits or "$" and hexadecimal digits,
-// each part optional. parseReal of these characters alone then finds the number's own
-// faults: an exponent cut short ("2E"), or a value out of range.
-std::size_t numberLength(std::string_view text) {
-    std::size_t end = 0;
-    const auto skipWhile = [&](auto belongs) {
-        while (end < text.size() && belongs(text[end])) {
-            ++end;
-        }
-    };
-    const auto takeOneOf = [&](std::string_view choices) {
-        const bool taken = end < text.size() && choices.find(text[end]) != std::string_view::npos;
-        end += taken ? 1 : 0;
-        return taken;
-    };
-    skipWhile(isDigit);
-    if (takeOneOf(".")) {
-        skipWhile(isDigit);
-    }
-    if (takeOneOf("Ee")) {
-        takeOneOf("+-");
-        if (takeOneOf("$")) {
-            skipWhile(isHexDigit);
-        } else {
-            skipWhile(isDigit);
-        }
-    }
-    return end;
-}
-
 // The number at current. It holds no blank, so it is the listed characters from current on
 // whose positions follow one another: the scan of the listing is cut where a blank was left
 // out. The listing has small letters as capitals, which parseReal reads alike.

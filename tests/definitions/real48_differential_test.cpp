@@ -516,6 +516,30 @@ TEST(Real48Differential, ParseRealMatchesTheExactModel) {
     }
 }
 
+// The term compiler finds a number's end with numberLength, where it used to ask parseReal.
+TEST(Real48Differential, NumberLengthIsWhereParseRealStops) {
+    Generator generator(4711);
+    int failures = 0;
+    for (int i = 0; i < 20000 && failures < 10; ++i) {
+        NumberText t = i % 2 == 0 ? generator.hexExponent() : generator.longDigits();
+        t.blanks.clear();
+        t.sign.clear();
+        if (generator.chance(50)) {
+            generator.addJunk(t);
+        }
+        const std::string text = t.text();
+        if (text.size() > 254 || text.empty() || text[0] < '0' || text[0] > '9') {
+            continue;
+        }
+        const int stop = parseReal(text + "?").errorPosition;
+        if (numberLength(text) + 1 != static_cast<std::size_t>(stop)) {
+            ++failures;
+            ADD_FAILURE() << '"' << text << "\": numberLength " << numberLength(text)
+                          << ", parseReal stops at " << stop;
+        }
+    }
+}
+
 TEST(Real48Differential, FormatRealAndRoundToIntegerMatchTheExactModel) {
     Generator generator(77);
     std::mt19937_64 random(5);
