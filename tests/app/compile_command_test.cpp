@@ -1,18 +1,12 @@
 // Runs the real quolivar-def binary's compile and disassemble commands over standard input.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <vector>
+
+#include "quolivar_def.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct CommandRun {
     int status;
@@ -20,19 +14,8 @@ struct CommandRun {
 };
 
 CommandRun runWithInput(const std::string& command, const std::string& input) {
-    const fs::path base = fs::temp_directory_path() / ("compile-" + std::to_string(::getpid()));
-    const fs::path in = base.string() + ".in";
-    const fs::path out = base.string() + ".out";
-    std::ofstream(in, std::ios::binary) << input;
-    const std::string line = "'" QUOLIVAR_DEF_PATH "' " + command + " <'" + in.string() + "' >'" +
-                             out.string() + "' 2>/dev/null";
-    const int status = std::system(line.c_str());
-    std::ifstream result(out, std::ios::binary);
-    CommandRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-                   {std::istreambuf_iterator<char>(result), std::istreambuf_iterator<char>()}};
-    fs::remove(in);
-    fs::remove(out);
-    return run;
+    const quolivar::ProgramRun run = quolivar::runQuolivarDef(quolivar::words(command), input);
+    return {run.status, run.out};
 }
 
 TEST(CompileCommandTest, PrintsResultAndCodeForEachLineAsItStands) {

@@ -1,14 +1,12 @@
 // Runs the real quolivar-def binary on real files.
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "definitions/definitions_file.h"
+#include "quolivar_def.h"
 #include "test_files.h"
 
 namespace quolivar {
@@ -16,26 +14,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
 class ShowCommandTest : public ::testing::Test {
   protected:
-    // arguments go to the shell as they are; the command runs in the fixture directory.
-    Outcome show(const std::string& arguments) {
-        const fs::path out = directory_ / "out.txt";
-        const fs::path err = directory_ / "err.txt";
-        const std::string command = "cd '" + directory_.string() +
-                                    "' && '" QUOLIVAR_DEF_PATH "' show " + arguments + " >'" +
-                                    out.string() + "' 2>'" + err.string() + "'";
-        const int status = std::system(command.c_str());
-        Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileText(out), fileText(err)};
-        fs::remove(out);
-        fs::remove(err);
-        return outcome;
+    // Runs show with the arguments in the fixture directory.
+    ProgramRun show(const std::string& arguments) {
+        std::vector<std::string> command = words(arguments);
+        command.insert(command.begin(), "show");
+        return runQuolivarDef(command, {}, {.directory = directory_, .outputFile = {}});
     }
 
     void save(const fs::path& name, const DefinitionsRecord& record) {
@@ -57,7 +42,7 @@ TEST_F(ShowCommandTest, ListsEveryValueInTheEditorsForms) {
     setStepWidth(record, 10, 5, *real48FromDouble(8388608));
     save(kDefinitionsFileName, record);
 
-    const Outcome outcome = show("");
+    const ProgramRun outcome = show("");
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "");
     const char* kExpectedLines[] = {
@@ -86,7 +71,7 @@ TEST_F(ShowCommandTest, LongerFileIsShownWithANote) {
     fillDefaults(record);
     save("long.def", record);
     std::ofstream(directory_ / "long.def", std::ios::binary | std::ios::app) << "tail";
-    const Outcome outcome = show("long.def");
+    const ProgramRun outcome = show("long.def");
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.out.rfind("long.def (889 bytes; the record is the first 885)\n", 0), 0u);
 }
@@ -108,7 +93,7 @@ TEST_F(ShowCommandTest, NoWholeRecordOrWrongArguments) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.arguments);
-        const Outcome outcome = show(c.arguments);
+        const ProgramRun outcome = show(c.arguments);
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_EQ(outcome.err, c.message);
         EXPECT_EQ(outcome.out, "");

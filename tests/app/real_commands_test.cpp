@@ -1,41 +1,22 @@
 // Runs the real quolivar-def binary's batch commands on standard input.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
+#include <vector>
+
+#include "quolivar_def.h"
 
 namespace quolivar {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Outcome {
     int status;
     std::string output;  // standard output, then what went to standard error
 };
 
-// Feeds input to the command through a file, so that every byte arrives as written.
 Outcome runBatch(const std::string& arguments, const std::string& input) {
-    const fs::path in =
-        fs::temp_directory_path() / ("real-commands-" + std::to_string(::getpid()) + ".in");
-    std::ofstream(in, std::ios::binary) << input;
-    const std::string command =
-        "'" QUOLIVAR_DEF_PATH "' " + arguments + " <'" + in.string() + "' 2>&1";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    std::string output;
-    std::array<char, 4096> chunk{};
-    for (std::size_t got; (got = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0;) {
-        output.append(chunk.data(), got);
-    }
-    const int status = ::pclose(pipe);
-    fs::remove(in);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    const ProgramRun run = runQuolivarDef(words(arguments), input);
+    return {run.status, run.out + run.err};
 }
 
 TEST(RealCommands, ParseRealKeepsBlanksAndTheLastLineWithoutNewline) {

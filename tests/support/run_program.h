@@ -1,0 +1,27 @@
+// Runs a program directly (fork and exec, no shell), so arguments and input reach it exactly
+// as written.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quolivar {
+
+struct ProgramRun {
+    int status = -1;  // the exit status, or 128 + the signal that ended the program
+    std::string out;  // standard output
+    std::string err;  // standard error
+};
+
+struct RunOptions {
+    std::filesystem::path directory;   // the working directory; empty: the test's own
+    std::filesystem::path outputFile;  // standard output goes there instead of into out
+};
+
+// argv[0] is the program's path. input is the whole of standard input.
+ProgramRun runProgram(const std::vector<std::string>& argv, std::string_view input = {},
+                      const RunOptions& options = {});
+
+}  // namespace quolivar
