@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
-#include "console/terminal_console.h"
 #include "definitions/definitions_file.h"
 #include "editor/driver.h"
+#include "screen/console.h"
 #include "selftest/self_test.h"
+#include "terminal/terminal_console.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "console/console.h"
+#include "screen/console.h"
 
 namespace quolivar {
 

@@ -1,8 +1,8 @@
 // The state that the driver, the field loop and the input line share for one run.
 #pragma once
 
-#include "console/console.h"
 #include "definitions/definitions_record.h"
+#include "screen/console.h"
 
 namespace quolivar {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/text_screen.h"
 #include "definitions/definitions_record.h"
 #include "definitions/real48.h"
+#include "screen/text_screen.h"
 
 namespace quolivar {
 

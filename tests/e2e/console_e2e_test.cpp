@@ -6,9 +6,9 @@
 #include <sstream>
 #include <thread>
 
-#include "console/colour_mapping.h"
-#include "console/cp437.h"
 #include "pty_session.h"
+#include "screen/colour_mapping.h"
+#include "screen/cp437.h"
 
 namespace quolivar::e2e {
 namespace {
@@ -191,6 +191,20 @@ TEST(ConsoleEndToEnd, RefusesToStartWithoutATerminal) {
     ASSERT_TRUE(exit);
     EXPECT_EQ(exit->code, 1);
     EXPECT_NE(session.screenText().find("Terminaltyp unbekannt"), std::string::npos);
+}
+
+// The modes read at the start are what every way out restores: unread, there is no start.
+TEST(ConsoleEndToEnd, RefusesToStartWhenTheTerminalsModesCannotBeRead) {
+    SessionOptions options = probe();
+    options.hungUpInput = true;
+    PtySession session(options);
+    auto exit = session.waitForExit();
+    ASSERT_TRUE(exit);
+    EXPECT_EQ(exit->code, 1);
+    EXPECT_NE(session.screenText().find("Die Einstellungen des Terminals sind nicht lesbar"),
+              std::string::npos)
+        << session.screenText();
+    EXPECT_FALSE(session.alternateScreen());
 }
 
 }  // namespace

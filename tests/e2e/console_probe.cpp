@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/console.h"
-#include "console/terminal_console.h"
+#include "screen/console.h"
+#include "terminal/terminal_console.h"
 
 namespace {
 

@@ -161,6 +161,16 @@ PtySession::PtySession(const SessionOptions& options)
         if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) {
             _exit(126);
         }
+        int otherMaster = -1;
+        int otherSlave = -1;
+        if (options.hungUpInput) {
+            if (openpty(&otherMaster, &otherSlave, nullptr, nullptr, nullptr) != 0) {
+                _exit(126);
+            }
+            close(otherMaster);  // the last reference: the kernel hangs up the slave side
+            dup2(otherSlave, STDIN_FILENO);
+            close(otherSlave);
+        }
         std::vector<char*> argv;
         for (const std::string& argument : options.command) {
             argv.push_back(const_cast<char*>(argument.c_str()));

@@ -27,6 +27,9 @@ struct SessionOptions {
     std::string term = "xterm-256color";
     std::vector<std::pair<std::string, std::string>> environment;  // set on top of ours
     std::string workingDirectory;                                  // empty: ours
+    // Standard input becomes another terminal whose other end is already closed, so every
+    // call on it fails with EIO; output still goes to the session's terminal.
+    bool hungUpInput = false;
 };
 
 struct ScreenCell {

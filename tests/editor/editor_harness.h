@@ -5,70 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <deque>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "console/console.h"
-#include "console/speaker_model.h"
 #include "editor/editor_state.h"
+#include "screen/console.h"
+#include "test_devices.h"
 
 namespace quolivar::testing {
-
-// Thrown when the editor waits for a key that the script does not hold.
-struct ScriptEnded {};
-
-// Keeps the screen as it was last shown and counts the bells it rang.
-class RecordingDisplay : public Display {
-  public:
-    void show(TextScreen& screen) override {
-        bells += screen.pendingBells;
-        screen.pendingBells = 0;
-        shown = screen;
-        ++shows;
-    }
-
-    TextScreen shown;
-    int bells = 0;
-    int shows = 0;
-};
-
-// Hands out the script's keys and keeps the screen as shown at each wait (readKey shows
-// the screen just before it waits, so that is what the user saw when pressing the key).
-class ScriptedKeyboard : public Keyboard {
-  public:
-    void press(std::initializer_list<KeyCode> keys) { keys_.insert(keys_.end(), keys); }
-    void type(std::string_view text) { keys_.insert(keys_.end(), text.begin(), text.end()); }
-    bool finished() const { return keys_.empty(); }
-
-    KeyCode waitForKey() override {
-        if (keys_.empty()) {
-            ADD_FAILURE() << "the editor waits for a key beyond the script";
-            throw ScriptEnded{};
-        }
-        if (display != nullptr) {
-            screensAtWaits.push_back(display->shown);
-        }
-        const KeyCode key = keys_.front();
-        keys_.pop_front();
-        return key;
-    }
-    void discardTypeAhead() override {}
-
-    const RecordingDisplay* display = nullptr;
-    std::vector<TextScreen> screensAtWaits;
-
-  private:
-    std::deque<KeyCode> keys_;
-};
-
-class DeviceLessSpeaker : public RecordingSpeaker {
-  public:
-    bool audible() override { return false; }
-};
 
 using Tone = std::pair<std::uint16_t, std::int64_t>;  // frequency, duration in microseconds
 

@@ -1,0 +1,137 @@
+#include "terminal/ncurses_display.h"
+
+#include <ncurses.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "screen/colour_mapping.h"
+#include "screen/cp437.h"
+#include "terminal/window_size.h"
+
+namespace quolivar {
+
+namespace {
+
+constexpr std::string_view kTooSmallNotice = "Fenster zu klein: mindestens 80 x 25 Zeichen";
+
+// Colour pairs: all 128 foreground/background pairs as 1 + attribute & 0x7F where 16
+// colours are there; else 8 x 8 pairs, pair 0 (white on black) swapped with pair 7.
+int pairIndex(const CellColours& colours, bool sixteenColours) {
+    if (sixteenColours) {
+        return 1 + colours.background * 16 + colours.foreground;
+    }
+    int pair = colours.background * 8 + colours.foreground;
+    return pair == 7 ? 0 : pair == 0 ? 7 : pair;
+}
+
+void initialisePairs(bool sixteenColours) {
+    if (!sixteenColours) {
+        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    }
+    int foregrounds = sixteenColours ? 16 : 8;
+    for (int background = 0; background < 8; ++background) {
+        for (int foreground = 0; foreground < foregrounds; ++foreground) {
+            CellColours colours{foreground, background, false, false};
+            int pair = pairIndex(colours, sixteenColours);
+            if (pair != 0) {
+                init_pair(static_cast<short>(pair), static_cast<short>(foreground),
+                          static_cast<short>(background));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+NcursesDisplay::NcursesDisplay(bool unicodeGlyphs) : unicodeGlyphs_(unicodeGlyphs) {
+    if (has_colors()) {
+        start_color();
+        colours_ = true;
+        sixteenColours_ = COLORS >= 16 && COLOR_PAIRS >= 129;
+        initialisePairs(sixteenColours_);
+    }
+}
+
+void NcursesDisplay::drawCell(int cell) {
+    std::uint8_t character = shown_[2 * cell];
+    auto attribute = static_cast<TextAttribute>(shown_[2 * cell + 1]);
+    CellColours colours = cellColours(attribute, sixteenColours_);
+    attr_t attributes = (colours.bold ? A_BOLD : 0) | (colours.blink ? A_BLINK : 0);
+    short pair = 0;
+    if (colours_) {
+        pair = static_cast<short>(pairIndex(colours, sixteenColours_));
+    } else if ((attribute & 0x70) != 0) {
+        attributes |= A_REVERSE;  // a monochrome terminal: coloured backgrounds stand out
+    }
+    std::array<wchar_t, 2> text{
+        static_cast<wchar_t>(unicodeGlyphs_ ? cp437Glyph(character) : asciiStandIn(character)), 0};
+    cchar_t glyph{};
+    setcchar(&glyph, text.data(), attributes, pair, nullptr);
+    mvadd_wch(cell / kScreenColumns, cell % kScreenColumns, &glyph);
+}
+
+void NcursesDisplay::placeCursor() {
+    curs_set(cursorShape_);  // 0 hidden, 1 visible (underline), 2 very visible (block)
+    if (cursorShape_ != cursorHidden) {
+        move(cursorRow_ - 1, cursorColumn_ - 1);
+    }
+}
+
+void NcursesDisplay::show(const TextScreen& screen) {
+    for (int cell = 0; cell < kScreenCells; ++cell) {
+        if (shown_[2 * cell] != screen.cells[2 * cell] ||
+            shown_[2 * cell + 1] != screen.cells[2 * cell + 1]) {
+            shown_[2 * cell] = screen.cells[2 * cell];
+            shown_[2 * cell + 1] = screen.cells[2 * cell + 1];
+            if (!stale_) {
+                drawCell(cell);
+            }
+        }
+    }
+    cursorShape_ = screen.cursorShape;
+    cursorColumn_ = screen.cursorColumn;
+    cursorRow_ = screen.cursorRow;
+    present();
+}
+
+void NcursesDisplay::ringBells(int count) {
+    for (int bell = 0; bell < count; ++bell) {
+        beep();
+    }
+}
+
+void NcursesDisplay::redraw() {
+    clearok(curscr, TRUE);
+    stale_ = true;
+    tooSmall_ = false;
+    present();
+}
+
+void NcursesDisplay::present() {
+    if (!fitsTextScreen({LINES, COLS})) {
+        if (!tooSmall_) {
+            erase();
+            curs_set(0);
+            mvaddnstr(0, 0, kTooSmallNotice.data(), std::min<int>(COLS, kTooSmallNotice.size()));
+            tooSmall_ = true;
+            stale_ = true;
+        }
+        refresh();
+        return;
+    }
+    if (tooSmall_) {
+        erase();
+        tooSmall_ = false;
+    }
+    if (stale_) {
+        for (int cell = 0; cell < kScreenCells; ++cell) {
+            drawCell(cell);
+        }
+        stale_ = false;
+    }
+    placeCursor();
+    refresh();
+}
+
+}  // namespace quolivar

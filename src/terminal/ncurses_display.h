@@ -1,0 +1,39 @@
+// Shows the text screen in the terminal through ncurses, which sends only what changed.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "screen/devices.h"
+
+namespace quolivar {
+
+class NcursesDisplay : public Display {
+  public:
+    // ncurses must have started; unicodeGlyphs is false where the locale cannot show them.
+    explicit NcursesDisplay(bool unicodeGlyphs);
+
+    void show(const TextScreen& screen) override;
+    void ringBells(int count) override;
+    // Everything again from the last screen shown: after a resize or a resume.
+    void redraw();
+
+  private:
+    void drawCell(int cell);
+    void placeCursor();
+    // Brings the terminal up to what shown_ holds: every cell when stale, else the notice
+    // while the window is too small.
+    void present();
+
+    bool unicodeGlyphs_;
+    bool sixteenColours_ = false;
+    bool colours_ = false;
+    std::array<std::uint8_t, 2 * kScreenCells> shown_{};  // what the terminal shows
+    std::uint8_t cursorShape_ = cursorUnderline;
+    int cursorColumn_ = 1;
+    int cursorRow_ = 1;
+    bool stale_ = true;      // the terminal shows something else: draw every cell
+    bool tooSmall_ = false;  // the notice is up instead of the screen
+};
+
+}  // namespace quolivar

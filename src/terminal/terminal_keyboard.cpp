@@ -1,0 +1,121 @@
+#include "terminal/terminal_keyboard.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+
+#include "terminal/linux_console.h"
+#include "terminal/terminal_signals.h"
+
+namespace quolivar {
+
+namespace {
+
+// How long the rest of an escape sequence may take to arrive; Esc alone is delivered then.
+constexpr int kEscapeWaitMs = 25;
+// How often the Linux console's shift state is read while waiting for a lone Alt.
+constexpr int kShiftPollMs = 20;
+
+}  // namespace
+
+TerminalKeyboard::TerminalKeyboard(int inputFd, KeyDialect dialect, bool virtualConsole, int wakeFd,
+                                   std::function<void()> onWake)
+    : inputFd_(inputFd),
+      dialect_(dialect),
+      virtualConsole_(virtualConsole),
+      wakeFd_(wakeFd),
+      onWake_(std::move(onWake)) {}
+
+bool TerminalKeyboard::awaitInput(int timeoutMs) {
+    std::array<pollfd, 2> fds{{{inputFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}}};
+    int ready = poll(fds.data(), wakeFd_ >= 0 ? 2 : 1, timeoutMs);
+    if (ready <= 0) {
+        return false;  // timed out, or a signal came (a resume wakes the pipe too)
+    }
+    if (fds[1].revents & POLLIN) {
+        drainWakePipe();
+        onWake_();
+    }
+    if (fds[0].revents == 0) {
+        return false;
+    }
+    std::array<char, 256> buffer{};
+    ssize_t count = read(inputFd_, buffer.data(), buffer.size());
+    if (count > 0) {
+        pending_.append(buffer.data(), static_cast<std::size_t>(count));
+        return true;
+    }
+    if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+        raise(SIGHUP);  // the terminal has gone: end as on a hang-up
+    }
+    return false;
+}
+
+bool TerminalKeyboard::waitForKeyOrAlt() {
+    // As on the PC: an Alt held when the wait begins must be released first, a press of
+    // Alt during the wait is a key of its own, and no key is taken while Alt is held.
+    auto altHeld = [this] {
+        auto state = consoleShiftState(inputFd_);
+        return state && state->alt;
+    };
+    bool held = altHeld();
+    for (;;) {
+        bool now = altHeld();
+        if (now && !held) {
+            return true;
+        }
+        held = now;
+        if (!pending_.empty()) {
+            if (!held) {
+                return false;
+            }
+            usleep(kShiftPollMs * 1000);
+        } else {
+            awaitInput(kShiftPollMs);
+        }
+    }
+}
+
+KeyCode TerminalKeyboard::deliver(const DecodedKey& key) {
+    if (key.arrow && virtualConsole_) {
+        auto state = consoleShiftState(inputFd_);
+        if (state && state->shift) {
+            return shiftedArrow(key.code);
+        }
+    }
+    return key.code;
+}
+
+KeyCode TerminalKeyboard::waitForKey() {
+    if (virtualConsole_ && pending_.empty() && waitForKeyOrAlt()) {
+        return kKeyAlt;
+    }
+    for (;;) {
+        if (pending_.empty()) {
+            awaitInput(-1);
+            continue;
+        }
+        DecodeStep step = decodeKey(pending_, true, dialect_);
+        if (step.consumed == 0) {
+            if (awaitInput(kEscapeWaitMs)) {
+                continue;
+            }
+            step = decodeKey(pending_, false, dialect_);
+        }
+        pending_.erase(0, step.consumed);
+        if (step.key) {
+            return deliver(*step.key);
+        }
+    }
+}
+
+void TerminalKeyboard::discardTypeAhead() {
+    tcflush(inputFd_, TCIFLUSH);
+    pending_.clear();
+}
+
+}  // namespace quolivar

@@ -1,0 +1,37 @@
+// Keys from the terminal: bytes read as they come (a blocking wait, no polling), decoded
+// into KeyCodes. Keys that arrive together are delivered one after the other.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "screen/devices.h"
+#include "screen/key_decoder.h"
+
+namespace quolivar {
+
+class TerminalKeyboard : public Keyboard {
+  public:
+    // wakeFd becomes readable on a resize or a resume; onWake is then called.
+    TerminalKeyboard(int inputFd, KeyDialect dialect, bool virtualConsole, int wakeFd,
+                     std::function<void()> onWake);
+
+    KeyCode waitForKey() override;
+    void discardTypeAhead() override;
+
+  private:
+    // Waits up to timeoutMs (-1: for ever) for input; true when bytes were added.
+    bool awaitInput(int timeoutMs);
+    // The Linux console only: true for a lone press of Alt, false once a key is waiting.
+    bool waitForKeyOrAlt();
+    KeyCode deliver(const DecodedKey& key);
+
+    int inputFd_;
+    KeyDialect dialect_;
+    bool virtualConsole_;
+    int wakeFd_;
+    std::function<void()> onWake_;
+    std::string pending_;  // bytes read and not yet decoded
+};
+
+}  // namespace quolivar

@@ -1,0 +1,64 @@
+#include "screen/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include "screen/colour_mapping.h"
+
+namespace quolivar {
+namespace {
+
+TEST(Cp437, GlyphsOfTheControlCodesAndTheUpperHalf) {
+    const std::pair<int, char32_t> glyphs[] = {
+        {0, U' '},        {1, U'\u263A'},   {8, U'\u25D8'},   {10, U'\u25D9'},  {31, U'\u25BC'},
+        {65, U'A'},       {127, U'\u2302'}, {129, U'\u00FC'}, {132, U'\u00E4'}, {176, U'\u2591'},
+        {196, U'\u2500'}, {219, U'\u2588'}, {225, U'\u00DF'}, {254, U'\u25A0'}, {255, U' '},
+    };
+    for (auto [byte, glyph] : glyphs) {
+        EXPECT_EQ(cp437Glyph(static_cast<std::uint8_t>(byte)), glyph) << byte;
+    }
+}
+
+TEST(Cp437, TypedCharactersRoundTripExceptControlPictures) {
+    for (int byte = 32; byte <= 255; ++byte) {
+        if (byte == 127) {
+            EXPECT_EQ(cp437FromTyped(cp437Glyph(127)), std::nullopt);
+            continue;
+        }
+        char32_t glyph = byte == 255 ? U'\u00A0' : cp437Glyph(static_cast<std::uint8_t>(byte));
+        EXPECT_EQ(cp437FromTyped(glyph), byte) << byte;
+    }
+    EXPECT_EQ(cp437FromTyped(U'\u263A'), std::nullopt);  // would be Shift+Left
+    EXPECT_EQ(cp437FromTyped(U'\u20AC'), std::nullopt);
+}
+
+TEST(Cp437, AsciiStandInsArePrintable) {
+    for (int byte = 0; byte <= 255; ++byte) {
+        char c = asciiStandIn(static_cast<std::uint8_t>(byte));
+        EXPECT_TRUE(c >= 32 && c < 127) << byte;
+    }
+    EXPECT_EQ(asciiStandIn(132), 'a');
+    EXPECT_EQ(asciiStandIn(196), '-');
+    EXPECT_EQ(asciiStandIn('Z'), 'Z');
+}
+
+TEST(ColourMapping, PcColoursOnTheTerminalPalette) {
+    EXPECT_EQ(paletteColour(1), 4);    // blue
+    EXPECT_EQ(paletteColour(4), 1);    // red
+    EXPECT_EQ(paletteColour(6), 3);    // brown is dark yellow
+    EXPECT_EQ(paletteColour(14), 11);  // yellow is bright yellow
+    EXPECT_EQ(paletteColour(9), 12);
+    auto yellowOnBrownBlinking = makeAttribute(14, 6) | 0x80;
+    auto sixteen = cellColours(static_cast<TextAttribute>(yellowOnBrownBlinking), true);
+    EXPECT_EQ(sixteen.foreground, 11);
+    EXPECT_EQ(sixteen.background, 3);
+    EXPECT_FALSE(sixteen.bold);
+    EXPECT_TRUE(sixteen.blink);
+    auto eight = cellColours(makeAttribute(14, 3), false);
+    EXPECT_EQ(eight.foreground, 3);
+    EXPECT_EQ(eight.background, 6);
+    EXPECT_TRUE(eight.bold);
+    EXPECT_FALSE(eight.blink);
+}
+
+}  // namespace
+}  // namespace quolivar

@@ -1,0 +1,83 @@
+// The console's devices in memory, for tests: a display that keeps what it was shown, a
+// keyboard that hands out a script of keys, and speakers that record what is played.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include "screen/devices.h"
+#include "screen/speaker_model.h"
+#include "screen/text_screen.h"
+
+namespace quolivar::testing {
+
+// Keeps the screen as it was last shown and counts the bells rung.
+class RecordingDisplay : public Display {
+  public:
+    void show(const TextScreen& screen) override {
+        shown = screen;
+        ++shows;
+    }
+    void ringBells(int count) override { bells += count; }
+
+    TextScreen shown;
+    int bells = 0;
+    int shows = 0;
+};
+
+// Thrown when the program under test waits for a key that the script does not hold.
+struct ScriptEnded {};
+
+// Hands out the script's keys and keeps the screen as shown at each wait (readKey shows
+// the screen just before it waits, so that is what the user saw when pressing the key).
+class ScriptedKeyboard : public Keyboard {
+  public:
+    void press(std::initializer_list<KeyCode> keys) { keys_.insert(keys_.end(), keys); }
+    void type(std::string_view text) { keys_.insert(keys_.end(), text.begin(), text.end()); }
+    bool finished() const { return keys_.empty(); }
+
+    KeyCode waitForKey() override {
+        if (keys_.empty()) {
+            ADD_FAILURE() << "a wait for a key beyond the script";
+            throw ScriptEnded{};
+        }
+        if (display != nullptr) {
+            screensAtWaits.push_back(display->shown);
+        }
+        const KeyCode key = keys_.front();
+        keys_.pop_front();
+        return key;
+    }
+    void discardTypeAhead() override {}
+
+    const RecordingDisplay* display = nullptr;
+    std::vector<TextScreen> screensAtWaits;
+
+  private:
+    std::deque<KeyCode> keys_;
+};
+
+// A Speaker that only records into a SpeakerModel.
+class RecordingSpeaker : public Speaker {
+  public:
+    void soundOn(std::uint16_t frequencyHz) override { model.soundOn(frequencyHz); }
+    void soundOff() override { model.soundOff(); }
+    void delayMs(std::uint16_t milliseconds) override { model.delayMs(milliseconds); }
+    void finishEffect() override { ++finishedEffects; }
+    bool audible() override { return true; }
+
+    SpeakerModel model;
+    int finishedEffects = 0;
+};
+
+// Records as well, and says that no sound device could be opened.
+class DeviceLessSpeaker : public RecordingSpeaker {
+  public:
+    bool audible() override { return false; }
+};
+
+}  // namespace quolivar::testing
