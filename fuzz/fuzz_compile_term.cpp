@@ -1,5 +1,6 @@
 // Any text of up to 255 bytes: the compiler must not crash, must end its code with END,
 // write nothing behind it, and give code that reads as postfix when it reports no error.
+// The same bytes as typed by a user get their error placed within the typed text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "termcompiler/code_listing.h"
 #include "termcompiler/opcodes.h"
+#include "termcompiler/term_check.h"
 #include "termcompiler/term_compiler.h"
 #include "termcompiler/term_normalisation.h"
 
@@ -48,7 +50,7 @@ int operandsTaken(std::uint8_t op) {
 // Every opcode finds its operands, and a value is left at the end.
 void requirePostfix(const CompiledCode& code, std::size_t length) {
     int depth = 0;
-    for (std::size_t i = 0; i + 1 < length; i += code[i] == opcode::kConst ? 7 : 1) {
+    for (std::size_t i = 0; i + 1 < length; i += opcodeSize(code[i])) {
         require(code[i] < opcode::kEnd);
         depth -= operandsTaken(code[i]);
         require(depth >= 0);
@@ -74,10 +76,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = length; i < code->size(); ++i) {
         require((*code)[i] == kUntouched);
     }
-    require(result.errorCode <= 7 && result.trigFlag <= 1 && result.poleFlag <= 1);
-    if (result.errorPosition == 0) {
+    require(result.error() <= kLastCompileError && result.trigFlag <= 1 && result.poleFlag <= 1);
+    if (result.accepted()) {
         require(result.errorCode == 0);
         requirePostfix(*code, length);
     }
+
+    CompiledCode typedCode;
+    const TypedTermCheck check =
+        checkTypedTerm(std::string_view(reinterpret_cast<const char*>(data), size), typedCode);
+    require(check.result.accepted() == (check.typedPosition == 0));
+    require(check.typedPosition <= size + 1);
+    require(!compileErrorWords(check.result.error()).empty());
     return 0;
 }

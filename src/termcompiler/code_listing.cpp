@@ -10,10 +10,6 @@ namespace quolivar {
 
 namespace {
 
-std::size_t opcodeSize(std::uint8_t byte) {
-    return byte == opcode::kConst ? 1 + kConstantSize : 1;
-}
-
 std::string constantText(const CompiledCode& code, std::size_t index) {
     Real48 value;
     std::copy_n(code.begin() + static_cast<std::ptrdiff_t>(index + 1), kConstantSize,

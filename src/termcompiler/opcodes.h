@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -27,6 +28,12 @@ inline constexpr std::uint8_t kEnd = 28;
 
 // Bytes of value behind CONST.
 inline constexpr std::size_t kConstantSize = 6;
+
+// Bytes the opcode takes in the code, its constant included: the step from one opcode to
+// the next when code is read.
+constexpr std::size_t opcodeSize(std::uint8_t byte) {
+    return byte == opcode::kConst ? 1 + kConstantSize : 1;
+}
 
 // Text of each opcode, indexed by it. Entries 2 to 27 are the token table that names are
 // looked up in; 0, 1 and 28 only serve listings.

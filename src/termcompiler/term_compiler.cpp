@@ -1,6 +1,28 @@
-// A recursive descent over one current character. Only parseFactor advances through the
-// text; an operator stays current until the operand parser after it steps past it. Errors
-// are recorded and the parse goes on, so the routines' order of emission and of error
+// The grammar: four routines that call each other over one current character.
+//
+//   parseExpression  an operand, then infix operators until the text or a ")" ends it:
+//                    "+" and "-" each with an operand and the products and the power after
+//                    it; "*", "/", DIV, MOD and "^" through parseProducts and parsePower
+//   parseProducts    "*", "/", DIV and MOD, each with an operand and at most one power
+//   parsePower       at most one "^" with its operand
+//   parseFactor      one operand: an optional "-", then a number, X, a parameter, PI, a
+//                    function name with its argument, or a parenthesised expression
+//
+// Only parseFactor advances through the text; an operator stays current until the operand
+// parser after it steps past it. The grouping differs from the usual one in two ways:
+//
+//   A minus sign in front of an operand belongs to it alone and binds tighter than "^":
+//   "-X^2" is (-X)^2, code X NEG CONST(2) POT.
+//
+//   An operator still current when parseProducts and parsePower return is taken by the loop
+//   of parseExpression and applies to everything compiled so far at its level:
+//   "A+B^C*D" is (A+B^C)*D, code A~ B~ C~ POT + D~ *; "2^3^4" is (2^3)^4; "A*B^C^D" is
+//   (A*B^C)^D.
+//
+// Otherwise as usual: "A+B*C^D" is A+(B*(C^D)), and one level groups from the left, "A-B-C"
+// is (A-B)-C.
+//
+// Errors are recorded and the parse goes on, so the routines' order of emission and of error
 // recording decides the code and both error results.
 #include "termcompiler/term_compiler.h"
 
@@ -22,15 +44,6 @@ constexpr std::uint8_t kTooLongPosition = 255;
 constexpr std::size_t kCodeRoom = CompiledCode{}.size() - 1;
 
 constexpr std::size_t kMaxNameLength = 6;
-
-constexpr std::uint8_t kErrorCodeOverflow = 0;
-constexpr std::uint8_t kErrorAfterOperand = 1;
-constexpr std::uint8_t kErrorNoArgument = 2;
-constexpr std::uint8_t kErrorUnknownName = 3;
-constexpr std::uint8_t kErrorNoClosingParen = 4;
-constexpr std::uint8_t kErrorNoOperand = 5;
-constexpr std::uint8_t kErrorBadNumber = 6;
-constexpr std::uint8_t kErrorUnopenedParen = 7;
 
 struct Parser {
     std::size_t textLength;               // of the prepared term
@@ -95,8 +108,8 @@ void nextChar(Parser& parser) {
 
 // --- errors and code --------------------------------------------------------------------
 
-void setError(Parser& parser, std::uint8_t errorCode) {
-    parser.result.errorCode = errorCode;
+void setError(Parser& parser, CompileError error) {
+    parser.result.errorCode = static_cast<std::uint8_t>(error);
     if (parser.result.errorPosition == 0) {
         parser.result.errorPosition = static_cast<std::uint8_t>(position(parser));
     }
@@ -108,12 +121,11 @@ bool reserveCode(Parser& parser, std::size_t count) {
         return true;
     }
     parser.codeLimit = 0;
-    setError(parser, kErrorCodeOverflow);
+    setError(parser, CompileError::codeDidNotFit);
     return false;
 }
 
-// Inline: most bytes are emitted one at a time, and the call would cost more than the store.
-inline void emitByte(Parser& parser, std::uint8_t byte) {
+void emitByte(Parser& parser, std::uint8_t byte) {
     if (reserveCode(parser, 1)) {
         parser.code[parser.codeLength++] = byte;
     }
@@ -214,7 +226,7 @@ void parseParenthesised(Parser& parser) {
     parseExpression(parser);
     --parser.parenDepth;
     if (parser.current != ')') {
-        setError(parser, kErrorNoClosingParen);
+        setError(parser, CompileError::noClosingParen);
     }
     nextChar(parser);
 }
@@ -247,14 +259,14 @@ void parseNumber(Parser& parser, bool negated) {
     const ParsedReal value =
         parseReal(negated ? std::string_view(negative.data(), number.size() + 1) : number);
     if (value.errorPosition != 0) {
-        setError(parser, kErrorBadNumber);
+        setError(parser, CompileError::badNumber);
     }
     emitConstant(parser, value.value);
     // A number holds no blank, so its characters are read one after the other.
     parser.entry += number.size() - 1;
     nextChar(parser);
     if (!mayFollowNumber(parser.current)) {
-        setError(parser, kErrorAfterOperand);
+        setError(parser, CompileError::afterOperand);
     }
 }
 
@@ -279,10 +291,10 @@ void parseName(Parser& parser) {
     if (token == opcode::kPi) {
         emitByte(parser, opcode::kPi);
     } else if (token == 0) {
-        setError(parser, kErrorUnknownName);
+        setError(parser, CompileError::unknownName);
     } else {
         if (parser.current != '(') {
-            setError(parser, kErrorNoArgument);
+            setError(parser, CompileError::noArgument);
         }
         // The argument's parseFactor reads the current character again.
         --parser.entry;
@@ -295,7 +307,7 @@ void parseName(Parser& parser) {
 void parseFactor(Parser& parser) {
     nextChar(parser);
     if (parser.current == '\0' || parser.current == ')') {
-        setError(parser, kErrorNoOperand);
+        setError(parser, CompileError::noOperand);
         return;
     }
     // Only one minus sign; a second one starts an empty name.
@@ -362,20 +374,21 @@ void parseExpression(Parser& parser) {
                 break;
             case ')':
                 if (parser.parenDepth == 0) {
-                    setError(parser, kErrorUnopenedParen);
+                    setError(parser, CompileError::unopenedParen);
                 }
                 return;
             case '\0':
                 break;
             default:  // "(" included
-                setError(parser, kErrorAfterOperand);
+                setError(parser, CompileError::afterOperand);
         }
     } while (parser.current != '\0' && parser.result.errorPosition == 0);
 }
 
 CompileResult rejectTooLong(CompiledCode& code) {
     code[0] = opcode::kEnd;
-    return CompileResult{.errorCode = kErrorCodeOverflow, .errorPosition = kTooLongPosition};
+    return CompileResult{.errorCode = static_cast<std::uint8_t>(CompileError::codeDidNotFit),
+                         .errorPosition = kTooLongPosition};
 }
 
 }  // namespace
@@ -393,7 +406,7 @@ CompileResult compileTerm(std::string_view term, CompiledCode& code) {
     parseExpression(parser);
     code[parser.codeLength] = opcode::kEnd;
     if (parser.codeLimit == 0) {
-        parser.result.errorCode = kErrorCodeOverflow;
+        parser.result.errorCode = static_cast<std::uint8_t>(CompileError::codeDidNotFit);
     }
     return parser.result;
 }

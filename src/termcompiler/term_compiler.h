@@ -9,12 +9,30 @@ namespace quolivar {
 
 using CompiledCode = std::array<std::uint8_t, 256>;
 
+// Why the compiler rejected a term. The values are the error codes of CompileResult.
+enum class CompileError : std::uint8_t {
+    codeDidNotFit = 0,   // the code would not fit into CompiledCode, or the text is too long
+    afterOperand = 1,    // after an operand comes "(" or a character that is no operator
+    noArgument = 2,      // a function name without "(" after it
+    unknownName = 3,     // no X, parameter, PI or function; also an operand that starts wrong
+    noClosingParen = 4,  // "(" without its ")"
+    noOperand = 5,       // the text ends, or ")" follows, where an operand must start
+    badNumber = 6,       // digits that make no valid number, such as "2E"
+    unopenedParen = 7,   // ")" without "("
+};
+inline constexpr CompileError kLastCompileError = CompileError::unopenedParen;
+
 struct CompileResult {
     std::uint8_t errorCode = 0;  // code of the last error found, 0 when none
     std::uint8_t errorPosition =
         0;                      // position of the first error in the prepared text, 0 when none
     std::uint8_t trigFlag = 0;  // SIN, COS, TAN, COT, ATN or PI read
     std::uint8_t poleFlag = 0;  // TAN read, or / DIV MOD compiled
+
+    // An error code of 0 is also "the code did not fit"; only the position tells them apart.
+    bool accepted() const { return errorPosition == 0; }
+    // Meaningful only when the term was not accepted.
+    CompileError error() const { return static_cast<CompileError>(errorCode); }
 };
 
 // term: up to 255 characters, used as given (the editor passes a blank first).

@@ -41,9 +41,8 @@ bool mayBeRewritten(char c) {
     return kMayBeRewritten[static_cast<unsigned char>(c)];
 }
 
-// A capital A, B, C or D with no capital on either side. Inline: it is asked for every such
-// letter, and the call would cost more than the test.
-inline bool getsMark(std::string_view term, std::size_t i) {
+// A capital A, B, C or D with no capital on either side.
+bool getsMark(std::string_view term, std::size_t i) {
     return term[i] >= 'A' && term[i] <= 'D' && (i == 0 || !isWordLetter(term[i - 1])) &&
            (i + 1 == term.size() || !isWordLetter(term[i + 1]));
 }
@@ -71,12 +70,18 @@ struct Passes {
     bool replaceWords;
     bool listNonBlanks;
     bool keepText = true;
+    bool traceOrigins = false;
 };
 constexpr Passes kMarking{.markLetters = true, .replaceWords = false, .listNonBlanks = false};
 constexpr Passes kReplacing{.markLetters = false, .replaceWords = true, .listNonBlanks = false};
 constexpr Passes kPreparing{.markLetters = true, .replaceWords = true, .listNonBlanks = true};
 constexpr Passes kListing{
     .markLetters = true, .replaceWords = true, .listNonBlanks = true, .keepText = false};
+constexpr Passes kTracing{.markLetters = true,
+                          .replaceWords = true,
+                          .listNonBlanks = false,
+                          .keepText = false,
+                          .traceOrigins = true};
 
 // Both passes in one scan of the unmarked text, with the result of running them one after
 // the other. All four letters are marked in this one scan: a mark holds no capital and a
@@ -87,13 +92,17 @@ constexpr Passes kListing{
 // The lengths are kept in locals: stores into the character buffers may alias a member.
 // Returns the length of the result, which goes to prepared when the text is kept.
 template <Passes passes>
-std::size_t prepare(std::string_view text, PreparedText* prepared, NonBlankCharacters* nonBlanks) {
+std::size_t prepare(std::string_view text, PreparedText* prepared, NonBlankCharacters* nonBlanks,
+                    PreparedOrigins* origins = nullptr) {
     std::size_t length = 0;
     std::size_t count = 0;
     // Blanks are rare in terms, so the branch on them is well predicted.
-    const auto append = [&](char c) {
+    const auto append = [&](char c, std::size_t origin) {
         if constexpr (passes.keepText) {
             prepared->characters[length] = c;
+        }
+        if constexpr (passes.traceOrigins) {
+            origins->termIndices[length] = static_cast<std::uint8_t>(origin);
         }
         ++length;
         if constexpr (passes.listNonBlanks) {
@@ -104,36 +113,35 @@ std::size_t prepare(std::string_view text, PreparedText* prepared, NonBlankChara
             }
         }
     };
-    // Of a mark only the tilde is listed.
-    static_assert(kParameterMark.substr(1).find_first_not_of(' ') == std::string_view::npos);
-    const auto appendMark = [&] {
-        append(kParameterMark[0]);
-        if constexpr (passes.keepText) {
-            std::copy(kParameterMark.begin() + 1, kParameterMark.end(),
-                      prepared->characters.begin() + static_cast<std::ptrdiff_t>(length));
+    // The mark stems from the gap after its letter, which is at letter.
+    const auto appendMark = [&](std::size_t letter) {
+        for (char c : kParameterMark) {
+            append(c, letter + 1);
         }
-        length += kParameterMark.size() - 1;
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (!mayBeRewritten(text[i])) {
-            append(text[i]);
+            append(text[i], i);
             continue;
         }
         bool marked = passes.markLetters && getsMark(text, i);
         const char operation = passes.replaceWords && !marked ? operatorWordAt(text, i) : 0;
         if (operation != 0) {
-            append(operation);
+            append(operation, i);
             i += 2;  // to the word's last letter
             marked = passes.markLetters && getsMark(text, i);
         } else {
-            append(text[i]);
+            append(text[i], i);
         }
         if (marked) {
-            appendMark();
+            appendMark(i);
         }
     }
     if constexpr (passes.keepText) {
         prepared->length = length;
+    }
+    if constexpr (passes.traceOrigins) {
+        origins->length = length;
     }
     if constexpr (passes.listNonBlanks) {
         nonBlanks->positions[0] = 0;
@@ -166,6 +174,12 @@ PreparedText prepareTerm(std::string_view term, NonBlankCharacters& nonBlanks) {
     PreparedText prepared;
     prepare<kPreparing>(asCountedString(term), &prepared, &nonBlanks);
     return prepared;
+}
+
+PreparedOrigins traceOrigins(std::string_view term) {
+    PreparedOrigins origins;
+    prepare<kTracing>(asCountedString(term), nullptr, nullptr, &origins);
+    return origins;
 }
 
 std::size_t listPreparedTerm(std::string_view term, NonBlankCharacters& nonBlanks) {

@@ -50,6 +50,19 @@ struct NonBlankCharacters {
 // result's non-blank characters.
 PreparedText prepareTerm(std::string_view term, NonBlankCharacters& nonBlanks);
 
+// Where each character of the prepared text comes from, so that a position in it can be
+// counted back in the term: the index in the term of the character it stems from. An
+// operator stems from its word's first letter, the characters of a mark from the gap after
+// its letter (the letter's index + 1).
+struct PreparedOrigins {
+    std::array<std::uint8_t, kPreparedCapacity>
+        termIndices;  // only the first length are meaningful
+    std::size_t length = 0;
+};
+
+// The origins of prepareTerm's result, cut to a counted string as it cuts the term.
+PreparedOrigins traceOrigins(std::string_view term);
+
 // The listing of prepareTerm without writing the prepared text, for a reader that needs
 // no more; returns that text's length.
 std::size_t listPreparedTerm(std::string_view term, NonBlankCharacters& nonBlanks);

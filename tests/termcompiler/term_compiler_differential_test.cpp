@@ -1,5 +1,5 @@
-// The compiler against a second one written plainly from the rules, with growing strings and
-// vectors, over many seeded random terms.
+// The compiler against a plain reference compiler, with growing strings and vectors, over many
+// seeded random terms.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -33,7 +33,7 @@ std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
     return out;
 }
 
-// --- the reference: each routine as the rules word it -----------------------------------
+// --- the reference compiler: each routine in its plainest form --------------------------
 
 const std::vector<std::string> kTokens = {"",    "",    "+",   "*",   "A~",   "B~",  "C~",
                                           "D~",  "ABS", "NEG", "SQR", "SQRT", "-",   "/",

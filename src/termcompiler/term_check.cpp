@@ -1,0 +1,59 @@
+#include "termcompiler/term_check.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "termcompiler/term_normalisation.h"
+
+namespace quolivar {
+
+namespace {
+
+// Indexed by the error code. Code page 437: 0x81 is ü, 0xE1 is ß.
+constexpr std::array<std::string_view, static_cast<std::size_t>(kLastCompileError) + 1>
+    kCompileErrorWords = {
+        "Term zu lang f\x81r den Code",
+        "Operator erwartet",
+        "Klammer nach Funktion fehlt",
+        "unbekannter Name",
+        "schlie\xE1"
+        "ende Klammer fehlt",
+        "Operand fehlt",
+        "ung\x81ltige Zahl",
+        "schlie\xE1"
+        "ende Klammer zu viel",
+};
+
+// The compiler counts positions in the prepared text; the user knows only what he typed.
+std::size_t typedPositionOf(std::string_view typed, std::string_view text,
+                            std::size_t preparedPosition) {
+    if (text.size() > kMaxTermLength) {
+        return kMaxTermLength;  // the first typed character that no longer fits
+    }
+    const PreparedOrigins origins = traceOrigins(text);
+    if (preparedPosition > origins.length) {
+        return typed.size() + 1;
+    }
+    // Index i of the text is typed position i, past the blank in front; the blank itself is
+    // never where an error is found, as the compiler skips blanks.
+    return std::max<std::size_t>(origins.termIndices[preparedPosition - 1], 1);
+}
+
+}  // namespace
+
+TypedTermCheck checkTypedTerm(std::string_view typed, CompiledCode& code) {
+    const std::string text = " " + std::string(typed);
+    TypedTermCheck check{.result = compileTerm(text, code)};
+    if (!check.result.accepted()) {
+        check.typedPosition = typedPositionOf(typed, text, check.result.errorPosition);
+    }
+    return check;
+}
+
+std::string_view compileErrorWords(CompileError error) {
+    const auto code = static_cast<std::size_t>(error);
+    return code < kCompileErrorWords.size() ? kCompileErrorWords[code] : std::string_view();
+}
+
+}  // namespace quolivar
