@@ -1,6 +1,7 @@
 // quolivar: the form editor for "mirelvax.def" in the current directory.
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,14 @@ void print(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
 }
 
+std::string selfTestFailure(const quolivar::SelfTestResult& result) {
+    if (result.outcome == quolivar::SelfTestOutcome::unreadable) {
+        return "Programmdatei nicht lesbar (" + std::string(std::strerror(result.error)) +
+               ") - Start abgebrochen.";
+    }
+    return std::string(quolivar::kExecutableAlteredMessage);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -42,8 +51,9 @@ int main(int argc, char** argv) {
         print(stderr, kUsage);
         return 2;
     }
-    if (!quolivar::ownExecutableIntact()) {
-        print(stderr, quolivar::kExecutableAlteredMessage);
+    const quolivar::SelfTestResult selfTest = quolivar::checkOwnExecutable();
+    if (selfTest.outcome != quolivar::SelfTestOutcome::intact) {
+        print(stderr, selfTestFailure(selfTest));
         print(stderr, "\n");
         return 1;
     }

@@ -1,38 +1,78 @@
-// The executable self-test: the build appends a trailer to each executable (a magic text,
-// the length of the checked part and its CRC-32), and the program checks its own file
-// against it at start-up, as a guard against an altered executable.
+// The executable self-test, a guard against an altered program file.
+//
+// What is checked is what the loader reads and runs: the ELF header, the program headers and
+// the file contents of every loadable segment (PT_LOAD). Section headers, symbols and debug
+// information are not loaded, so stripping (at install, or by Debian's packaging) leaves the
+// check intact, and the start-up reads only the program's loaded bytes, through a read-only
+// mapping.
+//
+// The expected CRC-32 lives in a stamp inside the program's own read-only data (the section
+// ".quolivar_stamp"), written by the stamping tool after the link: a magic text, the stamp's
+// file offset and the CRC. The CRC's own four bytes count as zeros, and so do the ELF header's
+// three fields that name the section headers (their offset, number and name table), which a
+// strip rewrites.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace quolivar {
 
-inline constexpr std::string_view kTrailerMagic = "QUOLIVAR-STAMP-1";
-// Magic, then the checked length (8 bytes) and the CRC-32 (4 bytes), little-endian.
-inline constexpr std::size_t kTrailerSize = kTrailerMagic.size() + 8 + 4;
+inline constexpr std::string_view kStampMagic = "QUOLIVAR-STAMP-2";
+inline constexpr const char* kStampSection = ".quolivar_stamp";
+// Magic, the stamp's file offset (8 bytes) and the CRC-32 (4 bytes), little-endian, then
+// four zero bytes.
+inline constexpr std::size_t kStampSize = 32;
+inline constexpr std::size_t kStampOffsetField = kStampMagic.size();
+inline constexpr std::size_t kStampChecksumField = kStampOffsetField + 8;
 
-using Trailer = std::array<std::uint8_t, kTrailerSize>;
+struct Stamp {
+    std::uint64_t fileOffset = 0;  // 0: never stamped
+    std::uint32_t checksum = 0;
+};
+
+enum class SelfTestOutcome {
+    intact,
+    altered,     // not stamped, malformed, or the checksum differs
+    unreadable,  // the program file could not be opened or mapped; see error
+};
+
+struct SelfTestResult {
+    SelfTestOutcome outcome = SelfTestOutcome::altered;
+    int error = 0;  // errno when unreadable
+};
 
 // UTF-8, for standard error.
 inline constexpr std::string_view kExecutableAlteredMessage =
     "Programmdatei wurde ver\xc3\xa4ndert - Start abgebrochen.";
 
-// The trailer for a file whose bytes before the trailer are checked.
-Trailer makeTrailer(std::span<const std::uint8_t> checked);
+// The CRC-32 over what the loader reads of an ELF file of this machine's class, with the
+// stamp's checksum at stampOffset counted as zeros; none when the file is no such ELF file or
+// a part lies outside it.
+std::optional<std::uint32_t> loadedPartsChecksum(std::span<const std::uint8_t> file,
+                                                 std::uint64_t stampOffset);
 
-// True when the bytes end with a trailer that matches everything before it.
-bool carriesValidTrailer(std::span<const std::uint8_t> bytes);
+// The file offset of the stamp section, from the section headers of an unstripped or
+// stripped program; none when it has no such section or the magic is not there.
+std::optional<std::uint64_t> findStampOffset(std::span<const std::uint8_t> file);
 
-// Reads the file whole; false when it cannot be read or its trailer is missing or wrong.
-bool executableIntact(const std::filesystem::path& executable);
+// The stamp as it stands in the file's stamp section.
+std::optional<Stamp> readStamp(std::span<const std::uint8_t> file);
 
-// The running program's own file.
-inline bool ownExecutableIntact() {
-    return executableIntact("/proc/self/exe");
-}
+// Whether the file's loaded parts match the stamp.
+bool matchesStamp(std::span<const std::uint8_t> file, const Stamp& stamp);
+
+// Writes the stamp into a freshly linked program's bytes: its offset and the checksum. Run
+// again on a stamped file it gives the same bytes. False when the file has no stamp section.
+bool stampProgram(std::vector<std::uint8_t>& file);
+
+// Checks the running program's own file (/proc/self/exe) against the stamp in its image.
+SelfTestResult checkOwnExecutable();
 
 }  // namespace quolivar

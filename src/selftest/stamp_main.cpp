@@ -1,5 +1,5 @@
-// quolivar-stamp FILE: appends the self-test trailer to a freshly linked executable.
-// A file that already carries a valid trailer is left as it is, so a second run is harmless.
+// quolivar-stamp FILE: writes the self-test's stamp into a freshly linked program. Running it
+// again on a stamped file changes nothing, so a second run is harmless.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -9,29 +9,27 @@
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fputs("usage: quolivar-stamp EXECUTABLE\n", stderr);
+        std::fputs("usage: quolivar-stamp PROGRAM\n", stderr);
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in.is_open()) {
+    std::fstream file(argv[1], std::ios::binary | std::ios::in | std::ios::out);
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                    std::istreambuf_iterator<char>()};
+    if (!file.is_open() || file.bad()) {
         std::fprintf(stderr, "quolivar-stamp: cannot read %s\n", argv[1]);
         return 1;
     }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        std::fprintf(stderr, "quolivar-stamp: cannot read %s\n", argv[1]);
+    const std::optional<std::uint64_t> offset = quolivar::findStampOffset(bytes);
+    if (!offset || !quolivar::stampProgram(bytes)) {
+        std::fprintf(stderr, "quolivar-stamp: %s has no section %s to stamp\n", argv[1],
+                     quolivar::kStampSection);
         return 1;
     }
-    if (quolivar::carriesValidTrailer(bytes)) {
-        return 0;
-    }
-    const quolivar::Trailer trailer = quolivar::makeTrailer(bytes);
-    std::ofstream out(argv[1], std::ios::binary | std::ios::app);
-    out.write(reinterpret_cast<const char*>(trailer.data()),
-              static_cast<std::streamsize>(trailer.size()));
-    out.close();
-    if (!out) {
+    file.clear();
+    file.seekp(static_cast<std::streamoff>(*offset));
+    file.write(reinterpret_cast<const char*>(bytes.data() + *offset), quolivar::kStampSize);
+    file.close();
+    if (!file) {
         std::fprintf(stderr, "quolivar-stamp: cannot write %s\n", argv[1]);
         return 1;
     }

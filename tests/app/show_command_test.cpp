@@ -20,7 +20,7 @@ class ShowCommandTest : public ::testing::Test {
     ProgramRun show(const std::string& arguments) {
         std::vector<std::string> command = words(arguments);
         command.insert(command.begin(), "show");
-        return runQuolivarDef(command, {}, {.directory = directory_, .outputFile = {}});
+        return runQuolivarDef(command, {}, {.directory = directory_});
     }
 
     void save(const fs::path& name, const DefinitionsRecord& record) {

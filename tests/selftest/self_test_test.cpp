@@ -1,14 +1,14 @@
 #include "selftest/self_test.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <link.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "run_program.h"
 #include "test_files.h"
 
 namespace quolivar {
@@ -18,89 +18,159 @@ namespace fs = std::filesystem;
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes stamped(Bytes bytes) {
-    const Trailer trailer = makeTrailer(bytes);
-    bytes.insert(bytes.end(), trailer.begin(), trailer.end());
-    return bytes;
-}
+struct Section {
+    std::uint64_t offset;
+    std::uint64_t size;
+};
 
-TEST(TrailerTest, OnlyAnUnchangedStampedFilePasses) {
-    const Bytes program = {0x7f, 'E', 'L', 'F', 1, 2, 3, 4, 5, 6, 7, 8, 9};
-    const Bytes good = stamped(program);
-    EXPECT_TRUE(carriesValidTrailer(good));
-    EXPECT_TRUE(carriesValidTrailer(stamped({})));
-
-    EXPECT_FALSE(carriesValidTrailer(program)) << "no trailer";
-    EXPECT_FALSE(carriesValidTrailer({})) << "empty";
-    for (std::size_t i = 0; i < good.size(); ++i) {
-        Bytes altered = good;
-        altered[i] ^= 0x01;
-        EXPECT_FALSE(carriesValidTrailer(altered)) << "byte " << i << " changed";
+// Where a named section of the built program lies in its file.
+Section sectionOf(const Bytes& file, std::string_view name) {
+    ElfW(Ehdr) header;
+    std::memcpy(&header, file.data(), sizeof header);
+    const auto sectionAt = [&](std::size_t index) {
+        ElfW(Shdr) section;
+        std::memcpy(&section, file.data() + header.e_shoff + index * sizeof section,
+                    sizeof section);
+        return section;
+    };
+    const ElfW(Shdr) names = sectionAt(header.e_shstrndx);
+    for (std::size_t i = 0; i < header.e_shnum; ++i) {
+        const ElfW(Shdr) section = sectionAt(i);
+        if (name ==
+            reinterpret_cast<const char*>(file.data() + names.sh_offset + section.sh_name)) {
+            return {section.sh_offset, section.sh_size};
+        }
     }
-    Bytes appended = good;
-    appended.push_back(0);
-    EXPECT_FALSE(carriesValidTrailer(appended)) << "a byte after the trailer";
-    Bytes shortened(good.begin() + 1, good.end());
-    EXPECT_FALSE(carriesValidTrailer(shortened)) << "first byte cut";
+    ADD_FAILURE() << "no section " << name;
+    return {0, 0};
 }
 
-// The built editor, copied into a temporary directory.
 class BuiltEditorTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        copy = directory / "quolivar";
         bytes = fileBytes(QUOLIVAR_EDITOR_PATH);
         ASSERT_FALSE(bytes.empty());
+        // The unprivileged runs must reach the copy.
+        fs::permissions(directory, fs::perms::owner_all | fs::perms::others_exec);
     }
 
-    // Writes the copy, runs it without a terminal, and returns its exit status; its
-    // standard error lands in errorText.
-    int runCopy(const Bytes& content) {
+    // As the running program checks itself: the stamp as it was loaded, the file as it is.
+    bool intact(const Bytes& file) {
+        const std::optional<Stamp> stamp = readStamp(bytes);
+        return stamp && matchesStamp(file, *stamp);
+    }
+
+    // Writes the copy with the mode, runs it without a terminal, and returns its exit status;
+    // its standard error lands in errorText.
+    int runCopy(const Bytes& content, fs::perms mode = fs::perms::owner_all,
+                bool unprivileged = false) {
         writeFileBytes(copy, content);
-        fs::permissions(copy, fs::perms::owner_all);
-        const fs::path errors = directory / "stderr";
-        const std::string command = copy.string() + " </dev/null >/dev/null 2>" + errors.string();
-        const int status = std::system(command.c_str());
-        errorText = fileText(errors);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    // The offset of a text that the program only prints for --help, so changing a byte
-    // there cannot keep it from reaching its check.
-    std::size_t offsetOfUsage() const {
-        const std::string usage = "Aufruf: quolivar";
-        const auto found = std::search(bytes.begin(), bytes.end(), usage.begin(), usage.end());
-        EXPECT_NE(found, bytes.end());
-        return static_cast<std::size_t>(found - bytes.begin());
+        fs::permissions(copy, mode);
+        const ProgramRun run = runProgram({copy.string()}, {}, {.unprivileged = unprivileged});
+        errorText = run.err;
+        return run.status;
     }
 
     TemporaryDirectory temporary{"quolivar-selftest"};
     const fs::path directory = temporary.path();
-    fs::path copy;
+    const fs::path copy = directory / "quolivar";
     Bytes bytes;
     std::string errorText;
 };
 
-TEST_F(BuiltEditorTest, CarriesAValidStamp) {
-    EXPECT_TRUE(carriesValidTrailer(bytes));
+const std::string kAltered = std::string(kExecutableAlteredMessage) + "\n";
+// Past its self-test, the editor refuses to run without a terminal.
+constexpr std::string_view kNoTerminal = "Kein Terminal";
+
+TEST_F(BuiltEditorTest, IsStampedAndStampingAgainChangesNothing) {
+    EXPECT_TRUE(intact(bytes));
+    Bytes again = bytes;
+    ASSERT_TRUE(stampProgram(again));
+    EXPECT_EQ(again, bytes);
 }
 
-TEST_F(BuiltEditorTest, RefusesToStartWhenOneByteChanged) {
-    const std::string message(kExecutableAlteredMessage);
-    // Unchanged, it passes its check and then finds no terminal.
+TEST_F(BuiltEditorTest, EveryByteThatIsLoadedCountsAndNoOtherDoes) {
+    struct Case {
+        std::string_view section;
+        bool loaded;
+    };
+    const Case kCases[] = {
+        {".text", true},    {".rodata", true},     {".data", true},     {".dynsym", true},
+        {".dynstr", true},  {".init_array", true}, {".interp", true},   {".quolivar_stamp", true},
+        {".symtab", false}, {".strtab", false},    {".comment", false}, {".shstrtab", false},
+    };
+    for (const Case& c : kCases) {
+        const Section section = sectionOf(bytes, c.section);
+        for (std::uint64_t at : {section.offset, section.offset + section.size / 2,
+                                 section.offset + section.size - 1}) {
+            Bytes changed = bytes;
+            changed[at] ^= 0x01;
+            EXPECT_EQ(intact(changed), !c.loaded) << c.section << " at " << at;
+        }
+    }
+    // The ELF header counts, except the fields that name the section headers.
+    for (std::size_t at = 0; at < sizeof(ElfW(Ehdr)); ++at) {
+        const bool sectionField =
+            (at >= offsetof(ElfW(Ehdr), e_shoff) && at < offsetof(ElfW(Ehdr), e_shoff) + 8) ||
+            at >= offsetof(ElfW(Ehdr), e_shnum);
+        Bytes changed = bytes;
+        changed[at] ^= 0x01;
+        EXPECT_EQ(intact(changed), sectionField) << "header byte " << at;
+    }
+}
+
+TEST_F(BuiltEditorTest, RunsOnlyWhenUnchanged) {
     EXPECT_EQ(runCopy(bytes), 1);
-    EXPECT_EQ(errorText.find(message), std::string::npos) << errorText;
+    EXPECT_NE(errorText.find(kNoTerminal), std::string::npos) << errorText;
 
+    // A text the program prints only for --help: the changed byte cannot keep it from
+    // reaching its check.
+    const std::string usage = "Aufruf: quolivar";
     Bytes altered = bytes;
-    altered[offsetOfUsage() + 1] ^= 0x20;
+    const auto found = std::search(altered.begin(), altered.end(), usage.begin(), usage.end());
+    ASSERT_NE(found, altered.end());
+    found[1] ^= 0x20;
     EXPECT_EQ(runCopy(altered), 1);
-    EXPECT_EQ(errorText, message + "\n");
+    EXPECT_EQ(errorText, kAltered);
+
+    Bytes unstamped = bytes;
+    const Section stamp = sectionOf(bytes, kStampSection);
+    std::fill_n(unstamped.begin() + static_cast<long>(stamp.offset + kStampOffsetField), 12, 0);
+    EXPECT_EQ(runCopy(unstamped), 1);
+    EXPECT_EQ(errorText, kAltered);
 }
 
-TEST_F(BuiltEditorTest, RefusesToStartWithoutItsStamp) {
-    const Bytes unstamped(bytes.begin(), bytes.end() - static_cast<long>(kTrailerSize));
-    EXPECT_EQ(runCopy(unstamped), 1);
-    EXPECT_EQ(errorText, std::string(kExecutableAlteredMessage) + "\n");
+TEST_F(BuiltEditorTest, AStrippedCopyStillPasses) {
+    // Plain strip, and the options of Debian's packaging.
+    for (const std::vector<std::string>& strip : {std::vector<std::string>{"/usr/bin/strip"},
+                                                  {"/usr/bin/strip", "--remove-section=.comment",
+                                                   "--remove-section=.note", "--strip-unneeded"}}) {
+        writeFileBytes(copy, bytes);
+        std::vector<std::string> command = strip;
+        command.push_back(copy.string());
+        ASSERT_EQ(runProgram(command).status, 0);
+        const Bytes stripped = fileBytes(copy);
+        EXPECT_LT(stripped.size(), bytes.size() / 2);
+        EXPECT_EQ(runCopy(stripped), 1);
+        EXPECT_NE(errorText.find(kNoTerminal), std::string::npos) << errorText;
+    }
+}
+
+TEST_F(BuiltEditorTest, AnUnreadableCopySaysSo) {
+    EXPECT_EQ(runCopy(bytes, fs::perms::owner_exec | fs::perms::others_exec, true), 1);
+    EXPECT_EQ(errorText.rfind("Programmdatei nicht lesbar (", 0), 0u) << errorText;
+    EXPECT_NE(errorText.find(") - Start abgebrochen.\n"), std::string::npos) << errorText;
+}
+
+TEST(StampTest, FilesThatAreNoStampedProgramFail) {
+    const Bytes notElf(4096, 0x7f);
+    EXPECT_FALSE(readStamp(notElf));
+    EXPECT_FALSE(loadedPartsChecksum(notElf, 64));
+    Bytes program = fileBytes(QUOLIVAR_EDITOR_PATH);
+    program.resize(program.size() / 2);  // section headers cut off
+    EXPECT_FALSE(readStamp(program));
+    program.resize(sizeof(ElfW(Ehdr)) + 8);  // segments cut off
+    EXPECT_FALSE(loadedPartsChecksum(program, 8));
 }
 
 }  // namespace

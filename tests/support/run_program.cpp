@@ -1,6 +1,7 @@
 #include "run_program.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -39,6 +40,11 @@ Pipe makePipe() {
         if (file < 0 || ::dup2(file, STDOUT_FILENO) < 0) {
             ::_exit(126);
         }
+    }
+    constexpr uid_t kNobody = 65534;
+    if (options.unprivileged && ::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+        ::_exit(126);
     }
     if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) {
         ::_exit(126);

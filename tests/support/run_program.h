@@ -16,8 +16,10 @@ struct ProgramRun {
 };
 
 struct RunOptions {
-    std::filesystem::path directory;   // the working directory; empty: the test's own
-    std::filesystem::path outputFile;  // standard output goes there instead of into out
+    std::filesystem::path directory = {};   // the working directory; empty: the test's own
+    std::filesystem::path outputFile = {};  // standard output goes there instead of into out
+    bool unprivileged = false;              // run as "nobody" when the test runs as root, so that
+                                            // file permissions hold for the program
 };
 
 // argv[0] is the program's path. input is the whole of standard input.
