@@ -81,7 +81,7 @@ void reportSaveFailure(EditorState& state, int error) {
     playErrorTune(state.console);
     const std::string reason = saveFailureReason(error);
     writeQuestionLines(state.console.screen, {kSaveFailed, reason, kBackToForm});
-    state.key = readKey(state.console);
+    readKey(state.console);
 }
 
 // One screen cycle; true when the program is to end.
@@ -89,8 +89,7 @@ bool runScreenCycle(EditorState& state, const std::filesystem::path& file) {
     state.console.soundEnabled = true;
     drawScreen(state);
     editFields(state);
-    state.key = askWhetherToSave(state);
-    switch (answerOf(state.key)) {
+    switch (answerOf(askWhetherToSave(state))) {
         case Answer::discard:
             return true;
         case Answer::goOn:
@@ -116,7 +115,7 @@ void shutDown(Console& console) {
 }  // namespace
 
 int runEditor(Console& console, const std::filesystem::path& file) {
-    EditorState state{console, {}, 0};
+    EditorState state{console, {}};
     setTextColor(console.screen, 14);
     if (!loadDefinitions(file, state.record).recordRead) {
         consoleWrite(console.screen, std::string(kLoadFailureBells, '\a'));

@@ -1,4 +1,4 @@
-// The state that the driver, the field loop and the input line share for one run.
+// What the driver, the field loop and the input line share for one run.
 #pragma once
 
 #include "definitions/definitions_record.h"
@@ -9,7 +9,6 @@ namespace quolivar {
 struct EditorState {
     Console& console;          // screen in memory, keyboard, speaker and the sound switch
     DefinitionsRecord record;  // the one record; field commits change it in place
-    KeyCode key = 0;           // the current key: read by the loops, looked at by the driver
 };
 
 // The selected field of the form.

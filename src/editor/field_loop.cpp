@@ -1,13 +1,12 @@
 #include "editor/field_loop.h"
 
 #include <algorithm>
-#include <iterator>
 #include <optional>
 
 #include "definitions/real48.h"
+#include "editor/commit_rules.h"
 #include "editor/form.h"
 #include "editor/input_line.h"
-#include "termcompiler/term_compiler.h"
 
 namespace quolivar {
 
@@ -15,75 +14,49 @@ namespace {
 
 constexpr std::array<int, 8> kErrorTuneEffects = {5, 6, 6, 6, 5, 6, 6, 6};
 
-// What a 16-bit integer field accepts as the nearest integer: its signed and its
-// unsigned reading together.
-constexpr std::int32_t kSmallestInteger = -32768;
-constexpr std::int32_t kLargestInteger = 65535;
-
 bool isStartKey(KeyCode key) {
     return std::ranges::find(StartKeys, key) != StartKeys.end();
 }
 
-bool isMovementKey(KeyCode key) {
-    return key == kKeyUp || key == kKeyDown || key == kKeyLeft || key == kKeyRight;
-}
-
-bool termAccepted(std::string_view text) {
-    CompiledCode code{};
-    return compileTerm(" " + std::string(text), code).errorPosition == 0;
-}
-
-std::string shownTerm(const EditorState& state, int function) {
-    return " " + std::string(term(state.record, function));
-}
-
-std::string withoutTrailingBlanks(std::string_view text) {
-    const std::size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(0, last == std::string_view::npos ? 0 : last + 1));
-}
-
-std::string withoutBlanks(std::string_view text) {
-    std::string result;
-    std::ranges::copy_if(text, std::back_inserter(result), [](char c) { return c != ' '; });
-    return result;
-}
-
-std::optional<std::uint16_t> integerBits(Real48 value) {
-    const std::optional<std::int32_t> rounded = roundToInteger(value);
-    if (!rounded || *rounded < kSmallestInteger || *rounded > kLargestInteger) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint16_t>(*rounded);
-}
-
+// Nothing typed commits the stored term again, so that a term the compiler rejects (only a
+// file can bring one in) plays the error tune at every key on its field, moving away
+// included: a warning. The term itself is only ever replaced by a typed one.
 std::string commitTerm(EditorState& state, int function, std::string_view editText) {
-    const std::string text = withoutTrailingBlanks(editText);
-    if (termAccepted(text)) {
-        setTerm(state.record, function, text);
-    } else {
+    const TermVerdict verdict =
+        checkTermText(editText.empty() ? term(state.record, function) : editText);
+    if (!verdict.accepted()) {
         playErrorTune(state.console);
+    } else if (!editText.empty()) {
+        setTerm(state.record, function, verdict.term);
     }
-    return shownTerm(state, function);
+    return termFieldText(term(state.record, function));
 }
 
-// Stores a parsed number; returns the text to show, or nothing when the field refuses it.
+// Stores a typed number; returns the text to show, or nothing when the field refuses it.
 std::optional<std::string> storeNumber(DefinitionsRecord& record, int function,
-                                       const FieldEntry& entry, Real48 value) {
+                                       const FieldEntry& entry, std::string_view editText) {
     switch (entry.kind) {
         case FieldKind::parameterDefault:
-            setParameterDefault(record, function, entry.slot, value);
-            return realFieldText(value);
-        case FieldKind::stepWidth:
-            setStepWidth(record, function, entry.slot, value);
-            return realFieldText(value);
-        case FieldKind::axisSetting: {
-            const std::optional<std::uint16_t> bits = integerBits(value);
-            if (!bits) {
+        case FieldKind::stepWidth: {
+            const RealVerdict verdict = checkRealText(editText);
+            if (!verdict.accepted()) {
                 return std::nullopt;
             }
-            setAxisSetting(record, function, static_cast<AxisSetting>(entry.slot), *bits);
+            if (entry.kind == FieldKind::parameterDefault) {
+                setParameterDefault(record, function, entry.slot, verdict.value);
+            } else {
+                setStepWidth(record, function, entry.slot, verdict.value);
+            }
+            return realFieldText(verdict.value);
+        }
+        case FieldKind::axisSetting: {
+            const IntegerVerdict verdict = checkIntegerText(editText);
+            if (!verdict.accepted()) {
+                return std::nullopt;
+            }
+            setAxisSetting(record, function, static_cast<AxisSetting>(entry.slot), verdict.bits);
             // Right after a commit the stored bits are shown as a signed number.
-            return integerFieldText(static_cast<std::int16_t>(*bits));
+            return integerFieldText(static_cast<std::int16_t>(verdict.bits));
         }
         case FieldKind::term:
             break;
@@ -91,19 +64,17 @@ std::optional<std::string> storeNumber(DefinitionsRecord& record, int function,
     return std::nullopt;
 }
 
+// Nothing typed keeps the stored number exactly, all its precision or bits.
 std::string commitNumber(EditorState& state, const Selection& selection,
                          std::string_view editText) {
-    const ParsedReal parsed = parseReal(withoutBlanks(editText));
     std::optional<std::string> shown;
-    if (parsed.errorPosition == 0) {
-        shown = storeNumber(state.record, selection.function, fieldEntry(selection.field),
-                            parsed.value);
+    if (!editText.empty()) {
+        shown = storeNumber(state.record, selection.function, fieldEntry(selection.field), editText);
+        if (!shown) {
+            playErrorTune(state.console);
+        }
     }
-    if (!shown) {
-        playErrorTune(state.console);
-        return fieldValueText(state.record, selection.function, selection.field);
-    }
-    return *shown;
+    return shown ? *shown : fieldValueText(state.record, selection.function, selection.field);
 }
 
 // One step within first..last; true when it wrapped around to the other end.
@@ -114,6 +85,23 @@ bool stepWraps(int& value, int first, int last, int direction) {
         return true;
     }
     return false;
+}
+
+// One key on the form, from the help and the highlight to the commit and the move; returns
+// the key read on the form. Esc ends an input line without ending the form: only the key
+// that ended the line steers the selection.
+KeyCode editOneKey(EditorState& state, Selection& selection) {
+    TextScreen& screen = state.console.screen;
+    const std::uint8_t row = fieldRow(selection.function, selection.field);
+    showFieldHelp(screen, selection.function, selection.field);
+    highlightField(screen, selection.field, row);
+    const KeyCode key = readKey(state.console);
+    const InputResult input =
+        isStartKey(key) ? fieldInputLine(state.console, selection, key) : InputResult{{}, key};
+    showFieldValue(screen, selection.field, row, commitField(state, selection, input.text));
+    moveSelection(selection, input.endKey);
+    hideFieldHelp(screen);
+    return key;
 }
 
 }  // namespace
@@ -128,17 +116,7 @@ void playErrorTune(Console& console) {
 }
 
 std::string commitField(EditorState& state, const Selection& selection, std::string_view editText) {
-    const bool isTerm = fieldEntry(selection.field).kind == FieldKind::term;
-    if (editText.empty()) {
-        if (isTerm) {
-            if (!termAccepted(term(state.record, selection.function))) {
-                playErrorTune(state.console);
-            }
-            return shownTerm(state, selection.function);
-        }
-        return fieldValueText(state.record, selection.function, selection.field);
-    }
-    if (isTerm) {
+    if (fieldEntry(selection.field).kind == FieldKind::term) {
         return commitTerm(state, selection.function, editText);
     }
     return commitNumber(state, selection, editText);
@@ -174,23 +152,9 @@ void moveSelection(Selection& selection, KeyCode key) {
 }
 
 void editFields(EditorState& state) {
-    TextScreen& screen = state.console.screen;
     Selection selection;
-    do {
-        const std::uint8_t row = fieldRow(selection.function, selection.field);
-        showFieldHelp(screen, selection.function, selection.field);
-        highlightField(screen, selection.field, row);
-        state.key = readKey(state.console);
-        std::string editText;
-        if (isStartKey(state.key)) {
-            editText = fieldInputLine(state, selection);
-        }
-        showFieldValue(screen, selection.field, row, commitField(state, selection, editText));
-        if (isMovementKey(state.key)) {
-            moveSelection(selection, state.key);
-        }
-        hideFieldHelp(screen);
-    } while (state.key != kKeyEsc);
+    while (editOneKey(state, selection) != kKeyEsc) {
+    }
 }
 
 }  // namespace quolivar

@@ -15,13 +15,13 @@ inline constexpr std::array<KeyCode, 25> StartKeys = {'(', ')', '-', '0', '1', '
                                                       '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'F',
                                                       'X', 'a', 'b', 'c', 'd', 'f', 'x'};
 
-// Runs until Esc on the form; returns with state.key holding Esc, no field highlighted
-// and the help area hidden. Starts at f6, field 1.
+// Runs until Esc on the form; returns with no field highlighted and the help area hidden.
+// Starts at f6, field 1.
 void editFields(EditorState& state);
 
-// Checks and stores editText in the selected field and returns the text to show there.
-// An empty editText (nothing typed, or revoked) keeps the stored value exactly; only a
-// stored term is checked again, so that an invalid one still plays the error tune.
+// Checks and stores editText in the selected field (by the commit rules) and returns the text
+// to show there; a refused text plays the error tune. An empty editText (nothing typed, or
+// revoked) keeps the stored value exactly; only a stored term is checked again.
 std::string commitField(EditorState& state, const Selection& selection, std::string_view editText);
 
 // One step for Up, Down, Left or Right: Left/Right walk all 65 fields function by

@@ -51,6 +51,10 @@ std::string helpLabel(int function) {
     return "F\x81r f" + functionNumber(function) + "(x):";
 }
 
+std::string termFieldText(std::string_view term) {
+    return " " + std::string(term);
+}
+
 std::string fieldValueText(const DefinitionsRecord& record, int function, int field) {
     const FieldEntry& entry = fieldEntry(field);
     switch (entry.kind) {
@@ -89,8 +93,7 @@ void drawFunctionBlock(TextScreen& screen, const DefinitionsRecord& record, int 
         const FieldEntry& entry = fieldEntry(field);
         paintAt(screen, entry.column, fieldRow(function, field), entry.width, kFieldColours);
     }
-    // The term stands one cell right of its field's first cell.
-    writeAt(screen, fieldEntry(1).column + 1, row, fieldValueText(record, function, 1),
+    writeAt(screen, fieldEntry(1).column, row, termFieldText(term(record, function)),
             kFieldColours);
     for (int field = 2; field <= kFieldCount; ++field) {
         writeAt(screen, fieldEntry(field).column, fieldRow(function, field),

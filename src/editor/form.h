@@ -97,6 +97,10 @@ std::string helpLabel(int function);
 std::string realFieldText(Real48 value);
 std::string integerFieldText(std::int32_t value);
 
+// What the term field shows: one blank, then the term, which so stands from the field's
+// second cell.
+std::string termFieldText(std::string_view term);
+
 // The text of a field's current value: the term as stored, a real with three decimals in
 // six cells, an integer read as unsigned 16 bits in four cells (longer texts are not cut).
 std::string fieldValueText(const DefinitionsRecord& record, int function, int field);

@@ -47,26 +47,26 @@ std::string inCapitals(std::string text) {
 
 }  // namespace
 
-std::string fieldInputLine(EditorState& state, const Selection& selection) {
-    TextScreen& screen = state.console.screen;
+InputResult fieldInputLine(Console& console, const Selection& selection, KeyCode firstKey) {
+    TextScreen& screen = console.screen;
     const FieldEntry& entry = fieldEntry(selection.field);
     const std::uint8_t row = fieldRow(selection.function, selection.field);
     showPrompt(screen);
     std::string buffer(static_cast<std::size_t>(entry.width - 1), ' ');
-    buffer[0] = static_cast<char>(state.key);
+    buffer[0] = static_cast<char>(firstKey);
+    KeyCode key = 0;
     do {
         writeAt(screen, entry.column, row, " " + buffer, kInputColours);
-        state.key = readKey(state.console);
-        if (!isEndKey(state.key)) {
-            enterCharacter(buffer, state.key);
+        key = readKey(console);
+        if (!isEndKey(key)) {
+            enterCharacter(buffer, key);
         }
-    } while (!isEndKey(state.key));
+    } while (!isEndKey(key));
     restoreStatusRow(screen);
-    if (state.key == kKeyEsc) {
-        state.key = kKeyEnter;
-        return {};
+    if (key == kKeyEsc) {
+        return {{}, key};
     }
-    return inCapitals(std::move(buffer));
+    return {inCapitals(std::move(buffer)), key};
 }
 
 }  // namespace quolivar

@@ -12,10 +12,15 @@ namespace quolivar {
 inline constexpr std::array<KeyCode, 6> EndKeys = {kKeyRight, kKeyUp,   kKeyEnter,
                                                    kKeyLeft,  kKeyDown, kKeyEsc};
 
-// state.key holds the key that opened the line and, afterwards, the key that ended it:
-// Right, Up, Enter, Left or Down; Esc comes back as Enter so the form does not end.
-// Returns the buffer in capitals, trailing blanks included (field width - 1 characters),
-// or the empty text after Esc.
-std::string fieldInputLine(EditorState& state, const Selection& selection);
+struct InputResult {
+    // The buffer in capitals, trailing blanks included (field width - 1 characters); empty
+    // after Esc.
+    std::string text;
+    KeyCode endKey;  // one of the EndKeys
+};
+
+// Opens the line on the selected field with firstKey, one of the StartKeys, as its first
+// character, and takes keys until one of the EndKeys.
+InputResult fieldInputLine(Console& console, const Selection& selection, KeyCode firstKey);
 
 }  // namespace quolivar

@@ -35,7 +35,7 @@ struct InMemoryEditor {
     RecordingDisplay display;
     RecordingSpeaker speaker;
     Console console{{}, true, display, keyboard, speaker};
-    EditorState state{console, {}, 0};
+    EditorState state{console, {}};
 
     InMemoryEditor();  // the record holds the built-in presets, the screen is cleared
     const TextScreen& screen() const { return console.screen; }

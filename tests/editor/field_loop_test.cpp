@@ -65,7 +65,6 @@ class FieldLoopTest : public ::testing::Test {
     void run() {
         editFields(editor.state);
         EXPECT_TRUE(editor.keyboard.finished());
-        EXPECT_EQ(editor.state.key, kKeyEsc);
     }
     const TextScreen& lastWait() const { return editor.keyboard.screensAtWaits.back(); }
 

@@ -20,13 +20,13 @@ class InputLineTest : public ::testing::TestWithParam<InputCase> {};
 TEST_P(InputLineTest, CollectsCharactersIntoTheFirstBlank) {
     const InputCase& input = GetParam();
     InMemoryEditor editor;
-    editor.state.key = input.keys.front();
     for (std::size_t i = 1; i < input.keys.size(); ++i) {
         editor.keyboard.press({input.keys[i]});
     }
-    const std::string result = fieldInputLine(editor.state, {7, input.field});
-    EXPECT_EQ(result, input.result);
-    EXPECT_EQ(editor.state.key, input.endKey);
+    const InputResult result =
+        fieldInputLine(editor.console, {7, input.field}, input.keys.front());
+    EXPECT_EQ(result.text, input.result);
+    EXPECT_EQ(result.endKey, input.endKey);
     EXPECT_TRUE(editor.keyboard.finished());
 }
 
@@ -41,8 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                       InputCase{"BackspaceIsEntered", 3, {'1', '2', 8, 13}, "12\x08  ", 13},
                       InputCase{"OtherKeysAreEntered", 4, {'x', 201, 9, 'q', 13}, "X\xc9\tQ ", 13},
                       InputCase{"UmlautsStay", 5, {'a', 132, 13}, "A\x84   ", 13},
-                      InputCase{"EscRevokes", 2, {'1', '2', 27}, "", 13},
-                      InputCase{"EscRevokesAFullLine", 6, {'9', '9', '9', '9', 27}, "", 13},
+                      InputCase{"EscRevokes", 2, {'1', '2', 27}, "", 27},
+                      InputCase{"EscRevokesAFullLine", 6, {'9', '9', '9', '9', 27}, "", 27},
                       InputCase{"UpEnds", 2, {'7', 5}, "7    ", 5},
                       InputCase{"DownEnds", 2, {'7', 24}, "7    ", 24},
                       InputCase{"LeftEnds", 2, {'7', 19}, "7    ", 19},
@@ -53,10 +53,9 @@ TEST(InputLineScreenTest, ShowsInputAndPromptWhileOpenAndRestoresTheStatusRow) {
     InMemoryEditor editor;
     const TextScreen& screen = editor.screen();
     writeStatusLine(editor.console.screen);
-    editor.state.key = '1';
     editor.keyboard.press({'2', 13});
 
-    EXPECT_EQ(fieldInputLine(editor.state, {7, 9}), "12   ");
+    EXPECT_EQ(fieldInputLine(editor.console, {7, 9}, '1').text, "12   ");
     ASSERT_EQ(editor.keyboard.screensAtWaits.size(), 2u);
     // At the second key: both characters in the field, the prompt over the status line.
     const TextScreen& open = editor.keyboard.screensAtWaits[1];

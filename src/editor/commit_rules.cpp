@@ -1,0 +1,88 @@
+#include "editor/commit_rules.h"
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+
+#include "definitions/definitions_record.h"
+
+namespace quolivar {
+
+namespace {
+
+std::string withoutTrailingBlanks(std::string_view text) {
+    const std::size_t last = text.find_last_not_of(' ');
+    return std::string(text.substr(0, last == std::string_view::npos ? 0 : last + 1));
+}
+
+std::string withoutBlanks(std::string_view text) {
+    std::string result;
+    std::ranges::copy_if(text, std::back_inserter(result), [](char c) { return c != ' '; });
+    return result;
+}
+
+// parseReal counts in the text without blanks; the user counts in what he typed.
+std::size_t typedPosition(std::string_view typed, std::size_t position) {
+    std::size_t nonBlanks = 0;
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        if (typed[i] != ' ' && ++nonBlanks == position) {
+            return i + 1;
+        }
+    }
+    const std::size_t last = typed.find_last_not_of(' ');
+    return last == std::string_view::npos ? 1 : last + 2;
+}
+
+// The one place that knows what the editor hands the compiler: one blank, then the term.
+CompileResult compileTypedTerm(std::string_view typed) {
+    CompiledCode code{};
+    return compileTerm(" " + std::string(typed), code);
+}
+
+}  // namespace
+
+TermVerdict checkTermText(std::string_view typed) {
+    TermVerdict verdict;
+    verdict.term = withoutTrailingBlanks(typed);
+    if (verdict.term.size() > kTermCapacity) {
+        verdict.refusal = Refusal::termTooLong;
+        verdict.errorPosition = kTermCapacity + 1;
+        return verdict;
+    }
+    verdict.compiled = compileTypedTerm(verdict.term);
+    if (verdict.compiled.errorPosition != 0) {
+        verdict.refusal = Refusal::termError;
+        verdict.errorPosition = verdict.compiled.errorPosition;
+    }
+    return verdict;
+}
+
+RealVerdict checkRealText(std::string_view typed) {
+    RealVerdict verdict;
+    const ParsedReal parsed = parseReal(withoutBlanks(typed));
+    if (parsed.errorPosition != 0) {
+        verdict.refusal = Refusal::notANumber;
+        verdict.errorPosition = typedPosition(typed, static_cast<std::size_t>(parsed.errorPosition));
+        return verdict;
+    }
+    verdict.value = parsed.value;
+    return verdict;
+}
+
+IntegerVerdict checkIntegerText(std::string_view typed) {
+    IntegerVerdict verdict;
+    const RealVerdict real = checkRealText(typed);
+    if (!real.accepted()) {
+        static_cast<Verdict&>(verdict) = real;
+        return verdict;
+    }
+    const std::optional<std::int32_t> rounded = roundToInteger(real.value);
+    if (!rounded || *rounded < kSmallestInteger || *rounded > kLargestInteger) {
+        verdict.refusal = Refusal::outOfRange;
+        return verdict;
+    }
+    verdict.bits = static_cast<std::uint16_t>(*rounded);
+    return verdict;
+}
+
+}  // namespace quolivar
