@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "definitions/definitions_record.h"
+#include "termcompiler/term_check.h"
 
 namespace quolivar {
 
@@ -33,12 +34,6 @@ std::size_t typedPosition(std::string_view typed, std::size_t position) {
     return last == std::string_view::npos ? 1 : last + 2;
 }
 
-// The one place that knows what the editor hands the compiler: one blank, then the term.
-CompileResult compileTypedTerm(std::string_view typed) {
-    CompiledCode code{};
-    return compileTerm(" " + std::string(typed), code);
-}
-
 }  // namespace
 
 TermVerdict checkTermText(std::string_view typed) {
@@ -49,10 +44,12 @@ TermVerdict checkTermText(std::string_view typed) {
         verdict.errorPosition = kTermCapacity + 1;
         return verdict;
     }
-    verdict.compiled = compileTypedTerm(verdict.term);
-    if (verdict.compiled.errorPosition != 0) {
+    CompiledCode code{};
+    const TypedTermCheck check = checkTypedTerm(verdict.term, code);
+    verdict.compiled = check.result;
+    if (!check.result.accepted()) {
         verdict.refusal = Refusal::termError;
-        verdict.errorPosition = verdict.compiled.errorPosition;
+        verdict.errorPosition = check.typedPosition;
     }
     return verdict;
 }
@@ -62,7 +59,8 @@ RealVerdict checkRealText(std::string_view typed) {
     const ParsedReal parsed = parseReal(withoutBlanks(typed));
     if (parsed.errorPosition != 0) {
         verdict.refusal = Refusal::notANumber;
-        verdict.errorPosition = typedPosition(typed, static_cast<std::size_t>(parsed.errorPosition));
+        verdict.errorPosition =
+            typedPosition(typed, static_cast<std::size_t>(parsed.errorPosition));
         return verdict;
     }
     verdict.value = parsed.value;

@@ -36,7 +36,7 @@ struct Verdict {
 
 struct TermVerdict : Verdict {
     std::string term;        // the typed text without its trailing blanks: what is stored
-    CompileResult compiled;  // the compiler's own result
+    CompileResult compiled;  // of the text the editor hands the compiler; error() says why
 };
 
 struct RealVerdict : Verdict {
@@ -47,7 +47,7 @@ struct IntegerVerdict : Verdict {
     std::uint16_t bits = 0;  // what is stored: the nearest integer modulo 65536
 };
 
-// A term field: the compiler must accept the text, and the record must hold it.
+// A term field: the compiler must accept the text (checkTypedTerm), and the record must hold it.
 TermVerdict checkTermText(std::string_view typed);
 // A real field: the text, blanks removed wherever they stand, must be one number.
 RealVerdict checkRealText(std::string_view typed);

@@ -69,7 +69,8 @@ std::string commitNumber(EditorState& state, const Selection& selection,
                          std::string_view editText) {
     std::optional<std::string> shown;
     if (!editText.empty()) {
-        shown = storeNumber(state.record, selection.function, fieldEntry(selection.field), editText);
+        shown =
+            storeNumber(state.record, selection.function, fieldEntry(selection.field), editText);
         if (!shown) {
             playErrorTune(state.console);
         }

@@ -30,9 +30,16 @@ TEST(CommitRulesTest, TermsAreStoredWithoutTrailingBlanksWhenTheCompilerAndTheRe
     // Trailing blanks are no part of the term, however many.
     EXPECT_TRUE(checkTermText(forty + std::string(20, ' ')).accepted());
 
+    // The compiler's error, placed in the typed text: the compiler counts 10 here, in its
+    // prepared text with the leading blank and the parameter's mark.
+    const TermVerdict unknown = checkTermText("A*Q  ");
+    EXPECT_EQ(unknown.refusal, Refusal::termError);
+    EXPECT_EQ(unknown.compiled.error(), CompileError::unknownName);
+    EXPECT_EQ(unknown.compiled.errorPosition, 10);
+    EXPECT_EQ(unknown.errorPosition, 4u);
     const TermVerdict unclosed = checkTermText("(X");
-    EXPECT_EQ(unclosed.refusal, Refusal::termError);
-    EXPECT_NE(unclosed.errorPosition, 0u);
+    EXPECT_EQ(unclosed.compiled.error(), CompileError::noClosingParen);
+    EXPECT_EQ(unclosed.errorPosition, 3u);
     EXPECT_EQ(checkTermText("").refusal, Refusal::termError);
 }
 
@@ -44,10 +51,10 @@ struct NumberCase {
 
 TEST(CommitRulesTest, RealsAreReadWholeWithBlanksRemovedAndPlacedInTheTypedText) {
     const NumberCase cases[] = {
-        {"1.5  ", Refusal::none, 0},      {" 1 .5", Refusal::none, 0},
-        {"1..2 ", Refusal::notANumber, 3}, {"1 ..2", Refusal::notANumber, 4},
-        {"-    ", Refusal::notANumber, 2}, {"2E", Refusal::notANumber, 3},
-        {"1\b   ", Refusal::notANumber, 2}, {"", Refusal::notANumber, 1},
+        {"1.5  ", Refusal::none, 0},         {" 1 .5", Refusal::none, 0},
+        {"1..2 ", Refusal::notANumber, 3},   {"1 ..2", Refusal::notANumber, 4},
+        {"-    ", Refusal::notANumber, 2},   {"2E", Refusal::notANumber, 3},
+        {"1\b   ", Refusal::notANumber, 2},  {"", Refusal::notANumber, 1},
         {"1E99999", Refusal::notANumber, 8},
     };
     for (const NumberCase& c : cases) {

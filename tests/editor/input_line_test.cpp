@@ -23,8 +23,7 @@ TEST_P(InputLineTest, CollectsCharactersIntoTheFirstBlank) {
     for (std::size_t i = 1; i < input.keys.size(); ++i) {
         editor.keyboard.press({input.keys[i]});
     }
-    const InputResult result =
-        fieldInputLine(editor.console, {7, input.field}, input.keys.front());
+    const InputResult result = fieldInputLine(editor.console, {7, input.field}, input.keys.front());
     EXPECT_EQ(result.text, input.result);
     EXPECT_EQ(result.endKey, input.endKey);
     EXPECT_TRUE(editor.keyboard.finished());
