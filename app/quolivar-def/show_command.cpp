@@ -95,7 +95,7 @@ int runShow(Arguments arguments) {
 
     DefinitionsRecord record;
     const LoadResult result = loadDefinitions(file, record);
-    if (!result.recordRead) {
+    if (!result.recordRead()) {
         std::fprintf(stderr, "quolivar-def: %s: %s\n", file.c_str(),
                      loadFailure(file, result).c_str());
         return 1;

@@ -4,74 +4,73 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <string>
 #include <system_error>
+
+#include "definitions/file_io.h"
+#include "definitions/signal_hold.h"
 
 namespace quolivar {
 
 namespace {
 
-// Closes the descriptor on every way out of a function.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    // Closes now, so that a failing close (a late write error) can be seen.
-    int close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
+// ---- Reading -----------------------------------------------------------------------
 
-  private:
-    int fd_;
+struct Reading {
+    FileSnapshot snapshot;
+    int error = 0;  // why the file is missing or unreadable
 };
 
-// Reads until count bytes arrived or the file ended; -1 on a read error.
-ssize_t readFully(int fd, std::uint8_t* data, std::size_t count) {
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t got = ::read(fd, data + done, count - done);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return -1;
-        }
-        if (got == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    return static_cast<ssize_t>(done);
+Reading notRead(FileSnapshot::State state, int error) {
+    Reading reading;
+    reading.snapshot.state = state;
+    reading.error = error;
+    return reading;
 }
 
-// Writes all bytes or fails; a short write that makes no progress reports its errno.
-bool writeFully(int fd, const std::uint8_t* data, std::size_t count) {
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t put = ::write(fd, data + done, count - done);
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            if (put == 0) {
-                errno = ENOSPC;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(put);
+// The file's bytes up to the snapshot's limit, in one read for a file of the usual size.
+Reading readFile(const std::filesystem::path& file) {
+    int error = 0;
+    FileDescriptor fd(openRegularForReading(file.c_str(), error));
+    if (!fd.valid()) {
+        return notRead(
+            error == ENOENT ? FileSnapshot::State::missing : FileSnapshot::State::unreadable,
+            error);
     }
-    return true;
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        return notRead(FileSnapshot::State::unreadable, errno);
+    }
+    Reading reading;
+    FileSnapshot& snapshot = reading.snapshot;
+    std::vector<std::uint8_t>& content = snapshot.content;
+    // One byte more than the file is said to hold shows whether it grew; a size that lies
+    // (0 for files the kernel makes up) only costs more reads.
+    const auto announced = static_cast<std::size_t>(std::max<off_t>(info.st_size, 0));
+    content.resize(std::min(std::max(announced, kRecordSize) + 1, FileSnapshot::kSnapshotBytes));
+    std::size_t got = 0;
+    for (;;) {
+        const ssize_t now = readFully(fd.get(), content.data() + got, content.size() - got);
+        if (now < 0) {
+            return notRead(FileSnapshot::State::unreadable, errno);
+        }
+        got += static_cast<std::size_t>(now);
+        if (got < content.size() || content.size() == FileSnapshot::kSnapshotBytes) {
+            break;
+        }
+        content.resize(std::min(2 * content.size(), FileSnapshot::kSnapshotBytes));
+    }
+    content.resize(got);
+    snapshot.state = FileSnapshot::State::read;
+    snapshot.size = got < FileSnapshot::kSnapshotBytes ? got : std::max(announced, got);
+    snapshot.device = info.st_dev;
+    snapshot.inode = info.st_ino;
+    snapshot.changeSeconds = info.st_ctim.tv_sec;
+    snapshot.changeNanoseconds = info.st_ctim.tv_nsec;
+    return reading;
 }
 
 // A term longer than its capacity cannot come from this editor; keep the record
@@ -82,10 +81,19 @@ void limitTermLengths(DefinitionsRecord& record) {
     }
 }
 
-LoadResult failedLoad(DefinitionsRecord& record, int error) {
-    fillDefaults(record);
-    return {false, error};
+LoadOutcome outcomeOf(FileSnapshot::State state, std::size_t bytesRead) {
+    switch (state) {
+        case FileSnapshot::State::missing:
+            return LoadOutcome::missing;
+        case FileSnapshot::State::unreadable:
+            return LoadOutcome::unreadable;
+        case FileSnapshot::State::read:
+            break;
+    }
+    return bytesRead < kRecordSize ? LoadOutcome::tooShort : LoadOutcome::loaded;
 }
+
+// ---- Saving ------------------------------------------------------------------------
 
 // Up to the kernel's own limit on links in one lookup.
 constexpr int kMaxLinkHops = 40;
@@ -110,27 +118,38 @@ std::filesystem::path resolveLinks(std::filesystem::path file, int& error) {
     return {};
 }
 
+// A number for the next name to try once a name is taken, most likely by a temporary file
+// that a killed save left: any other number will do, as long as it is not foreseeable.
+std::uint64_t anotherNumber(int attempt) {
+    auto mixed =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) +
+        0x9E3779B97F4A7C15u * static_cast<std::uint64_t>(attempt);
+    mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9u;
+    mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBu;
+    return (mixed ^ (mixed >> 31)) % 1'000'000'000;
+}
+
 // A fresh file beside target, created exclusively so that nothing else is touched.
 // Its mode is the usual one for new files; the caller adjusts it.
 int createTemporaryFile(const std::filesystem::path& target, std::filesystem::path& name) {
-    const std::filesystem::path directory = target.parent_path();
+    constexpr int kAttempts = 100;
     const std::string stem =
-        "." + target.filename().string() + ".new-" + std::to_string(::getpid());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = directory / (stem + "-" + std::to_string(attempt));
+        "." + target.filename().string() + ".new-" + std::to_string(::getpid()) + "-";
+    std::uint64_t number = 0;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        name = target.parent_path() / (stem + std::to_string(number));
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
         }
+        number = anotherNumber(attempt);
     }
     return -1;
 }
 
-// Gives the new file the old one's permissions and, where allowed, its owner.
+// Gives the new file the old one's owner (where allowed) and permissions. After the data,
+// because a write, and a change of owner, clear the setuid and setgid bits.
 bool takeOverAttributes(int fd, const struct stat& old) {
-    if (::fchmod(fd, old.st_mode & 07777) != 0) {
-        return false;
-    }
     struct stat fresh {};
     if (::fstat(fd, &fresh) == 0 && (fresh.st_uid != old.st_uid || fresh.st_gid != old.st_gid)) {
         // Only root may give a file away; anyone else keeps the file as theirs.
@@ -138,7 +157,7 @@ bool takeOverAttributes(int fd, const struct stat& old) {
             return false;
         }
     }
-    return true;
+    return ::fchmod(fd, old.st_mode & 07777) == 0;
 }
 
 // Makes the rename itself durable. Its failure cannot undo the replacement, so it
@@ -160,10 +179,10 @@ SaveResult failedSave(int error) {
 bool writeAndReplace(FileDescriptor& fd, const std::filesystem::path& temporary,
                      const std::filesystem::path& target, const struct stat* old,
                      const DefinitionsRecord& record) {
-    if (old != nullptr && !takeOverAttributes(fd.get(), *old)) {
+    if (!writeFully(fd.get(), record.bytes.data(), record.bytes.size())) {
         return false;
     }
-    if (!writeFully(fd.get(), record.bytes.data(), record.bytes.size())) {
+    if (old != nullptr && !takeOverAttributes(fd.get(), *old)) {
         return false;
     }
     if (::fsync(fd.get()) != 0 || fd.close() != 0) {
@@ -172,22 +191,60 @@ bool writeAndReplace(FileDescriptor& fd, const std::filesystem::path& temporary,
     return ::rename(temporary.c_str(), target.c_str()) == 0;
 }
 
+// Creates, writes and renames the temporary file as one step that no termination signal
+// cuts short: the name is renamed or removed before such a signal acts.
+SaveResult replaceTarget(const std::filesystem::path& target, const struct stat* old,
+                         const DefinitionsRecord& record) {
+    const TerminationSignalHold hold;
+    std::filesystem::path temporary;
+    FileDescriptor fd(createTemporaryFile(target, temporary));
+    if (!fd.valid()) {
+        return failedSave(errno);
+    }
+    if (!writeAndReplace(fd, temporary, target, old, record)) {
+        const int writeError = errno;
+        ::unlink(temporary.c_str());
+        return failedSave(writeError);
+    }
+    return {true, 0};
+}
+
 }  // namespace
 
+FileSnapshot takeSnapshot(const std::filesystem::path& file) {
+    return readFile(file).snapshot;
+}
+
+bool changedSince(const FileSnapshot& earlier, const FileSnapshot& later) {
+    using State = FileSnapshot::State;
+    if (earlier.state != State::read || later.state != State::read) {
+        return earlier.state != State::missing || later.state != State::missing;
+    }
+    if (earlier.size != later.size || earlier.content != later.content) {
+        return true;
+    }
+    return earlier.content.size() == FileSnapshot::kSnapshotBytes &&
+           (earlier.device != later.device || earlier.inode != later.inode ||
+            earlier.changeSeconds != later.changeSeconds ||
+            earlier.changeNanoseconds != later.changeNanoseconds);
+}
+
 LoadResult loadDefinitions(const std::filesystem::path& file, DefinitionsRecord& record) {
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) {
-        return failedLoad(record, errno);
+    Reading reading = readFile(file);
+    const std::vector<std::uint8_t>& content = reading.snapshot.content;
+    const std::size_t bytesRead = std::min(content.size(), kRecordSize);
+    std::copy_n(content.begin(), bytesRead, record.bytes.begin());
+    const LoadOutcome outcome = outcomeOf(reading.snapshot.state, bytesRead);
+    if (outcome == LoadOutcome::loaded) {
+        limitTermLengths(record);
+    } else {
+        fillDefaults(record);
     }
-    const ssize_t got = readFully(fd.get(), record.bytes.data(), record.bytes.size());
-    if (got < 0) {
-        return failedLoad(record, errno);
-    }
-    if (static_cast<std::size_t>(got) < record.bytes.size()) {
-        return failedLoad(record, 0);
-    }
-    limitTermLengths(record);
-    return {true, 0};
+    return {outcome, reading.error, bytesRead, std::move(reading.snapshot)};
+}
+
+bool mayReplace(const LoadResult& load) {
+    return load.outcome != LoadOutcome::unreadable;
 }
 
 SaveResult saveDefinitions(const std::filesystem::path& file, const DefinitionsRecord& record) {
@@ -198,27 +255,26 @@ SaveResult saveDefinitions(const std::filesystem::path& file, const DefinitionsR
     }
 
     struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
+    const bool exists = ::lstat(target.c_str(), &old) == 0;
     if (!exists && errno != ENOENT) {
         return failedSave(errno);
     }
-    // A rename would replace even a file the user may not write; refuse that here.
-    if (exists && ::access(target.c_str(), W_OK) != 0) {
-        return failedSave(errno);
+    if (exists) {
+        // Only a regular file is replaced: a rename would swap a device, a FIFO or a socket
+        // for a plain file (and fails on a directory, for a reason that reads worse).
+        if (const int refusal = refusalOfKind(old.st_mode); refusal != 0) {
+            return failedSave(refusal);
+        }
+        // A rename would replace even a file the user may not write; refuse that here.
+        if (::access(target.c_str(), W_OK) != 0) {
+            return failedSave(errno);
+        }
     }
-
-    std::filesystem::path temporary;
-    FileDescriptor fd(createTemporaryFile(target, temporary));
-    if (!fd.valid()) {
-        return failedSave(errno);
+    const SaveResult result = replaceTarget(target, exists ? &old : nullptr, record);
+    if (result.saved) {
+        syncDirectory(target);
     }
-    if (!writeAndReplace(fd, temporary, target, exists ? &old : nullptr, record)) {
-        const int writeError = errno;
-        ::unlink(temporary.c_str());
-        return failedSave(writeError);
-    }
-    syncDirectory(target);
-    return {true, 0};
+    return result;
 }
 
 }  // namespace quolivar

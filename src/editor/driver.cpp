@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "definitions/definitions_file.h"
+#include "definitions/system_error_text.h"
 #include "editor/editor_state.h"
 #include "editor/field_loop.h"
 #include "editor/form.h"
 #include "editor/input_line.h"
-#include "editor/save_failure.h"
 
 namespace quolivar {
 
@@ -79,7 +79,7 @@ KeyCode askWhetherToSave(EditorState& state) {
 // once one will be taken.
 void reportSaveFailure(EditorState& state, int error) {
     playErrorTune(state.console);
-    const std::string reason = saveFailureReason(error);
+    const std::string reason = systemErrorText(error, Access::write);
     writeQuestionLines(state.console.screen, {kSaveFailed, reason, kBackToForm});
     readKey(state.console);
 }
@@ -117,7 +117,7 @@ void shutDown(Console& console) {
 int runEditor(Console& console, const std::filesystem::path& file) {
     EditorState state{console, {}};
     setTextColor(console.screen, 14);
-    if (!loadDefinitions(file, state.record).recordRead) {
+    if (!loadDefinitions(file, state.record).recordRead()) {
         consoleWrite(console.screen, std::string(kLoadFailureBells, '\a'));
     }
     while (!runScreenCycle(state, file)) {

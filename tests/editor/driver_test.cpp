@@ -6,9 +6,9 @@
 
 #include "definitions/definitions_file.h"
 #include "definitions/real48.h"
+#include "definitions/system_error_text.h"
 #include "editor/driver.h"
 #include "editor/input_line.h"
-#include "editor/save_failure.h"
 #include "editor_harness.h"
 #include "test_files.h"
 
@@ -131,7 +131,8 @@ TEST_F(DriverTest, AFailedSaveIsReportedAndLosesNothing) {
 
     const TextScreen& report = atWait(7);
     EXPECT_EQ(textAt(report, 24, 23, 34), "Speichern fehlgeschlagen:         ");
-    EXPECT_EQ(textAt(report, 24, 24, 34), saveFailureReason(ENOENT) + std::string(8, ' '));
+    EXPECT_EQ(textAt(report, 24, 24, 34),
+              systemErrorText(ENOENT, Access::write) + std::string(8, ' '));
     EXPECT_TRUE(paintedAs(report, 24, 23, 34, 62));
     EXPECT_TRUE(paintedAs(report, 24, 25, 34, 62));
     std::vector<Tone> expected = tonesOfEffects({1, 1, 1, 5, 6, 6, 6, 5, 6, 6, 6, 1, 1, 1});
@@ -139,17 +140,6 @@ TEST_F(DriverTest, AFailedSaveIsReportedAndLosesNothing) {
     // The next cycle shows the edit, and nothing was written.
     EXPECT_EQ(textAt(atWait(8), 41, 7, 6), " 2.500");
     EXPECT_FALSE(fs::exists(directory / "missing"));
-}
-
-TEST(SaveFailureReasonTest, NamesTheCommonCausesInGermanWithinTheQuestionsWidth) {
-    EXPECT_EQ(saveFailureReason(EACCES), "keine Schreibberechtigung");
-    EXPECT_EQ(saveFailureReason(EPERM), "keine Schreibberechtigung");
-    EXPECT_EQ(saveFailureReason(ENOSPC), "Datentr\x84ger voll");
-    EXPECT_EQ(saveFailureReason(EROFS), "Datentr\x84ger schreibgesch\x81tzt");
-    EXPECT_EQ(saveFailureReason(0), "Systemfehler 0");
-    for (int error = 0; error < 140; ++error) {
-        EXPECT_LE(saveFailureReason(error).size(), 34u) << error;
-    }
 }
 
 }  // namespace

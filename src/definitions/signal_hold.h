@@ -1,0 +1,27 @@
+// Holding back the signals that end a program while a step must not be cut short.
+#pragma once
+
+#include <signal.h>
+
+namespace quolivar {
+
+// The asynchronous signals whose default action ends the process: HUP, INT, QUIT, TERM, USR1,
+// USR2, ALRM, PIPE, XCPU, VTALRM, PROF, POLL, STKFLT, PWR and the real-time ones. Not the
+// faults a thread raises itself by what it executes (SEGV, BUS, FPE, ILL, TRAP, SYS, ABRT),
+// and not XFSZ, which a write raises and which answers that write with EFBIG when held.
+sigset_t terminationSignals();
+
+// While an object lives, the calling thread holds back the termination signals; when it goes
+// the previous mask returns, and a signal that arrived meanwhile acts only then. Holds nest.
+class TerminationSignalHold {
+  public:
+    TerminationSignalHold();
+    ~TerminationSignalHold();
+    TerminationSignalHold(const TerminationSignalHold&) = delete;
+    TerminationSignalHold& operator=(const TerminationSignalHold&) = delete;
+
+  private:
+    sigset_t previous_;
+};
+
+}  // namespace quolivar

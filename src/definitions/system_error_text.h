@@ -1,0 +1,24 @@
+// German words for why a system call failed, shared by every message that names a cause.
+#pragma once
+
+#include <string>
+
+namespace quolivar {
+
+// Refusals of this program's own: an existing file that is not a regular one is neither read
+// nor replaced (a directory gives EISDIR). They are numbered above every errno value (the
+// kernel's stay below 4096), so that one int carries either.
+inline constexpr int kRefusedFifo = 4096;
+inline constexpr int kRefusedSocket = 4097;
+inline constexpr int kRefusedDevice = 4098;
+inline constexpr int kRefusedOtherKind = 4099;
+
+// What the failed call was doing: a refused permission or a missing name reads differently
+// when reading a file and when writing one.
+enum class Access { any, read, write };
+
+// A short German reason for an errno value or a refusal above, in code page 437 and at most
+// 34 characters (the width of the editor's failed-save report). Never empty.
+std::string systemErrorText(int error, Access access = Access::any);
+
+}  // namespace quolivar
