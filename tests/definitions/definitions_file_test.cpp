@@ -112,6 +112,12 @@ void becomeTestUser() {
     }
 }
 
+// An open that blocks (a FIFO) ends the child instead of hanging the test.
+void becomeTestUserUnderAlarm() {
+    becomeTestUser();
+    ::alarm(10);
+}
+
 class DefinitionsFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -179,8 +185,7 @@ NodeState nodeState(const fs::path& path) {
 
 // ---- Loading ---------------------------------------------------------------------
 
-// What the load of each kind of file tells, run as an ordinary user (root reads anything)
-// and under an alarm, so that an open that blocks fails the case instead of hanging.
+// What the load of each kind of file tells, as an ordinary user (root reads anything).
 TEST_F(DefinitionsFileTest, EachKindOfFileHasItsLoadOutcome) {
     struct Case {
         const char* name;
@@ -244,27 +249,22 @@ TEST_F(DefinitionsFileTest, EachKindOfFileHasItsLoadOutcome) {
         fs::remove(other);
         c.make(file);
         const NodeState before = nodeState(file);
-        const LoadReport report = inChild<LoadReport>(
-            [] {
-                becomeTestUser();
-                ::alarm(10);
-            },
-            [&] {
-                DefinitionsRecord record;
-                const LoadResult result = loadDefinitions(file, record);
-                // What was read stays where the presets do not write.
-                DefinitionsRecord expected = recordOf(
-                    distinctiveBytes(c.outcome == LoadOutcome::unreadable ? 0 : c.bytesRead));
-                if (c.outcome != LoadOutcome::loaded) {
-                    fillDefaults(expected);
-                }
-                return LoadReport{result.outcome,
-                                  result.error,
-                                  result.bytesRead,
-                                  mayReplace(result),
-                                  !changedSince(result.snapshot, takeSnapshot(file)),
-                                  record == expected};
-            });
+        const LoadReport report = inChild<LoadReport>(becomeTestUserUnderAlarm, [&] {
+            DefinitionsRecord record;
+            const LoadResult result = loadDefinitions(file, record);
+            // What was read stays where the presets do not write.
+            DefinitionsRecord expected =
+                recordOf(distinctiveBytes(c.outcome == LoadOutcome::unreadable ? 0 : c.bytesRead));
+            if (c.outcome != LoadOutcome::loaded) {
+                fillDefaults(expected);
+            }
+            return LoadReport{result.outcome,
+                              result.error,
+                              result.bytesRead,
+                              mayReplace(result),
+                              !changedSince(result.snapshot, takeSnapshot(file)),
+                              record == expected};
+        });
         EXPECT_EQ(report.outcome, c.outcome);
         EXPECT_EQ(report.error, c.error);
         EXPECT_EQ(report.bytesRead, c.bytesRead);
@@ -633,12 +633,8 @@ TEST_F(FailingSaveTest, NothingButARegularFileIsReplaced) {
         c.make(file);
         const std::set<std::string> entries = entriesOf(open);
         const NodeState before = nodeState(file);
-        const SaveReport report = inChild<SaveReport>(
-            [] {
-                becomeTestUser();
-                ::alarm(10);
-            },
-            [&] { return saveReport(file); });
+        const SaveReport report =
+            inChild<SaveReport>(becomeTestUserUnderAlarm, [&] { return saveReport(file); });
         EXPECT_FALSE(report.saved);
         EXPECT_EQ(report.error, c.error);
         EXPECT_EQ(nodeState(file), before);
