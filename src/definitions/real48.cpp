@@ -284,11 +284,15 @@ int scanExponent(Scanner& scanner, ScannedNumber& number) {
     return 0;
 }
 
+// The largest Real48 as a whole number: 40 significand bits, all ones, times 2^87.
+constexpr Wide kLargestMagnitude = ((Wide{1} << kSignificandBits) - 1) << 87;
+
+// N is judged as written, before any rounding: digits beyond the largest value make the
+// text invalid even where N * 10^k would round to a value in range.
 bool inRange(const ScannedNumber& number) {
     std::int64_t k = number.exponent - number.fractionDigits;
     return !number.exponentTooWide && number.exponent >= -63 && number.exponent <= 63 && k >= -74 &&
-           k <= 38 && !number.digitsTooLarge &&
-           (number.digits < (Wide{1} << 126) || roundToReal48(number.digits, 0, false).has_value());
+           k <= 38 && !number.digitsTooLarge && number.digits <= kLargestMagnitude;
 }
 
 // ---- writing a number ----------------------------------------------------------------------

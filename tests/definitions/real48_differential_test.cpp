@@ -312,7 +312,7 @@ ParsedReal modelParse(const NumberText& t) {
     if (n.empty()) {
         return {zero, 0};
     }
-    if (!nearestReal48(n, natural(1), false)) {
+    if (compare(n, kLargestMagnitude) > 0) {
         return {zero, behind};
     }
     std::optional<Real48> value =

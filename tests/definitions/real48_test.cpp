@@ -285,15 +285,21 @@ TEST(ParseReal, RoundsTheExactDecimalOnce) {
     expectParses({"1099511627776.99999999999999999999999999", 0, fromDouble(1099511627776)});
 }
 
-TEST(ParseReal, RangeLimitsAfterRounding) {
-    // The largest value, and up to just below half an ulp above it, give the largest.
+TEST(ParseReal, RangeLimits) {
+    // N itself may not exceed the largest value, whatever N * 10^k rounds to.
     expectParses({"170141183460314489226776631181521715200", 0, kLargest});
     expectParses({"1.70141183460314489226776631181521715200e38", 0, kLargest});
-    expectParses({"170141183460391860479231967448702910463", 0, kLargest});
-    expectParses({"17014118346039186047923196744870291046.3e1", 0, kLargest});
-    expectParses({"170141183460391860479231967448702910464", 40, kZero});
-    expectParses({"17014118346039186047923196744870291046.4e1", 43, kZero});
+    expectParses({"170141183460314489226776631181521715201", 40, kZero});
+    expectParses({"170141183460314489226776631181521716000", 40, kZero});
+    expectParses({"17014118346039186047923196744870291046.3e1", 43, kZero});
+    expectParses({"0170141183460314489226776631181521715200.0", 43, kZero});
     expectParses({"170141183460469231731687303715884105727e0", 42, kZero});  // 2^127 - 1
+    // A smaller N whose value rounds to the largest is valid, up to just below half an ulp
+    // above it (170141183460391860479231967448702910464).
+    expectParses({"17014118346039186047923196744870291046e1", 0, kLargest});
+    expectParses({"-17014118346039186047923196744870291046e1", 0,
+                  bytes(0xff, 0xff, 0xff, 0xff, 0xff, 0xff)});
+    expectParses({"17014118346039186047923196744870291047e1", 41, kZero});
     // 2^-128 and the midpoint below it, 2.938735877054382387566795245232543926313...e-39.
     expectParses({"2.9387358770557187699218413430556e-39", 0, kSmallest});
     expectParses({"-2.9387358770557187699218413430556e-39", 0, bytes(0x01, 0, 0, 0, 0, 0x80)});
