@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "definitions/hex_digits.h"
+
 namespace quolivar::def {
 
 void forEachInputLine(const std::function<void(std::string_view line)>& handle) {
@@ -33,20 +35,6 @@ std::string hexText(std::span<const std::uint8_t> bytes) {
     }
     return text;
 }
-
-namespace {
-
-int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
 
 std::optional<Real48> real48FromHex(std::string_view text) {
     Real48 value;

@@ -4,6 +4,8 @@
 #include <bit>
 #include <charconv>
 
+#include "definitions/hex_digits.h"
+
 namespace quolivar {
 
 namespace {
@@ -200,18 +202,6 @@ bool isExponentLetter(char c) {
     return c == 'E' || c == 'e';
 }
 
-int hexDigitValue(char c) {
-    if (isDigit(c)) {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
 bool isHexDigit(char c) {
     return hexDigitValue(c) >= 0;
 }

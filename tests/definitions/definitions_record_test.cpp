@@ -169,32 +169,26 @@ TEST(DefinitionsRecordTest, TermBytesAreCarriedAsTheyAre) {
     EXPECT_EQ(term(record, 8), "");
 }
 
-// The presets, byte for byte, and nothing written besides them.
+// The presets as their decimal texts give them, and nothing written besides them.
 TEST(DefinitionsRecordTest, FillDefaultsWritesThePresetsAndNothingElse) {
-    using Bytes = std::array<std::uint8_t, 6>;
-    constexpr Bytes kZero{0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
-    constexpr Bytes kOne{0x81, 0x00, 0x00, 0x00, 0x00, 0x00};
-    constexpr Bytes k2_5{0x82, 0x00, 0x00, 0x00, 0x00, 0x20};
-    constexpr Bytes k3{0x82, 0x00, 0x00, 0x00, 0x00, 0x40};
-    constexpr Bytes k5{0x83, 0x00, 0x00, 0x00, 0x00, 0x20};
-    constexpr Bytes k8{0x84, 0x00, 0x00, 0x00, 0x00, 0x00};
-    constexpr Bytes k1_7{0x81, 0x9A, 0x99, 0x99, 0x99, 0x59};
-    constexpr Bytes k1_3{0x81, 0x66, 0x66, 0x66, 0x66, 0x26};
-    constexpr Bytes kMinus0_4{0x7F, 0xCD, 0xCC, 0xCC, 0xCC, 0xCC};
-    constexpr Bytes k0_1{0x7D, 0xCD, 0xCC, 0xCC, 0xCC, 0x4C};
-    constexpr Bytes k0_075{0x7D, 0x9A, 0x99, 0x99, 0x99, 0x19};
     struct Preset {
         std::string term;
-        std::array<Bytes, 4> parameters;
-        Bytes step;
+        std::array<const char*, 4> parameters;
+        const char* step;
         std::array<std::uint16_t, 4> axis;
     };
     const Preset kPresets[] = {
-        {"A*SIN(B*SQR(SIN(C*X)))", {kOne, kOne, kOne, kOne}, k0_1, {50, 35, 310, 155}},
-        {"A*SIN(B*SIN(C*X))", {k2_5, k1_7, k1_3, kOne}, k0_1, {50, 25, 310, 155}},
-        {"A*X DIV B", {k3, k5, kOne, kOne}, k0_1, {65, 45, 90, 235}},
-        {"A*X MOD B", {k3, k5, kOne, kOne}, k0_1, {65, 45, 90, 235}},
-        {"A*SIN(B*(X+C))*EXP(D*(X+C))", {kOne, k8, kZero, kMinus0_4}, k0_075, {100, 70, 210, 155}},
+        {"A*SIN(B*SQR(SIN(C*X)))", {"1", "1", "1", "1"}, "0.1", {50, 35, 310, 155}},
+        {"A*SIN(B*SIN(C*X))", {"2.5", "1.7", "1.3", "1"}, "0.1", {50, 25, 310, 155}},
+        {"A*X DIV B", {"3", "5", "1", "1"}, "0.1", {65, 45, 90, 235}},
+        {"A*X MOD B", {"3", "5", "1", "1"}, "0.1", {65, 45, 90, 235}},
+        {"A*SIN(B*(X+C))*EXP(D*(X+C))", {"1", "8", "0", "-0.4"}, "0.075", {100, 70, 210, 155}},
+    };
+    const auto writeText = [](DefinitionsRecord& record, std::size_t offset, const char* text) {
+        const ParsedReal parsed = parseReal(text);
+        ASSERT_EQ(parsed.errorPosition, 0) << text;
+        std::copy(parsed.value.bytes.begin(), parsed.value.bytes.end(),
+                  record.bytes.begin() + offset);
     };
 
     DefinitionsRecord expected = recordFilledWith(kUntouched);
@@ -204,10 +198,8 @@ TEST(DefinitionsRecordTest, FillDefaultsWritesThePresetsAndNothingElse) {
         expected.bytes[at.term] = static_cast<std::uint8_t>(preset.term.size());
         std::copy(preset.term.begin(), preset.term.end(), expected.bytes.begin() + at.term + 1);
         for (std::size_t slot = 0; slot < 4; ++slot) {
-            std::copy(preset.parameters[slot].begin(), preset.parameters[slot].end(),
-                      expected.bytes.begin() + at.parameters[slot]);
-            std::copy(preset.step.begin(), preset.step.end(),
-                      expected.bytes.begin() + at.steps[slot]);
+            writeText(expected, at.parameters[slot], preset.parameters[slot]);
+            writeText(expected, at.steps[slot], preset.step);
             expected.bytes[at.axis[slot]] = static_cast<std::uint8_t>(preset.axis[slot] & 0xFF);
             expected.bytes[at.axis[slot] + 1] = static_cast<std::uint8_t>(preset.axis[slot] >> 8);
         }
