@@ -1,8 +1,8 @@
 #include "screen/key_decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "screen/cp437.h"
 
@@ -164,9 +164,40 @@ std::optional<DecodedKey> tildeKey(int number, int modifiers, KeyDialect dialect
     return variantOf(key->key, modifiers | key->extraModifiers);
 }
 
-// The modifier bits of a parameter list "n;m": m - 1, or none.
-int modifiersOf(const std::vector<int>& parameters) {
-    return parameters.size() >= 2 && parameters[1] >= 1 ? parameters[1] - 1 : 0;
+struct DecodeStep {
+    std::size_t consumed = 0;  // 0: the bytes begin a sequence that is not complete yet
+    std::optional<DecodedKey> key;
+    bool tooLong = false;  // a sequence cut off at kMaxKeySequenceLength: its rest is dropped
+};
+
+// The parameters of ESC [ that a key uses, "n;m": the key's number and 1 + its modifier bits.
+// Later ones are ignored, and a number stops growing where no terminal's numbers reach.
+constexpr int kMaxParameter = 65535;
+struct CsiParameters {
+    std::array<int, 2> values{};
+    std::size_t current = 0;
+
+    void addDigit(int digit) {
+        if (current < values.size()) {
+            values[current] = std::min(values[current] * 10 + digit, kMaxParameter);
+        }
+    }
+    void next() { ++current; }
+    int number() const { return values[0]; }
+    int modifiers() const { return values[1] >= 1 ? values[1] - 1 : 0; }
+};
+
+// The bytes of ESC [ ... as ECMA-48 sorts them; rxvt ends some keys with '$' (Shift), '^'
+// (Ctrl) or '@' (Ctrl+Shift) instead of '~', so '$' counts as a final byte here.
+enum class CsiByte { parameter, final, foreign };
+CsiByte csiByteKind(char c) {
+    if ((c >= 0x40 && c <= 0x7E) || c == '$') {
+        return CsiByte::final;
+    }
+    if (c >= 0x20 && c <= 0x3F) {
+        return CsiByte::parameter;  // digits, ';', and intermediates, which no key uses
+    }
+    return CsiByte::foreign;
 }
 
 DecodeStep incomplete(std::string_view bytes, bool moreMayFollow) {
@@ -190,8 +221,7 @@ std::optional<DecodedKey> altKey(char c) {
     return std::nullopt;
 }
 
-// ESC [ parameters final. Parameters are digits and ';'; rxvt ends some keys with '$' (Shift),
-// '^' (Ctrl) or '@' (Ctrl+Shift) instead of '~'.
+// ESC [ parameters final.
 DecodeStep decodeCsi(std::string_view bytes, bool moreMayFollow, KeyDialect dialect) {
     std::size_t i = 2;
     if (i < bytes.size() && bytes[i] == '[') {  // Linux console F1 to F5: ESC [ [ A to E
@@ -204,34 +234,42 @@ DecodeStep decodeCsi(std::string_view bytes, bool moreMayFollow, KeyDialect dial
         }
         return {i + 2, std::nullopt};
     }
-    std::vector<int> parameters{0};
-    for (; i < bytes.size(); ++i) {
+    CsiParameters parameters;
+    const std::size_t end = std::min(bytes.size(), kMaxKeySequenceLength);
+    for (; i < end; ++i) {
         char c = bytes[i];
-        if (c >= '0' && c <= '9') {
-            parameters.back() = parameters.back() * 10 + (c - '0');
-        } else if (c == ';') {
-            parameters.push_back(0);
-        } else if ((c >= 0x40 && c <= 0x7E) || c == '$') {
+        CsiByte kind = csiByteKind(c);
+        if (kind == CsiByte::final) {
             break;
-        } else if (c < 0x20 || c > 0x3F) {
+        }
+        if (kind == CsiByte::foreign) {
             return {i, std::nullopt};  // not a key sequence: drop what was read of it
         }
+        if (c >= '0' && c <= '9') {
+            parameters.addDigit(c - '0');
+        } else if (c == ';') {
+            parameters.next();
+        }
     }
-    if (i >= bytes.size()) {
+    if (i == kMaxKeySequenceLength) {
+        return {i, std::nullopt, true};
+    }
+    if (i == bytes.size()) {
         return incomplete(bytes, moreMayFollow);
     }
     char final = bytes[i];
-    int modifiers = modifiersOf(parameters);
+    int number = parameters.number();
+    int modifiers = parameters.modifiers();
     std::size_t length = i + 1;
     switch (final) {
         case '~':
-            return {length, tildeKey(parameters[0], modifiers, dialect)};
+            return {length, tildeKey(number, modifiers, dialect)};
         case '$':
-            return {length, tildeKey(parameters[0], kShift, dialect)};
+            return {length, tildeKey(number, kShift, dialect)};
         case '^':
-            return {length, tildeKey(parameters[0], kCtrl, dialect)};
+            return {length, tildeKey(number, kCtrl, dialect)};
         case '@':
-            return {length, tildeKey(parameters[0], kCtrl | kShift, dialect)};
+            return {length, tildeKey(number, kCtrl | kShift, dialect)};
         case 'Z':
             return {length, DecodedKey{kKeyShiftTab}};
         default:
@@ -309,8 +347,9 @@ DecodeStep decodeUtf8(std::string_view bytes, bool moreMayFollow) {
     return {length, typedCharacter(character)};
 }
 
-}  // namespace
-
+// Decodes the key at the front of `bytes` (not empty), reading at most kMaxKeySequenceLength
+// bytes of it. When `moreMayFollow` is false, an incomplete sequence is settled: a lone Esc
+// is the Esc key, anything else is dropped.
 DecodeStep decodeKey(std::string_view bytes, bool moreMayFollow, KeyDialect dialect) {
     auto first = static_cast<std::uint8_t>(bytes[0]);
     if (first == kEsc) {
@@ -326,6 +365,45 @@ DecodeStep decodeKey(std::string_view bytes, bool moreMayFollow, KeyDialect dial
         return {1, DecodedKey{first}};
     }
     return decodeUtf8(bytes, moreMayFollow);
+}
+
+}  // namespace
+
+void KeyDecoder::append(std::string_view bytes) {
+    // Taken bytes go once a read, not once a key, so a long paste costs linear time.
+    pending_.erase(0, start_);
+    start_ = 0;
+    pending_.append(bytes);
+}
+
+void KeyDecoder::clear() {
+    pending_.clear();
+    start_ = 0;
+    droppingSequence_ = false;
+}
+
+void KeyDecoder::dropRestOfSequence() {
+    while (droppingSequence_ && !empty()) {
+        CsiByte kind = csiByteKind(pending_[start_]);
+        if (kind != CsiByte::foreign) {
+            ++start_;
+        }
+        droppingSequence_ = kind == CsiByte::parameter;
+    }
+}
+
+KeyStep KeyDecoder::takeKey(bool moreMayFollow) {
+    dropRestOfSequence();
+    if (empty()) {
+        return {};
+    }
+    DecodeStep step = decodeKey(std::string_view(pending_).substr(start_), moreMayFollow, dialect_);
+    if (step.consumed == 0) {
+        return {true, std::nullopt};
+    }
+    start_ += step.consumed;
+    droppingSequence_ = step.tooLong;
+    return {false, step.key};
 }
 
 KeyCode shiftedArrow(KeyCode arrow) {

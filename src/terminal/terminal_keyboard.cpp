@@ -25,10 +25,10 @@ constexpr int kShiftPollMs = 20;
 TerminalKeyboard::TerminalKeyboard(int inputFd, KeyDialect dialect, bool virtualConsole, int wakeFd,
                                    std::function<void()> onWake)
     : inputFd_(inputFd),
-      dialect_(dialect),
       virtualConsole_(virtualConsole),
       wakeFd_(wakeFd),
-      onWake_(std::move(onWake)) {}
+      onWake_(std::move(onWake)),
+      keys_(dialect) {}
 
 bool TerminalKeyboard::awaitInput(int timeoutMs) {
     std::array<pollfd, 2> fds{{{inputFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}}};
@@ -46,7 +46,7 @@ bool TerminalKeyboard::awaitInput(int timeoutMs) {
     std::array<char, 256> buffer{};
     ssize_t count = read(inputFd_, buffer.data(), buffer.size());
     if (count > 0) {
-        pending_.append(buffer.data(), static_cast<std::size_t>(count));
+        keys_.append({buffer.data(), static_cast<std::size_t>(count)});
         return true;
     }
     if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
@@ -69,7 +69,7 @@ bool TerminalKeyboard::waitForKeyOrAlt() {
             return true;
         }
         held = now;
-        if (!pending_.empty()) {
+        if (!keys_.empty()) {
             if (!held) {
                 return false;
             }
@@ -91,22 +91,21 @@ KeyCode TerminalKeyboard::deliver(const DecodedKey& key) {
 }
 
 KeyCode TerminalKeyboard::waitForKey() {
-    if (virtualConsole_ && pending_.empty() && waitForKeyOrAlt()) {
+    if (virtualConsole_ && keys_.empty() && waitForKeyOrAlt()) {
         return kKeyAlt;
     }
     for (;;) {
-        if (pending_.empty()) {
+        if (keys_.empty()) {
             awaitInput(-1);
             continue;
         }
-        DecodeStep step = decodeKey(pending_, true, dialect_);
-        if (step.consumed == 0) {
+        KeyStep step = keys_.takeKey(true);
+        if (step.unfinished) {
             if (awaitInput(kEscapeWaitMs)) {
                 continue;
             }
-            step = decodeKey(pending_, false, dialect_);
+            step = keys_.takeKey(false);
         }
-        pending_.erase(0, step.consumed);
         if (step.key) {
             return deliver(*step.key);
         }
@@ -115,7 +114,7 @@ KeyCode TerminalKeyboard::waitForKey() {
 
 void TerminalKeyboard::discardTypeAhead() {
     tcflush(inputFd_, TCIFLUSH);
-    pending_.clear();
+    keys_.clear();
 }
 
 }  // namespace quolivar

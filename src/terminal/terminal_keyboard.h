@@ -3,7 +3,6 @@
 #pragma once
 
 #include <functional>
-#include <string>
 
 #include "screen/devices.h"
 #include "screen/key_decoder.h"
@@ -27,11 +26,10 @@ class TerminalKeyboard : public Keyboard {
     KeyCode deliver(const DecodedKey& key);
 
     int inputFd_;
-    KeyDialect dialect_;
     bool virtualConsole_;
     int wakeFd_;
     std::function<void()> onWake_;
-    std::string pending_;  // bytes read and not yet decoded
+    KeyDecoder keys_;  // bytes read and not yet taken as keys
 };
 
 }  // namespace quolivar

@@ -8,21 +8,39 @@
 namespace quolivar {
 namespace {
 
-// Decodes everything, as if no further byte arrived after the last one.
-std::vector<int> decodeAll(std::string_view bytes, KeyDialect dialect = KeyDialect::xterm) {
+// Takes every key that the reads make, as the keyboard does: an unfinished sequence waits for
+// the next read, and after the last one nothing more arrives.
+std::vector<int> decodeReads(const std::vector<std::string>& reads,
+                             KeyDialect dialect = KeyDialect::xterm) {
+    KeyDecoder decoder(dialect);
     std::vector<int> codes;
-    while (!bytes.empty()) {
-        DecodeStep step = decodeKey(bytes, false, dialect);
-        if (step.consumed == 0) {
-            ADD_FAILURE() << "nothing consumed";
-            break;
+    auto take = [&](bool moreMayFollow) {
+        while (!decoder.empty()) {
+            KeyStep step = decoder.takeKey(moreMayFollow);
+            if (step.unfinished) {
+                return;
+            }
+            if (step.key) {
+                codes.push_back(step.key->code);
+            }
         }
-        if (step.key) {
-            codes.push_back(step.key->code);
-        }
-        bytes.remove_prefix(step.consumed);
+    };
+    for (const std::string& read : reads) {
+        decoder.append(read);
+        take(true);
     }
+    take(false);
     return codes;
+}
+
+std::vector<int> decodeAll(std::string_view bytes, KeyDialect dialect = KeyDialect::xterm) {
+    return decodeReads({std::string(bytes)}, dialect);
+}
+
+std::optional<DecodedKey> firstKey(std::string_view bytes) {
+    KeyDecoder decoder(KeyDialect::linuxConsole);
+    decoder.append(bytes);
+    return decoder.takeKey(false).key;
 }
 
 struct KeyCase {
@@ -134,11 +152,11 @@ TEST(KeyDecoder, IgnoredInput) {
 }
 
 TEST(KeyDecoder, ArrowKeysAreMarkedForTheConsoleShiftState) {
-    auto up = decodeKey("\x1b[A", false, linuxConsole);
-    ASSERT_TRUE(up.key);
-    EXPECT_TRUE(up.key->arrow);
-    EXPECT_FALSE(decodeKey("\x05", false, linuxConsole).key->arrow);       // Ctrl+E stays 5
-    EXPECT_FALSE(decodeKey("\x1b[1;2A", false, linuxConsole).key->arrow);  // Shift given
+    auto up = firstKey("\x1b[A");
+    ASSERT_TRUE(up);
+    EXPECT_TRUE(up->arrow);
+    EXPECT_FALSE(firstKey("\x05")->arrow);       // Ctrl+E stays 5
+    EXPECT_FALSE(firstKey("\x1b[1;2A")->arrow);  // Shift given
     const int arrows[][2] = {{5, 20}, {24, 22}, {19, 1}, {4, 6}, {23, 23}};
     for (const auto& arrow : arrows) {
         EXPECT_EQ(shiftedArrow(static_cast<KeyCode>(arrow[0])), arrow[1]);
@@ -148,7 +166,10 @@ TEST(KeyDecoder, ArrowKeysAreMarkedForTheConsoleShiftState) {
 TEST(KeyDecoder, IncompleteSequencesWaitForMoreBytes) {
     for (std::string_view bytes :
          {"\x1b", "\x1b[", "\x1b[1;", "\x1b[[", "\x1bO", "\xc3", "\xe2\x96"}) {
-        EXPECT_EQ(decodeKey(bytes, true, xterm).consumed, 0u) << bytes;
+        KeyDecoder decoder(xterm);
+        decoder.append(bytes);
+        EXPECT_TRUE(decoder.takeKey(true).unfinished) << bytes;
+        EXPECT_FALSE(decoder.empty()) << bytes;
     }
 }
 
@@ -157,6 +178,49 @@ TEST(KeyDecoder, KeysThatArriveTogetherAreAllDelivered) {
               (std::vector<int>{5, 'a', 'b', 22, 129, 13}));
     EXPECT_EQ(decodeAll("\x1b\x1b[A"), (std::vector<int>{27, 5}));
     EXPECT_EQ(decodeAll("\x1b[1;"), std::vector<int>{});  // an unfinished sequence is dropped
+}
+
+TEST(KeyDecoder, SequencesSplitAcrossReadsAreJoined) {
+    EXPECT_EQ(decodeReads({"a\x1b", "[1;", "2A\xc3", "\xbc"}), (std::vector<int>{'a', 20, 129}));
+    EXPECT_EQ(decodeReads({"\x1b", "O", "P"}), std::vector<int>{201});
+}
+
+// What no terminal sends: numbers beyond any integer, sequences without an end.
+TEST(KeyDecoder, HostileSequences) {
+    const std::string tooLong = "\x1b[" + std::string(kMaxKeySequenceLength, '9');
+    std::vector<std::string> megabyteInReads{"\x1b["};
+    for (int i = 0; i < 256; ++i) {
+        megabyteInReads.push_back(std::string(4096, '7'));
+    }
+    megabyteInReads.push_back("~x");
+    struct HostileCase {
+        const char* what;
+        std::vector<std::string> reads;
+        std::vector<int> codes;
+    };
+    const HostileCase cases[] = {
+        {"a 20-digit number", {"\x1b[99999999999999999999~x"}, {'x'}},
+        {"2^32 + 15 is not F5", {"\x1b[4294967311~x"}, {'x'}},
+        {"too long, then its final byte", {tooLong + "~x"}, {'x'}},
+        {"too long, its rest in later reads", {tooLong, "1;2", "3~", "x"}, {'x'}},
+        {"a megabyte of digits in 4 KiB reads", megabyteInReads, {'x'}},
+        {"too long, ended by another sequence", {tooLong + "\x1b[Ax"}, {5, 'x'}},
+        {"too long, ended by a control byte", {tooLong + "\rx"}, {13, 'x'}},
+        {"too many parameters", {"\x1b[" + std::string(40, ';') + "Ax"}, {'x'}},
+        {"many parameters", {"\x1b[1;2;3;4;5;6;7A"}, {20}},
+    };
+    for (const HostileCase& c : cases) {
+        EXPECT_EQ(decodeReads(c.reads), c.codes) << c.what;
+    }
+}
+
+TEST(KeyDecoder, DroppedSequenceAndTypeAheadGoTogether) {
+    KeyDecoder decoder(xterm);
+    decoder.append("\x1b[" + std::string(kMaxKeySequenceLength, '1'));
+    EXPECT_FALSE(decoder.takeKey(true).unfinished);  // given up without waiting for its end
+    decoder.clear();
+    decoder.append("1");
+    EXPECT_EQ(decoder.takeKey(true).key->code, '1');  // what comes after a clear is a new key
 }
 
 }  // namespace
