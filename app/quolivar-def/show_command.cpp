@@ -8,6 +8,7 @@
 
 #include "commands.h"
 #include "definitions/definitions_file.h"
+#include "definitions/value_text.h"
 
 namespace quolivar::def {
 
@@ -48,7 +49,7 @@ void printReals(const char* label, const DefinitionsRecord& record, int function
     for (int slot = 1; slot <= kSlotCount; ++slot) {
         const std::string_view name = kSlotNames[slot - 1];
         std::printf("  %.*s %s", static_cast<int>(name.size()), name.data(),
-                    formatReal(value(record, function, slot), 6, 3).c_str());
+                    realFieldText(value(record, function, slot)).c_str());
     }
     std::putchar('\n');
 }
@@ -57,7 +58,7 @@ void printAxisSettings(const DefinitionsRecord& record, int function) {
     std::printf("  %-9s", "axis");
     for (const AxisName& axis : kAxisNames) {
         std::printf("  %.*s %s", static_cast<int>(axis.name.size()), axis.name.data(),
-                    formatInteger(axisSetting(record, function, axis.setting), 4).c_str());
+                    integerFieldText(axisSetting(record, function, axis.setting)).c_str());
     }
     std::putchar('\n');
 }

@@ -18,12 +18,16 @@ namespace {
 constexpr int kLoadFailureBells = 20;
 constexpr int kChirps = 3;
 constexpr int kChirpEffect = 1;
+constexpr std::uint8_t kStartTextColour = 14;  // yellow, set before the definitions load
+constexpr ColourPair kShutdownColours{7, 0};   // light grey on black
 
+constexpr int kHeaderColumn = 14;
+constexpr int kHeaderRow = 3;
 constexpr std::string_view kHeader = "Q U O L I V A R  - Editor f\x81r die Download- Funktionen";
 
-// Three lines of 34 cells at column 24, rows 23 to 25; the last covers the status line.
+// Three lines of 34 cells from column 24, the last in the status row, which it covers.
 constexpr int kQuestionColumn = 24;
-constexpr int kQuestionRow = 23;
+constexpr int kQuestionRow = kStatusRow - 2;
 constexpr std::size_t kQuestionWidth = 34;
 using QuestionLines = std::array<std::string_view, 3>;
 constexpr QuestionLines kSaveQuestion = {
@@ -48,7 +52,7 @@ void drawScreen(EditorState& state) {
     setCursorShape(screen, cursorHidden);
     setTextBackground(screen, kFormBackground);
     clearScreen(screen);
-    writeAt(screen, 14, 3, kHeader, kLabelColours);
+    writeAt(screen, kHeaderColumn, kHeaderRow, kHeader, kLabelColours);
     for (int function = kFirstUserFunction; function <= kLastUserFunction; ++function) {
         drawFunctionBlock(screen, state.record, function);
     }
@@ -106,8 +110,8 @@ bool runScreenCycle(EditorState& state, const std::filesystem::path& file) {
 
 void shutDown(Console& console) {
     setCursorShape(console.screen, cursorUnderline);
-    setTextColor(console.screen, 7);
-    setTextBackground(console.screen, 0);
+    setTextColor(console.screen, kShutdownColours.foreground);
+    setTextBackground(console.screen, kShutdownColours.background);
     clearScreen(console.screen);
     flush(console);
 }
@@ -116,7 +120,7 @@ void shutDown(Console& console) {
 
 int runEditor(Console& console, const std::filesystem::path& file) {
     EditorState state{console, {}};
-    setTextColor(console.screen, 14);
+    setTextColor(console.screen, kStartTextColour);
     if (!loadDefinitions(file, state.record).recordRead()) {
         consoleWrite(console.screen, std::string(kLoadFailureBells, '\a'));
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "definitions/real48.h"
+#include "definitions/value_text.h"
 #include "editor/commit_rules.h"
 #include "editor/form.h"
 #include "editor/input_line.h"

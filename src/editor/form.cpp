@@ -1,28 +1,39 @@
 #include "editor/form.h"
 
-#include "definitions/real48.h"
+#include "definitions/value_text.h"
 
 namespace quolivar {
 
 namespace {
 
-constexpr int kRealWidth = 6;
-constexpr int kRealDecimals = 3;
-constexpr int kIntegerWidth = 4;
-
+constexpr int kBlockRows = 3;           // the label, then two rows of fields
+constexpr int kFirstBlockLabelRow = 6;  // f6's
 constexpr int kBlockLabelColumn = 3;
 constexpr int kStatusColumn = 26;
-constexpr int kStatusRow = 25;
+
+// The help area: the label and the first line in one row, the second line below. Hiding
+// paints both rows up to one column, the second from a column of its own.
+constexpr int kHelpRow = 22;
 constexpr int kHelpLabelColumn = 14;
 constexpr int kHelpLineColumn = 26;
-constexpr int kHelpRow = 22;
+constexpr int kHiddenSecondLineColumn = 19;
+constexpr int kHelpLastColumn = 78;
 
 TextAttribute attributeOf(ColourPair colours) {
     return makeAttribute(colours.foreground, colours.background);
 }
 
+int blockLabelRow(int function) {
+    return kFirstBlockLabelRow + kBlockRows * (function - kFirstUserFunction);
+}
+
 int firstFieldRow(int function) {
-    return 3 * function - 11;
+    return blockLabelRow(function) + 1;
+}
+
+// Cells from column to the help area's last column.
+int helpCellsFrom(int column) {
+    return kHelpLastColumn - column + 1;
 }
 
 std::string functionNumber(int function) {
@@ -30,14 +41,6 @@ std::string functionNumber(int function) {
 }
 
 }  // namespace
-
-std::string realFieldText(Real48 value) {
-    return formatReal(value, kRealWidth, kRealDecimals);
-}
-
-std::string integerFieldText(std::int32_t value) {
-    return formatInteger(value, kIntegerWidth);
-}
 
 std::uint8_t fieldRow(int function, int field) {
     return static_cast<std::uint8_t>(firstFieldRow(function) + fieldEntry(field).rowOffset);
@@ -88,14 +91,15 @@ void writeStatusLine(TextScreen& screen) {
 
 void drawFunctionBlock(TextScreen& screen, const DefinitionsRecord& record, int function) {
     const int row = firstFieldRow(function);
-    writeAt(screen, kBlockLabelColumn, row - 1, blockLabel(function), kLabelColours);
+    writeAt(screen, kBlockLabelColumn, blockLabelRow(function), blockLabel(function),
+            kLabelColours);
     for (int field = 1; field <= kFieldCount; ++field) {
         const FieldEntry& entry = fieldEntry(field);
         paintAt(screen, entry.column, fieldRow(function, field), entry.width, kFieldColours);
     }
-    writeAt(screen, fieldEntry(1).column, row, termFieldText(term(record, function)),
+    writeAt(screen, fieldEntry(kTermField).column, row, termFieldText(term(record, function)),
             kFieldColours);
-    for (int field = 2; field <= kFieldCount; ++field) {
+    for (int field = kTermField + 1; field <= kFieldCount; ++field) {
         writeAt(screen, fieldEntry(field).column, fieldRow(function, field),
                 fieldValueText(record, function, field), kFieldColours);
     }
@@ -109,8 +113,10 @@ void showFieldHelp(TextScreen& screen, int function, int field) {
 }
 
 void hideFieldHelp(TextScreen& screen) {
-    paintAt(screen, 14, kHelpRow, 65, kHiddenHelpColours);
-    paintAt(screen, 19, kHelpRow + 1, 60, kHiddenHelpColours);
+    paintAt(screen, kHelpLabelColumn, kHelpRow, helpCellsFrom(kHelpLabelColumn),
+            kHiddenHelpColours);
+    paintAt(screen, kHiddenSecondLineColumn, kHelpRow + 1, helpCellsFrom(kHiddenSecondLineColumn),
+            kHiddenHelpColours);
 }
 
 void highlightField(TextScreen& screen, int field, std::uint8_t row) {

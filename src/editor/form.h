@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "definitions/definitions_record.h"
-#include "definitions/real48.h"
 #include "screen/text_screen.h"
 
 namespace quolivar {
@@ -25,8 +24,12 @@ struct FieldEntry {
 };
 
 inline constexpr int kFieldCount = 13;
+inline constexpr int kTermField = 1;  // the one field of FieldKind::term
 
-// Indexed by FieldIndex - 1.
+// FieldTable, HelpTexts, StartKeys and EndKeys keep the names the form's design gives them;
+// every other constant is named kLikeThis.
+
+// Fields count from 1: field n is FieldTable[n - 1] (see fieldEntry).
 inline constexpr std::array<FieldEntry, kFieldCount> FieldTable = {{
     {2, 0, 37, FieldKind::term, 0},
     {41, 0, 6, FieldKind::parameterDefault, 1},
@@ -48,7 +51,8 @@ struct HelpText {
     std::string_view line2;  // empty: the field has one line
 };
 
-// Indexed by FieldIndex - 1; code page 437 (\x81 is u-umlaut, \x84 a-umlaut, \xe1 sharp s).
+// The help of field n is HelpTexts[n - 1]; code page 437 (\x81 is u-umlaut, \x84 a-umlaut,
+// \xe1 sharp s).
 inline constexpr std::array<HelpText, kFieldCount> HelpTexts = {{
     {"Funktionsterm eingeben", ""},
     {"Voreinstellung des Parameters A eingeben", ""},
@@ -78,24 +82,23 @@ inline constexpr ColourPair kInputColours{14, 5};                    // yellow o
 inline constexpr ColourPair kHelpColours{14, kFormBackground};       // yellow on cyan
 inline constexpr ColourPair kHiddenHelpColours{3, kFormBackground};  // cyan on cyan
 
+// The bottom row holds the status line; the input line's prompt and the last line of the
+// save question cover it.
+inline constexpr int kStatusRow = 25;
 inline constexpr std::string_view kStatusLineText = "Cursortasten:Auswahl, <ESC>:Ende";
 
-// 1 <= p <= 13
+// field: 1..13
 inline const FieldEntry& fieldEntry(int field) {
     return FieldTable[field - 1];
 }
 
-// The row of field p of function r: 3r - 11 for the first row of fields, one more below.
+// Each function's block is three rows: its label, then its two rows of fields. The fields
+// of f6 begin in row 7, those of f10 in row 19.
 std::uint8_t fieldRow(int function, int field);
 
 // "Funktion f6(x)" and "F\x81r f6(x):".
 std::string blockLabel(int function);
 std::string helpLabel(int function);
-
-// The number texts of the form: a real with three decimals in six cells, an integer in
-// four; longer texts are not cut.
-std::string realFieldText(Real48 value);
-std::string integerFieldText(std::int32_t value);
 
 // What the term field shows: one blank, then the term, which so stands from the field's
 // second cell.

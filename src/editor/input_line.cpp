@@ -8,23 +8,30 @@ namespace quolivar {
 
 namespace {
 
-constexpr int kPromptRow = 25;
+// While the line is open, the prompt covers the status line: a bar from column 2 to 79, the
+// text from column 20. Closing blanks what the status line does not cover again.
+constexpr int kPromptBarColumn = 2;
+constexpr int kPromptBarWidth = 78;
+constexpr int kPromptColumn = 20;
 constexpr std::string_view kPrompt = "<ESC>: Widerrufen,    <ENTER>: Best\x84tigen";
+constexpr std::array<int, 2> kBlankedColumns = {5, 58};
+constexpr std::size_t kBlankedWidth = 22;
 
 bool isEndKey(KeyCode key) {
     return std::ranges::find(EndKeys, key) != EndKeys.end();
 }
 
 void showPrompt(TextScreen& screen) {
-    paintAt(screen, 2, kPromptRow, 78, kLabelColours);
-    writeAt(screen, 20, kPromptRow, kPrompt, kLabelColours);
+    paintAt(screen, kPromptBarColumn, kStatusRow, kPromptBarWidth, kLabelColours);
+    writeAt(screen, kPromptColumn, kStatusRow, kPrompt, kLabelColours);
 }
 
-// Covers columns 5 to 79, and so the whole prompt.
+// The blanks and the status line cover columns 5 to 79, and so the whole prompt.
 void restoreStatusRow(TextScreen& screen) {
-    const std::string blanks(22, ' ');
-    writeAt(screen, 5, kPromptRow, blanks, kLabelColours);
-    writeAt(screen, 58, kPromptRow, blanks, kLabelColours);
+    const std::string blanks(kBlankedWidth, ' ');
+    for (int column : kBlankedColumns) {
+        writeAt(screen, column, kStatusRow, blanks, kLabelColours);
+    }
     writeStatusLine(screen);
 }
 
@@ -56,6 +63,7 @@ InputResult fieldInputLine(Console& console, const Selection& selection, KeyCode
     buffer[0] = static_cast<char>(firstKey);
     KeyCode key = 0;
     do {
+        // One blank, then the buffer: exactly the field's width.
         writeAt(screen, entry.column, row, " " + buffer, kInputColours);
         key = readKey(console);
         if (!isEndKey(key)) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "definitions/real48.h"
+#include "definitions/value_text.h"
 #include "editor/field_loop.h"
 #include "editor/form.h"
 #include "editor/input_line.h"
