@@ -1,0 +1,75 @@
+#include "plot/plot_texts.h"
+
+#include <optional>
+
+#include "definitions/real48.h"
+
+namespace quolivar {
+
+namespace {
+
+// Code page 437: \x18 and \x19 are the arrows up and down, \x81 u-umlaut, \x84 a-umlaut,
+// \xe1 sharp s, \xaf the right-pointing double angle.
+constexpr std::string_view kParameterKeys =
+    "A, B, C, D mit \x18 \x19 oder + -: Parameter \x84ndern";
+constexpr std::string_view kGoBack =
+    " andere Taste: zur\x81"
+    "ck ";
+constexpr char kCutMark = '\xaf';
+constexpr std::string_view kParameterNames = "ABCD";
+
+std::string valueText(double value) {
+    const std::optional<Real48> real = real48FromDouble(value);
+    return real ? formatReal(*real, 0, 3) : "?";
+}
+
+// left, then right ending at the row's last column (right begins with its own blank);
+// left is cut where the two would meet.
+std::string leftAndRight(std::string left, std::string_view right) {
+    const std::size_t room = kPlotRowWidth - std::min(right.size(), kPlotRowWidth);
+    if (left.size() > room) {
+        left.resize(room);
+        if (room > 0) {
+            left.back() = kCutMark;
+        }
+    }
+    left.resize(room, ' ');
+    left += right.substr(0, kPlotRowWidth);
+    return left;
+}
+
+std::string_view outcomeText(PlotOutcome outcome) {
+    switch (outcome) {
+        case PlotOutcome::drawn:
+            return kParameterKeys;
+        case PlotOutcome::termRejected:
+            return "Term fehlerhaft: keine Kurve";
+        case PlotOutcome::zeroScale:
+            return "Ma\xe1stab 0: keine Kurve";
+        case PlotOutcome::undefinedInView:
+            return "Im Bild nirgends definiert";
+        case PlotOutcome::outsideView:
+            return "Kurve verl\x84uft au\xe1"
+                   "erhalb des Bildes";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string plotHeaderRow(int function, std::string_view term, const ParameterValues& parameters) {
+    std::string values;
+    for (std::size_t slot = 0; slot < parameters.size(); ++slot) {
+        values += ' ';
+        values += kParameterNames[slot];
+        values += '=';
+        values += valueText(parameters[slot]);
+    }
+    return leftAndRight("f" + std::to_string(function) + "(x)=" + std::string(term), values);
+}
+
+std::string plotBottomRow(const Plot& plot) {
+    return leftAndRight(" " + std::string(outcomeText(plot.outcome)), kGoBack);
+}
+
+}  // namespace quolivar
