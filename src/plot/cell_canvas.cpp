@@ -1,8 +1,9 @@
 #include "plot/cell_canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 #include <vector>
 
 namespace quolivar {
@@ -22,24 +23,30 @@ DotLayout dotLayout(CellGlyphs glyphs) {
 // Unit marks closer than this many dots would merge into a line.
 constexpr double kMarkSpacingInDots = 2;
 
-// Dots set for one kind of drawing, row by row.
+// Bit of each dot of a braille cell, by column and row (the Unicode dot numbering).
+constexpr std::uint8_t kBrailleBits[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
+
+// The dots set for one kind of drawing, kept as the bits of each cell: braille's, or bit 0
+// for the upper and bit 1 for the lower half.
 class DotGrid {
   public:
     explicit DotGrid(DotLayout layout)
-        : width_(kCellColumns * layout.across),
-          height_(kCellRows * layout.down),
-          dots_(static_cast<std::size_t>(width_ * height_), false) {}
+        : layout_(layout), width_(kCellColumns * layout.across), height_(kCellRows * layout.down) {}
 
     int width() const { return width_; }
     int height() const { return height_; }
+    std::uint8_t cellBits(std::size_t cell) const { return cells_[cell]; }
 
     // Dots off the grid are left out.
     void set(int x, int y) {
-        if (x >= 0 && x < width_ && y >= 0 && y < height_) {
-            dots_[static_cast<std::size_t>(y * width_ + x)] = true;
+        if (x < 0 || x >= width_ || y < 0 || y >= height_) {
+            return;
         }
+        const int across = x % layout_.across;
+        const int down = y % layout_.down;
+        cells_[static_cast<std::size_t>(y / layout_.down * kCellColumns + x / layout_.across)] |=
+            layout_.across == 2 ? kBrailleBits[across][down] : static_cast<std::uint8_t>(1 << down);
     }
-    bool at(int x, int y) const { return dots_[static_cast<std::size_t>(y * width_ + x)]; }
 
     // The dot a canvas pixel falls into; the canvas's bottom edge belongs to the last row.
     int dotColumn(double pixelX) const {
@@ -68,9 +75,10 @@ class DotGrid {
         return std::clamp(static_cast<int>(std::floor(position)), 0, count - 1);
     }
 
+    DotLayout layout_;
     int width_;
     int height_;
-    std::vector<bool> dots_;
+    std::array<std::uint8_t, kCellColumns * kCellRows> cells_{};
 };
 
 void drawAxes(const PlotFrame& frame, DotGrid& grid) {
@@ -107,23 +115,6 @@ void drawCurve(const std::vector<Polyline>& curve, DotGrid& grid) {
     }
 }
 
-// Bit of each dot of a braille cell, by column and row (the Unicode dot numbering).
-constexpr int kBrailleBits[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
-
-// The dots of one cell as bits: braille's, or bit 0 for the upper and bit 1 for the
-// lower half.
-int cellBits(const DotGrid& grid, DotLayout layout, int cellColumn, int cellRow) {
-    int bits = 0;
-    for (int across = 0; across < layout.across; ++across) {
-        for (int down = 0; down < layout.down; ++down) {
-            if (grid.at(cellColumn * layout.across + across, cellRow * layout.down + down)) {
-                bits |= layout.across == 2 ? kBrailleBits[across][down] : 1 << down;
-            }
-        }
-    }
-    return bits;
-}
-
 // Upper half, lower half, both: code page 437's 223, 220 and 219.
 constexpr char32_t kHalfBlocks[4] = {U' ', U'\u2580', U'\u2584', U'\u2588'};
 
@@ -145,16 +136,13 @@ CellCanvas renderCells(const Plot& plot, CellGlyphs glyphs) {
     drawCurve(plot.curve, curve);
 
     CellCanvas cells;
-    for (int row = 0; row < kCellRows; ++row) {
-        for (int column = 0; column < kCellColumns; ++column) {
-            const int axisBits = cellBits(axes, layout, column, row);
-            const int curveBits = cellBits(curve, layout, column, row);
-            CanvasCell& cell = cells[static_cast<std::size_t>(row * kCellColumns + column)];
-            cell.glyph = glyphOf(glyphs, axisBits | curveBits);
-            cell.kind = curveBits != 0  ? CellKind::curve
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const int axisBits = axes.cellBits(i);
+        const int curveBits = curve.cellBits(i);
+        cells[i].glyph = glyphOf(glyphs, axisBits | curveBits);
+        cells[i].kind = curveBits != 0  ? CellKind::curve
                         : axisBits != 0 ? CellKind::axis
                                         : CellKind::empty;
-        }
     }
     return cells;
 }

@@ -96,7 +96,10 @@ class CurveBuilder {
         if (!open_ || span->enter > 0) {
             pieces_.push_back({pointAlong(from, to, span->enter)});
         }
-        pieces_.back().push_back(pointAlong(from, to, span->leave));
+        // A segment that only touches an edge adds no second point.
+        if (span->leave > span->enter) {
+            pieces_.back().push_back(pointAlong(from, to, span->leave));
+        }
         open_ = span->leave == 1;
     }
 

@@ -125,6 +125,15 @@ TEST(PlotTest, CurveThatReturnsIntoViewStartsAnewPiece) {
     EXPECT_GE(plot.curve.size(), 3u);
 }
 
+TEST(PlotTest, CurveThatLeavesRightAtASampleEndsThere) {
+    // With the x axis on the top edge, y = x leaves the canvas exactly at the origin.
+    const Plot plot = plotOf("X", {50, 35, 310, 0});
+    expectWellFormed(plot);
+    ASSERT_EQ(plot.curve.size(), 1u);
+    EXPECT_EQ(plot.curve[0].back().x, 310);
+    EXPECT_EQ(plot.curve[0].back().y, 0);
+}
+
 TEST(PlotTest, IsolatedPointIsAPieceOfItsOwn) {
     const Plot plot = plotOf("SQRT(-X*X)");
     ASSERT_EQ(plot.curve.size(), 1u);

@@ -1,0 +1,49 @@
+// The preview's cost: a 40-character term compiled, evaluated at the 640 pixel columns of
+// the canvas, and drawn into cells; and the evaluation of one point alone.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <string_view>
+
+#include "plot/cell_canvas.h"
+
+namespace {
+
+using namespace quolivar;
+
+// Forty characters each, with poles and undefined stretches among them.
+constexpr std::array<std::string_view, 3> kTerms = {
+    "A*SIN(B*X)+C*COS(D*X)-1.5*X^2+X DIV 3.25",
+    "SQRT(ABS(X))*EXP(-X^2/2)+LN(X+1)*A-B*X^3",
+    "TAN(X*A)/(X-B)+COT(C*X)-LG(ABS(X-D))*2.5",
+};
+constexpr PlotFrame kFrame = {50, 35, 310, 155};
+constexpr ParameterValues kParameters = {1, 1, 1, 1};
+
+void BM_PreviewOfFullLengthTerm(benchmark::State& state) {
+    const auto glyphs = static_cast<CellGlyphs>(state.range(0));
+    for (auto _ : state) {
+        for (std::string_view term : kTerms) {
+            const Plot plot = plotTerm(term, kParameters, kFrame);
+            benchmark::DoNotOptimize(renderCells(plot, glyphs));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kTerms.size()));
+}
+BENCHMARK(BM_PreviewOfFullLengthTerm)
+    ->Arg(static_cast<int>(CellGlyphs::braille))
+    ->Arg(static_cast<int>(CellGlyphs::halfBlocks))
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_EvaluateOnePoint(benchmark::State& state) {
+    CompiledCode code{};
+    compileTerm(std::string(" ") + std::string(kTerms[0]), code);
+    double x = 0.25;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(evaluateCode(code, x, kParameters));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_EvaluateOnePoint);
+
+}  // namespace
