@@ -63,11 +63,6 @@ constexpr std::array<std::uint8_t, opcode::kEnd> kOperandCounts = [] {
     return counts;
 }();
 
-// Bytes from one opcode to the next.
-constexpr std::size_t opcodeStep(std::uint8_t op) {
-    return op == opcode::kConst ? 1 + kConstantSize : 1;
-}
-
 double constantAt(const CompiledCode& code, std::size_t index) {
     Real48 value;
     std::copy_n(code.begin() + static_cast<std::ptrdiff_t>(index + 1), kConstantSize,
@@ -178,7 +173,7 @@ std::optional<double> evaluateCode(const CompiledCode& code, double x,
     // never hold more values than the buffer has bytes.
     std::array<double, std::tuple_size_v<CompiledCode>> stack;
     std::size_t depth = 0;
-    for (std::size_t index = 0; index < code.size(); index += opcodeStep(code[index])) {
+    for (std::size_t index = 0; index < code.size(); index += opcodeSize(code[index])) {
         const std::uint8_t op = code[index];
         if (op >= opcode::kEnd) {
             return op == opcode::kEnd && depth == 1 ? std::optional(stack[0]) : std::nullopt;

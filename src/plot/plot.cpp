@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <string>
 
 namespace quolivar {
 
@@ -131,8 +130,8 @@ Plot plotTerm(std::string_view term, const ParameterValues& parameters, const Pl
     Plot plot;
     plot.frame = frame;
     CompiledCode code{};
-    plot.compiled = compileTerm(" " + std::string(term), code);
-    if (plot.compiled.errorPosition != 0) {
+    plot.termCheck = checkTypedTerm(term, code);
+    if (!plot.termCheck.result.accepted()) {
         plot.outcome = PlotOutcome::termRejected;
         return plot;
     }

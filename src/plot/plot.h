@@ -8,7 +8,7 @@
 
 #include "definitions/definitions_record.h"
 #include "evaluator/evaluator.h"
-#include "termcompiler/term_compiler.h"
+#include "termcompiler/term_check.h"
 
 namespace quolivar {
 
@@ -45,7 +45,7 @@ enum class PlotOutcome {
 struct Plot {
     PlotFrame frame;
     PlotOutcome outcome = PlotOutcome::drawn;
-    CompileResult compiled;  // the term's check, for telling why it was rejected
+    TypedTermCheck termCheck;  // for telling why the term was rejected
     // Pieces of the curve within the canvas (edges included): consecutive defined points
     // joined, broken where a point is undefined, where a jump exceeds the canvas's height
     // (a pole), and where the curve leaves the canvas. A piece may be a single point.

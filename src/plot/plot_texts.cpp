@@ -43,7 +43,7 @@ std::string_view outcomeText(PlotOutcome outcome) {
         case PlotOutcome::drawn:
             return kParameterKeys;
         case PlotOutcome::termRejected:
-            return "Term fehlerhaft: keine Kurve";
+            return {};  // told with its position and words
         case PlotOutcome::zeroScale:
             return "Ma\xe1stab 0: keine Kurve";
         case PlotOutcome::undefinedInView:
@@ -69,6 +69,12 @@ std::string plotHeaderRow(int function, std::string_view term, const ParameterVa
 }
 
 std::string plotBottomRow(const Plot& plot) {
+    if (plot.outcome == PlotOutcome::termRejected) {
+        return leftAndRight(" Term fehlerhaft an Stelle " +
+                                std::to_string(plot.termCheck.typedPosition) + ": " +
+                                std::string(compileErrorWords(plot.termCheck.result.error())),
+                            kGoBack);
+    }
     return leftAndRight(" " + std::string(outcomeText(plot.outcome)), kGoBack);
 }
 

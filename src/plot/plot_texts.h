@@ -16,8 +16,8 @@ inline constexpr std::size_t kPlotRowWidth = 80;
 // "»". A value no Real48 holds shows as "?".
 std::string plotHeaderRow(int function, std::string_view term, const ParameterValues& parameters);
 
-// Why no curve shows, when none does (else the keys that change a parameter), and the key
-// that goes back.
+// Why no curve shows, when none does (for a rejected term, where in the typed text and
+// why); else the keys that change a parameter. Then the key that goes back.
 std::string plotBottomRow(const Plot& plot);
 
 }  // namespace quolivar

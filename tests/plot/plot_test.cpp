@@ -163,7 +163,7 @@ TEST(PlotTest, OutcomeWhenNoCurveShows) {
         EXPECT_EQ(plot.outcome, c.outcome) << c.term;
         EXPECT_TRUE(plot.curve.empty()) << c.term;
     }
-    EXPECT_NE(plotOf("SIN(X").compiled.errorPosition, 0);
+    EXPECT_EQ(plotOf("SIN(X").termCheck.typedPosition, 6u);
 }
 
 TEST(PlotTest, UnitMarksAndAxes) {

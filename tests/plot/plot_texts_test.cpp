@@ -41,7 +41,9 @@ TEST(PlotTextsTest, BottomRowSaysWhyNoCurveShows) {
     };
     const Case cases[] = {
         {"X", kFrame, "A, B, C, D mit \x18 \x19 oder + -: Parameter \x84ndern"},
-        {"SIN(X", kFrame, "Term fehlerhaft: keine Kurve"},
+        {"SIN(X", kFrame,
+         "Term fehlerhaft an Stelle 6: schlie\xe1"
+         "ende Klammer fehlt"},
         {"X", {0, 35, 310, 155}, "Ma\xe1stab 0: keine Kurve"},
         {"LN(-X*X)", kFrame, "Im Bild nirgends definiert"},
         {"X+1000", kFrame,
