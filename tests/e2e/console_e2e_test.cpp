@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "pty_session.h"
 #include "screen/colour_mapping.h"
@@ -25,22 +24,32 @@ bool blank(const std::string& text) {
     return text.empty() || text == " ";
 }
 
-// The probe shows glyph n in attribute n at row n / 16, column n % 16.
-void expectGlyphGrid(const PtySession& session, bool sixteenColours) {
+// The probe shows glyph n in attribute n at row n / 16, column n % 16. Returns what differs
+// at the first cell that does, or nothing.
+std::string glyphGridMismatch(const PtySession& session, bool sixteenColours) {
     for (int n = 0; n < 256; ++n) {
-        ScreenCell cell = session.cell(n / 16, n % 16);
-        auto glyph = cp437Glyph(static_cast<std::uint8_t>(n));
-        CellColours colours = cellColours(static_cast<TextAttribute>(n), sixteenColours);
-        EXPECT_EQ(cell.background, colours.background) << n;
-        if (glyph == U' ') {
-            EXPECT_TRUE(blank(cell.text)) << n;
-            continue;
+        const ScreenCell cell = session.cell(n / 16, n % 16);
+        const char32_t glyph = cp437Glyph(static_cast<std::uint8_t>(n));
+        const CellColours colours = cellColours(static_cast<TextAttribute>(n), sixteenColours);
+        const bool glyphShown = glyph == U' ' ? blank(cell.text) : cell.text == utf8(glyph);
+        // A blank shows no foreground, so only its background counts.
+        const bool coloursShown =
+            cell.background == colours.background &&
+            (glyph == U' ' || (cell.foreground == colours.foreground && cell.bold == colours.bold &&
+                               cell.blink == colours.blink));
+        if (!glyphShown || !coloursShown) {
+            return "glyph " + std::to_string(n) + " shows \"" + cell.text + "\" in " +
+                   std::to_string(cell.foreground) + " on " + std::to_string(cell.background) +
+                   (cell.bold ? ", bold" : "") + (cell.blink ? ", blinking" : "");
         }
-        EXPECT_EQ(cell.text, utf8(glyph)) << n;
-        EXPECT_EQ(cell.foreground, colours.foreground) << n;
-        EXPECT_EQ(cell.bold, colours.bold) << n;
-        EXPECT_EQ(cell.blink, colours.blink) << n;
     }
+    return {};
+}
+
+// Waits for the whole grid, for a loaded machine may show it in pieces.
+void expectGlyphGrid(PtySession& session, bool sixteenColours) {
+    EXPECT_TRUE(session.waitFor([&] { return glyphGridMismatch(session, sixteenColours).empty(); }))
+        << glyphGridMismatch(session, sixteenColours);
 }
 
 void expectRestored(const PtySession& session) {
@@ -66,10 +75,9 @@ TEST(ConsoleEndToEnd, GlyphsAndColoursOfAllAttributes) {
         SCOPED_TRACE(c.term);
         PtySession session(probe(c.term));
         ASSERT_TRUE(session.waitForText("Bereit"));
-        session.waitUntilStable();
+        expectGlyphGrid(session, c.sixteenColours);
         EXPECT_TRUE(session.alternateScreen());
         EXPECT_FALSE(session.cursorVisible());
-        expectGlyphGrid(session, c.sixteenColours);
     }
 }
 
@@ -78,10 +86,7 @@ TEST(ConsoleEndToEnd, GlyphsShowInALocaleWithoutUtf8) {
     options.environment = {{"LANG", "C"}, {"LC_ALL", "C"}};
     PtySession session(options);
     ASSERT_TRUE(session.waitForText("Bereit"));
-    session.waitUntilStable();
-    EXPECT_EQ(session.cell(0, 1).text, "\u263A");
-    EXPECT_EQ(session.cell(8, 4).text, "\u00E4");    // 132
-    EXPECT_EQ(session.cell(13, 11).text, "\u2588");  // 219
+    expectGlyphGrid(session, true);  // \u263A for 1, \u00E4 for 132, \u2588 for 219...
 }
 
 TEST(ConsoleEndToEnd, KeysArriveAsKeyCodes) {
@@ -121,8 +126,8 @@ TEST(ConsoleEndToEnd, KeysTypedDuringAnEffectAreDropped) {
     PtySession session(probe());
     ASSERT_TRUE(session.waitForText("Bereit"));
     session.sendKey("F3");
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    session.sendText("x");  // during the 150 ms of effect 1
+    ASSERT_TRUE(session.waitForText("Effekt spielt"));
+    session.sendText("x");  // during the three chirps, 450 ms
     ASSERT_TRUE(session.waitForText("Effekt gespielt"));
     session.sendText("y");
     ASSERT_TRUE(session.waitForText("Taste: 121"));
@@ -171,7 +176,6 @@ TEST(ConsoleEndToEnd, ASmallWindowShowsANoticeUntilItIsEnlarged) {
     ASSERT_TRUE(session.waitForText("Fenster zu klein"));
     session.resize(30, 100);
     ASSERT_TRUE(session.waitForText("Taste: 122"));
-    session.waitUntilStable();
     expectGlyphGrid(session, true);
 }
 

@@ -1,6 +1,7 @@
 // A small program of the console for the end-to-end tests and the measurements: all 256
 // glyphs, each in the attribute of its own number (rows 1 to 16, columns 1 to 16), and the
-// KeyCode of every key typed. F2 recolours a field, F3 plays effect 1, F9 crashes, F10 ends.
+// KeyCode of every key typed. F2 recolours a field, F3 plays effect 1 three times (saying so
+// on the screen before it starts), F9 crashes, F10 ends.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,6 +17,7 @@ constexpr KeyCode kRecolourKey = 202;  // F2
 constexpr KeyCode kEffectKey = 203;    // F3
 constexpr KeyCode kCrashKey = 209;     // F9
 constexpr KeyCode kEndKey = 210;       // F10
+constexpr int kChirps = 3;
 constexpr std::uint8_t kFieldRow = 18;
 constexpr std::uint8_t kFieldWidth = 12;
 constexpr std::size_t kHistoryLength = 78;
@@ -63,7 +65,10 @@ int main() {
                 fieldColours == makeAttribute(0, 7) ? makeAttribute(14, 6) : makeAttribute(0, 7);
             paintAttribute(screen, cellIndex(1, kFieldRow), kFieldWidth, fieldColours);
         } else if (key == kEffectKey) {
-            playEffect(console, 1);
+            writeText(screen, cellIndex(1, 22), "Effekt spielt  ", makeAttribute(7, 0));
+            for (int chirp = 0; chirp < kChirps; ++chirp) {
+                playEffect(console, 1);  // shows the screen first
+            }
             writeText(screen, cellIndex(1, 22), "Effekt gespielt", makeAttribute(7, 0));
         } else if (key == kCrashKey) {
             std::abort();

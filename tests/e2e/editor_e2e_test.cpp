@@ -51,8 +51,12 @@ class EditorE2eTest : public ::testing::Test {
         options.command.push_back(QUOLIVAR_EDITOR);
         options.workingDirectory = directory.string();
         auto session = std::make_unique<PtySession>(options);
-        EXPECT_TRUE(session->waitForText("Cursortasten:Auswahl")) << session->screenText();
-        EXPECT_TRUE(session->waitUntilStable());
+        // The status line is drawn last, and f6's term field is highlighted when the field loop
+        // waits for the first key.
+        EXPECT_TRUE(session->waitFor([&] {
+            return session->rowText(24).find("Cursortasten:Auswahl") != std::string::npos &&
+                   session->cell(6, 1).background == kBrown;
+        })) << session->screenText();
         return session;
     }
     // A whole record whose bytes outside the presets are all set.
@@ -105,12 +109,22 @@ std::string textAt(const PtySession& session, int row, int column, std::size_t c
     return text;
 }
 
-void expectShown(const PtySession& session, const Shown& shown) {
-    EXPECT_EQ(textAt(session, shown.row, shown.column, characterCount(shown.text)), shown.text)
-        << "row " << shown.row << ": " << session.rowText(shown.row - 1);
+bool isShown(const PtySession& session, const Shown& shown) {
     const ScreenCell cell = session.cell(shown.row - 1, shown.column - 1);
-    EXPECT_EQ(cell.foreground, shown.foreground) << shown.text;
-    EXPECT_EQ(cell.background, shown.background) << shown.text;
+    return textAt(session, shown.row, shown.column, characterCount(shown.text)) == shown.text &&
+           cell.foreground == shown.foreground && cell.background == shown.background;
+}
+
+// Waits until the screen shows it, as output may still be on its way.
+void expectShown(PtySession& session, const Shown& shown) {
+    if (session.waitFor([&] { return isShown(session, shown); })) {
+        return;
+    }
+    const ScreenCell cell = session.cell(shown.row - 1, shown.column - 1);
+    ADD_FAILURE() << "\"" << shown.text << "\" in " << shown.foreground << " on "
+                  << shown.background << " at row " << shown.row << ", column " << shown.column
+                  << "; the row shows \"" << session.rowText(shown.row - 1) << "\", the column "
+                  << cell.foreground << " on " << cell.background;
 }
 
 TEST_F(EditorE2eTest, WithoutAFileShowsThePresetsAndSavesTheEdits) {
@@ -140,8 +154,6 @@ TEST_F(EditorE2eTest, WithoutAFileShowsThePresetsAndSavesTheEdits) {
     session->sendKey("Right");
     session->sendText("2.5");
     session->sendKey("Down");  // to field 2 of f7
-    ASSERT_TRUE(session->waitForText(" 2.500"));
-    ASSERT_TRUE(session->waitUntilStable());
     expectShown(*session, {7, 2, " X*X  ", kBlack, kLightGrey});
     expectShown(*session, {10, 41, " 2.500", kYellow, kBrown});
     session->sendKey("Esc");
@@ -191,9 +203,10 @@ TEST_F(EditorE2eTest, ASaveIntoAReadOnlyFileIsReportedAndTheEditsSurvive) {
     expectShown(*session, {23, 24, "Speichern fehlgeschlagen:", kYellow, kCyan});
     expectShown(*session, {24, 24, "keine Schreibberechtigung", kYellow, kCyan});
     session->sendKey("Enter");
-    ASSERT_TRUE(session->waitUntilStable());
-    EXPECT_EQ(session->rowText(22).find("Speichern"), std::string::npos);
     expectShown(*session, {7, 2, " 7 ", kYellow, kBrown});  // the edit, on the new form
+    EXPECT_TRUE(session->waitFor([&] {
+        return session->rowText(22).find("Speichern") == std::string::npos;
+    })) << session->rowText(22);
     session->sendKey("Esc");
     answerQuestion(*session, "Esc");
     expectEnd(*session, 0);
@@ -226,7 +239,7 @@ TEST_F(EditorE2eTest, CtrlCEndsWith255AndWritesNothing) {
     auto session = start();
     session->sendText("9");
     session->sendKey("Enter");
-    ASSERT_TRUE(session->waitUntilStable());
+    expectShown(*session, {7, 2, " 9 ", kYellow, kBrown});  // committed, and unsaved
     session->sendKey("Ctrl+C");
     expectEnd(*session, 255);
     EXPECT_EQ(fileBytes(file), original);

@@ -259,18 +259,22 @@ bool PtySession::pump(milliseconds timeout) {
     return true;
 }
 
-bool PtySession::waitForText(std::string_view utf8, milliseconds timeout) {
+bool PtySession::waitFor(const std::function<bool()>& condition, milliseconds timeout) {
     auto deadline = Clock::now() + timeout;
-    while (screenText().find(utf8) == std::string::npos) {
+    while (!condition()) {
         auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) {
             return false;
         }
         if (!pump(std::min(left, milliseconds(50))) && outputClosed_) {
-            return screenText().find(utf8) != std::string::npos;
+            return condition();
         }
     }
     return true;
+}
+
+bool PtySession::waitForText(std::string_view utf8, milliseconds timeout) {
+    return waitFor([&] { return screenText().find(utf8) != std::string::npos; }, timeout);
 }
 
 bool PtySession::waitUntilStable(milliseconds quiet, milliseconds timeout) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,9 +63,13 @@ class PtySession {
     // Changes the terminal's size; the program gets SIGWINCH.
     void resize(int rows, int columns);
 
+    // Reads output until the screen meets the condition; false after the timeout, or when
+    // the program has closed the terminal without it.
+    bool waitFor(const std::function<bool()>& condition, milliseconds timeout = milliseconds(5000));
     // Reads output until the text shows anywhere on the screen; false after the timeout.
     bool waitForText(std::string_view utf8, milliseconds timeout = milliseconds(5000));
     // Reads output until none came for `quiet`; false when output went on until the timeout.
+    // For measurements: a test waits for what it then checks.
     bool waitUntilStable(milliseconds quiet = milliseconds(200),
                          milliseconds timeout = milliseconds(5000));
     // Waits for the program to end and reads its last output; none after the timeout.
