@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "definitions/real48.h"
+#include "definitions/shortest_real.h"
 
 namespace quolivar {
 namespace {
@@ -566,6 +567,116 @@ TEST(Real48Differential, FormatRealAndRoundToIntegerMatchTheExactModel) {
             ++failures;
             ADD_FAILURE() << hex(value) << ' ' << width << ' ' << decimals << ": \"" << actual
                           << "\", expected \"" << expected << '"';
+        }
+    }
+}
+
+// ---- shortestReal against a brute-force search ----------------------------------------------
+
+// D * 10^place, D without a zero at either end.
+struct DecimalNumber {
+    std::string digits;
+    int place = 0;
+    friend bool operator==(const DecimalNumber&, const DecimalNumber&) = default;
+};
+
+DecimalNumber normalised(std::string digits, int place) {
+    digits.erase(0, digits.find_first_not_of('0'));
+    const std::size_t last = digits.find_last_not_of('0');
+    place += static_cast<int>(digits.size() - last - 1);
+    digits.erase(last + 1);
+    return {digits, place};
+}
+
+DecimalNumber decimalOfText(const std::string& text) {
+    const std::size_t letter = text.find('E');
+    const int exponent = letter == std::string::npos ? 0 : std::stoi(text.substr(letter + 1));
+    const std::size_t start = text[0] == '-' ? 1 : 0;
+    std::string mantissa = text.substr(start, letter - start);
+    const std::size_t point = mantissa.find('.');
+    int fractionDigits = 0;
+    if (point != std::string::npos) {
+        fractionDigits = static_cast<int>(mantissa.size() - point - 1);
+        mantissa.erase(point, 1);
+    }
+    return normalised(mantissa, exponent - fractionDigits);
+}
+
+// |number - value|, both scaled by 2^twos * 10^tens so that they are whole.
+Natural distance(const DecimalNumber& number, Real48 value, int twos, int tens) {
+    std::uint64_t significand =
+        (std::uint64_t{1} << 39) | (std::uint64_t{value.bytes[5] & 0x7fu} << 32);
+    for (int i = 1; i <= 4; ++i) {
+        significand |= std::uint64_t{value.bytes[i]} << (8 * (i - 1));
+    }
+    const int exponent = value.bytes[0] - 129 - 39;
+    Natural scaledValue = timesPowerOfTen(shifted(natural(significand), exponent + twos), tens);
+    Natural scaledNumber =
+        shifted(timesPowerOfTen(fromDigits(number.digits), number.place + tens), twos);
+    if (compare(scaledNumber, scaledValue) < 0) {
+        std::swap(scaledNumber, scaledValue);
+    }
+    subtract(scaledNumber, scaledValue);
+    return scaledNumber;
+}
+
+// Tries, for every count of digits up to 15, the seven numbers around the value cut there,
+// and keeps those that read back: the fewest digits win, then the nearest, then an even end.
+DecimalNumber bruteForceShortest(Real48 value) {
+    const Decimal exact = exactDecimal(value);
+    const std::string all = exact.whole + exact.fraction;
+    const std::size_t first = all.find_first_not_of('0');
+    const int leadingPlace = static_cast<int>(exact.whole.size()) - 1 - static_cast<int>(first);
+    const std::string sign = (value.bytes[5] & 0x80) ? "-" : "";
+    std::vector<DecimalNumber> found;
+    for (int count = 1; count <= 15; ++count) {
+        std::string cut = all.substr(first, static_cast<std::size_t>(count));
+        cut.resize(static_cast<std::size_t>(count), '0');
+        const int place = leadingPlace - count + 1;
+        const auto base = static_cast<std::int64_t>(std::stoll(cut));
+        for (std::int64_t d = std::max<std::int64_t>(1, base - 3); d <= base + 3; ++d) {
+            const ParsedReal back =
+                parseReal(sign + std::to_string(d) + "E" + std::to_string(place));
+            if (back.errorPosition == 0 && back.value == value) {
+                found.push_back(normalised(std::to_string(d), place));
+            }
+        }
+    }
+    EXPECT_FALSE(found.empty());
+    const int twos = 200;
+    const int tens = 80;
+    DecimalNumber best = found.front();
+    for (const DecimalNumber& other : found) {
+        if (other.digits.size() != best.digits.size()) {
+            if (other.digits.size() < best.digits.size()) {
+                best = other;
+            }
+            continue;
+        }
+        const int nearer =
+            compare(distance(other, value, twos, tens), distance(best, value, twos, tens));
+        if (nearer < 0 || (nearer == 0 && (other.digits.back() - '0') % 2 == 0)) {
+            best = other;
+        }
+    }
+    return best;
+}
+
+TEST(Real48Differential, ShortestRealIsWhatABruteForceSearchFinds) {
+    std::mt19937_64 random(1939);
+    int failures = 0;
+    for (int i = 0; i < 3000 && failures < 10; ++i) {
+        Real48 value;
+        for (std::uint8_t& b : value.bytes) {
+            b = static_cast<std::uint8_t>(random());
+        }
+        value.bytes[0] = static_cast<std::uint8_t>(i < 2 ? 1 + 254 * i : 1 + random() % 255);
+        const std::optional<std::string> text = shortestReal(value);
+        const DecimalNumber expected = bruteForceShortest(value);
+        if (!text || decimalOfText(*text) != expected) {
+            ++failures;
+            ADD_FAILURE() << hex(value) << ": \"" << text.value_or("none") << "\", expected "
+                          << expected.digits << "E" << expected.place;
         }
     }
 }
