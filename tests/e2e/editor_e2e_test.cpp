@@ -42,6 +42,11 @@ DefinitionsRecord presets() {
     return record;
 }
 
+void answerQuestion(PtySession& session, std::string_view key) {
+    ASSERT_TRUE(session.waitForText(kQuestion)) << session.screenText();
+    session.sendKey(key);
+}
+
 class EditorE2eTest : public ::testing::Test {
   protected:
     // The editor in the temporary directory, running as `prefix` says (e.g. another user).
@@ -68,10 +73,6 @@ class EditorE2eTest : public ::testing::Test {
         fillDefaults(record);
         setTerm(record, 8, "X*X");
         return bytesOf(record);
-    }
-    static void answerQuestion(PtySession& session, std::string_view key) {
-        ASSERT_TRUE(session.waitForText(kQuestion)) << session.screenText();
-        session.sendKey(key);
     }
     static void expectEnd(PtySession& session, int code) {
         const std::optional<ExitStatus> status = session.waitForExit();
@@ -125,6 +126,17 @@ void expectShown(PtySession& session, const Shown& shown) {
                   << shown.background << " at row " << shown.row << ", column " << shown.column
                   << "; the row shows \"" << session.rowText(shown.row - 1) << "\", the column "
                   << cell.foreground << " on " << cell.background;
+}
+
+// Types 7 into f6's term, answers the save question with J, and expects the report of a
+// failed save with the reason over the question.
+void typeSevenAndSave(PtySession& session, std::string_view reason) {
+    session.sendText("7");
+    session.sendKey("Enter");
+    session.sendKey("Esc");
+    answerQuestion(session, "J");
+    expectShown(session, {23, 24, "Speichern fehlgeschlagen:", kYellow, kCyan});
+    expectShown(session, {24, 24, reason, kYellow, kCyan});
 }
 
 TEST_F(EditorE2eTest, WithoutAFileShowsThePresetsAndSavesTheEdits) {
@@ -194,14 +206,7 @@ TEST_F(EditorE2eTest, ASaveIntoAReadOnlyFileIsReportedAndTheEditsSurvive) {
     auto session = start(asUser);
     expectShown(*session, {13, 3, "X*X", kBlack, kLightGrey});  // read although read-only
 
-    session->sendText("7");
-    session->sendKey("Enter");
-    session->sendKey("Esc");
-    answerQuestion(*session, "J");
-    // The report's lines may reach the terminal in more than one piece.
-    ASSERT_TRUE(session->waitForText("keine Schreibberechtigung")) << session->screenText();
-    expectShown(*session, {23, 24, "Speichern fehlgeschlagen:", kYellow, kCyan});
-    expectShown(*session, {24, 24, "keine Schreibberechtigung", kYellow, kCyan});
+    typeSevenAndSave(*session, "keine Schreibberechtigung");
     session->sendKey("Enter");
     expectShown(*session, {7, 2, " 7 ", kYellow, kBrown});  // the edit, on the new form
     EXPECT_TRUE(session->waitFor([&] {
@@ -217,14 +222,7 @@ TEST_F(EditorE2eTest, ASaveBeyondTheFileSizeLimitIsReportedAndTheFileKept) {
     const Bytes original = someRecord();
     writeFileBytes(file, original);
     auto session = start({"prlimit", "--fsize=512", "--"});
-    session->sendText("7");
-    session->sendKey("Enter");
-    session->sendKey("Esc");
-    answerQuestion(*session, "J");
-    // The report's lines may reach the terminal in more than one piece.
-    ASSERT_TRUE(session->waitForText("Datei zu gro\u00df")) << session->screenText();
-    expectShown(*session, {23, 24, "Speichern fehlgeschlagen:", kYellow, kCyan});
-    expectShown(*session, {24, 24, "Datei zu gro\u00df", kYellow, kCyan});
+    typeSevenAndSave(*session, "Datei zu gro\u00df");
     session->sendKey("Enter");
     session->sendKey("Esc");
     answerQuestion(*session, "Esc");
