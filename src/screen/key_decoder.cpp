@@ -134,8 +134,8 @@ std::optional<DecodedKey> finalKey(char final, int modifiers) {
     }
     // rxvt: lower-case arrows are Shift+arrows after CSI, Ctrl+arrows after SS3.
     if (final >= 'a' && final <= 'd') {
-        constexpr std::array<NamedKey, 4> arrows{keyUp, keyDown, keyRight, keyLeft};
-        return variantOf(arrows[final - 'a'], modifiers);
+        constexpr std::array<NamedKey, 4> kRxvtArrows{keyUp, keyDown, keyRight, keyLeft};
+        return variantOf(kRxvtArrows[final - 'a'], modifiers);
     }
     return std::nullopt;
 }

@@ -30,8 +30,8 @@ std::optional<ShiftState> consoleShiftState(int fd) {
         return std::nullopt;
     }
     auto held = static_cast<unsigned char>(request);
-    constexpr unsigned shiftKeys = (1u << KG_SHIFT) | (1u << KG_SHIFTL) | (1u << KG_SHIFTR);
-    return ShiftState{(held & shiftKeys) != 0, (held & (1u << KG_ALT)) != 0};
+    constexpr unsigned kShiftKeys = (1u << KG_SHIFT) | (1u << KG_SHIFTL) | (1u << KG_SHIFTR);
+    return ShiftState{(held & kShiftKeys) != 0, (held & (1u << KG_ALT)) != 0};
 }
 
 }  // namespace quolivar
