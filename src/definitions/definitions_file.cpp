@@ -175,11 +175,11 @@ SaveResult failedSave(int error) {
     return {false, error};
 }
 
-// Writes the record to an already created temporary file and puts it in place.
+// Writes the bytes to an already created temporary file and puts it in place.
 bool writeAndReplace(FileDescriptor& fd, const std::filesystem::path& temporary,
                      const std::filesystem::path& target, const struct stat* old,
-                     const DefinitionsRecord& record) {
-    if (!writeFully(fd.get(), record.bytes.data(), record.bytes.size())) {
+                     std::span<const std::uint8_t> bytes) {
+    if (!writeFully(fd.get(), bytes.data(), bytes.size())) {
         return false;
     }
     if (old != nullptr && !takeOverAttributes(fd.get(), *old)) {
@@ -194,14 +194,14 @@ bool writeAndReplace(FileDescriptor& fd, const std::filesystem::path& temporary,
 // Creates, writes and renames the temporary file as one step that no termination signal
 // cuts short: the name is renamed or removed before such a signal acts.
 SaveResult replaceTarget(const std::filesystem::path& target, const struct stat* old,
-                         const DefinitionsRecord& record) {
+                         std::span<const std::uint8_t> bytes) {
     const TerminationSignalHold hold;
     std::filesystem::path temporary;
     FileDescriptor fd(createTemporaryFile(target, temporary));
     if (!fd.valid()) {
         return failedSave(errno);
     }
-    if (!writeAndReplace(fd, temporary, target, old, record)) {
+    if (!writeAndReplace(fd, temporary, target, old, bytes)) {
         const int writeError = errno;
         ::unlink(temporary.c_str());
         return failedSave(writeError);
@@ -248,6 +248,11 @@ bool mayReplace(const LoadResult& load) {
 }
 
 SaveResult saveDefinitions(const std::filesystem::path& file, const DefinitionsRecord& record) {
+    return replaceFileContents(file, record.bytes);
+}
+
+SaveResult replaceFileContents(const std::filesystem::path& file,
+                               std::span<const std::uint8_t> bytes) {
     int error = 0;
     const std::filesystem::path target = resolveLinks(file, error);
     if (error != 0) {
@@ -270,7 +275,7 @@ SaveResult saveDefinitions(const std::filesystem::path& file, const DefinitionsR
             return failedSave(errno);
         }
     }
-    const SaveResult result = replaceTarget(target, exists ? &old : nullptr, record);
+    const SaveResult result = replaceTarget(target, exists ? &old : nullptr, bytes);
     if (result.saved) {
         syncDirectory(target);
     }

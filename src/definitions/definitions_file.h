@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <vector>
 
 #include "definitions/definitions_record.h"
@@ -70,5 +71,9 @@ struct SaveResult {
 // may not write alone, and leaves nothing stray behind. The termination signals are held from
 // the temporary file's creation until it is renamed or removed.
 SaveResult saveDefinitions(const std::filesystem::path& file, const DefinitionsRecord& record);
+
+// The same for any bytes, for other files a program writes whole (a plot's SVG).
+SaveResult replaceFileContents(const std::filesystem::path& file,
+                               std::span<const std::uint8_t> bytes);
 
 }  // namespace quolivar

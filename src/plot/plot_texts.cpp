@@ -57,15 +57,25 @@ std::string_view outcomeText(PlotOutcome outcome) {
 
 }  // namespace
 
-std::string plotHeaderRow(int function, std::string_view term, const ParameterValues& parameters) {
+std::string functionTitle(int function, std::string_view term) {
+    return "f" + std::to_string(function) + "(x)=" + std::string(term);
+}
+
+std::string parameterValuesText(const ParameterValues& parameters) {
     std::string values;
     for (std::size_t slot = 0; slot < parameters.size(); ++slot) {
-        values += ' ';
+        if (slot > 0) {
+            values += ' ';
+        }
         values += kParameterNames[slot];
         values += '=';
         values += valueText(parameters[slot]);
     }
-    return leftAndRight("f" + std::to_string(function) + "(x)=" + std::string(term), values);
+    return values;
+}
+
+std::string plotHeaderRow(int function, std::string_view term, const ParameterValues& parameters) {
+    return leftAndRight(functionTitle(function, term), " " + parameterValuesText(parameters));
 }
 
 std::string plotBottomRow(const Plot& plot) {

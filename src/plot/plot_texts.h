@@ -1,5 +1,5 @@
-// The two text rows around the preview's canvas, in code page 437, each exactly 80
-// characters.
+// The texts of a plot, in code page 437: the two rows around the preview's canvas, each
+// exactly 80 characters, and their parts.
 #pragma once
 
 #include <string>
@@ -11,9 +11,14 @@ namespace quolivar {
 
 inline constexpr std::size_t kPlotRowWidth = 80;
 
-// "f6(x)=" and the term on the left, the values of A to D on the right with the form's three
-// decimals ("A=1.000"); a term too long for the room left is cut, its last character then
-// "»". A value no Real48 holds shows as "?".
+// "f6(x)=" and the term.
+std::string functionTitle(int function, std::string_view term);
+// "A=1.000 B=1.000 C=1.000 D=1.000": the form's three decimals; "?" for a value no Real48
+// holds.
+std::string parameterValuesText(const ParameterValues& parameters);
+
+// The function's title on the left, the parameter values on the right; a term too long for
+// the room left is cut, its last character then "»".
 std::string plotHeaderRow(int function, std::string_view term, const ParameterValues& parameters);
 
 // Why no curve shows, when none does (for a rejected term, where in the typed text and
