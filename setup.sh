@@ -12,6 +12,7 @@ packages=(
     libncurses-dev libasound2-dev libvterm-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang clang-format libclang-rt-14-dev
+    libxml2-dev libpng-dev librsvg2-bin
 )
 
 install_missing() {
