@@ -14,8 +14,8 @@ std::string_view nameOf(const xmlNode* node) {
     return reinterpret_cast<const char*>(node->name);
 }
 
-std::string attribute(const xmlNode* node, const char* name) {
-    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+// A string that libxml2 handed over, which then goes.
+std::string takeText(xmlChar* value) {
     if (value == nullptr) {
         return {};
     }
@@ -24,11 +24,12 @@ std::string attribute(const xmlNode* node, const char* name) {
     return text;
 }
 
+std::string attribute(const xmlNode* node, const char* name) {
+    return takeText(xmlGetProp(node, reinterpret_cast<const xmlChar*>(name)));
+}
+
 std::string content(const xmlNode* node) {
-    xmlChar* value = xmlNodeGetContent(node);
-    std::string text(reinterpret_cast<const char*>(value));
-    xmlFree(value);
-    return text;
+    return takeText(xmlNodeGetContent(node));
 }
 
 // "x,y x,y ..."
