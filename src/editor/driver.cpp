@@ -36,7 +36,6 @@ constexpr QuestionLines kSaveQuestion = {
     "<ESC> Verwerfen, ohne zu Speichern",
 };
 constexpr std::string_view kSaveFailed = "Speichern fehlgeschlagen:";
-constexpr std::string_view kBackToForm = "Weiter mit beliebiger Taste";
 
 enum class Answer { save, discard, goOn };
 
@@ -84,7 +83,7 @@ KeyCode askWhetherToSave(EditorState& state) {
 void reportSaveFailure(EditorState& state, int error) {
     playErrorTune(state.console);
     const std::string reason = systemErrorText(error, Access::write);
-    writeQuestionLines(state.console.screen, {kSaveFailed, reason, kBackToForm});
+    writeQuestionLines(state.console.screen, {kSaveFailed, reason, kAnyKeyText});
     readKey(state.console);
 }
 

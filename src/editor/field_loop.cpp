@@ -6,6 +6,7 @@
 #include "definitions/value_text.h"
 #include "editor/commit_rules.h"
 #include "editor/form.h"
+#include "editor/help_page.h"
 #include "editor/input_line.h"
 
 namespace quolivar {
@@ -88,6 +89,30 @@ bool stepWraps(int& value, int first, int last, int direction) {
     return false;
 }
 
+// Keys on the form that show a page over it instead of acting on the selected field; any key
+// then brings the form back as it was and does nothing else. F2 is kept for the preview of
+// the selected function's plot.
+std::optional<Page> pageOfKey(KeyCode key) {
+    switch (key) {
+        case kKeyF1:
+            return helpPage();
+        default:
+            return std::nullopt;
+    }
+}
+
+// The next key that acts on the form, past the pages shown meanwhile.
+KeyCode readFormKey(EditorState& state) {
+    for (;;) {
+        const KeyCode key = readKey(state.console);
+        const std::optional<Page> page = pageOfKey(key);
+        if (!page) {
+            return key;
+        }
+        showPageUntilKey(state.console, *page);
+    }
+}
+
 // One key on the form, from the help and the highlight to the commit and the move; returns
 // the key read on the form. Esc ends an input line without ending the form: only the key
 // that ended the line steers the selection.
@@ -96,7 +121,7 @@ KeyCode editOneKey(EditorState& state, Selection& selection) {
     const std::uint8_t row = fieldRow(selection.function, selection.field);
     showFieldHelp(screen, selection.function, selection.field);
     highlightField(screen, selection.field, row);
-    const KeyCode key = readKey(state.console);
+    const KeyCode key = readFormKey(state);
     const InputResult input =
         isStartKey(key) ? fieldInputLine(state.console, selection, key) : InputResult{{}, key};
     showFieldValue(screen, selection.field, row, commitField(state, selection, input.text));

@@ -19,10 +19,6 @@ constexpr int kHelpLineColumn = 26;
 constexpr int kHiddenSecondLineColumn = 19;
 constexpr int kHelpLastColumn = 78;
 
-TextAttribute attributeOf(ColourPair colours) {
-    return makeAttribute(colours.foreground, colours.background);
-}
-
 int blockLabelRow(int function) {
     return kFirstBlockLabelRow + kBlockRows * (function - kFirstUserFunction);
 }

@@ -82,10 +82,16 @@ inline constexpr ColourPair kInputColours{14, 5};                    // yellow o
 inline constexpr ColourPair kHelpColours{14, kFormBackground};       // yellow on cyan
 inline constexpr ColourPair kHiddenHelpColours{3, kFormBackground};  // cyan on cyan
 
+inline TextAttribute attributeOf(ColourPair colours) {
+    return makeAttribute(colours.foreground, colours.background);
+}
+
 // The bottom row holds the status line; the input line's prompt and the last line of the
 // save question cover it.
 inline constexpr int kStatusRow = 25;
 inline constexpr std::string_view kStatusLineText = "Cursortasten:Auswahl, <ESC>:Ende";
+// Where a key is awaited only to go on.
+inline constexpr std::string_view kAnyKeyText = "Weiter mit beliebiger Taste";
 
 // field: 1..13
 inline const FieldEntry& fieldEntry(int field) {

@@ -4,13 +4,29 @@
 
 namespace quolivar {
 
-void flush(Console& console) {
-    // The bells go first: they were written before whatever now shows after them.
+namespace {
+
+// The bells go first: they were written before whatever now shows after them.
+void ringPendingBells(Console& console) {
     if (console.screen.pendingBells > 0) {
         console.display.ringBells(console.screen.pendingBells);
         console.screen.pendingBells = 0;
     }
+}
+
+}  // namespace
+
+void flush(Console& console) {
+    ringPendingBells(console);
     console.display.show(console.screen);
+}
+
+KeyCode showPageUntilKey(Console& console, const Page& page) {
+    ringPendingBells(console);
+    console.display.showPage(page);
+    const KeyCode key = console.keyboard.waitForKey();
+    flush(console);
+    return key;
 }
 
 KeyCode readKey(Console& console) {

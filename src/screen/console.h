@@ -19,6 +19,9 @@ struct Console {
 void flush(Console& console);
 // Flushes, then waits for one key.
 KeyCode readKey(Console& console);
+// Rings the bells written so far, shows the page until a key arrives, then the screen again
+// as it was; returns that key.
+KeyCode showPageUntilKey(Console& console, const Page& page);
 // Flushes, plays effect 1..11 when sound is enabled, silences the speaker in every case,
 // and then discards the keys typed meanwhile.
 void playEffect(Console& console, int effect);

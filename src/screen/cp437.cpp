@@ -74,6 +74,18 @@ char asciiStandIn(std::uint8_t byte) {
     return kUpperStandIns[byte - kFirstUpper];
 }
 
+char asciiStandInOfGlyph(char32_t glyph) {
+    if (glyph >= 32 && glyph < kFirstUpper) {
+        return static_cast<char>(glyph);
+    }
+    for (int byte = 0; byte <= 255; ++byte) {
+        if (cp437Glyph(static_cast<std::uint8_t>(byte)) == glyph) {
+            return asciiStandIn(static_cast<std::uint8_t>(byte));
+        }
+    }
+    return '?';
+}
+
 std::optional<std::uint8_t> cp437FromTyped(char32_t character) {
     if (character >= 32 && character < kFirstUpper) {
         return static_cast<std::uint8_t>(character);

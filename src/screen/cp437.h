@@ -11,6 +11,8 @@ namespace quolivar {
 char32_t cp437Glyph(std::uint8_t byte);
 // A plain ASCII look-alike, for terminals that cannot show Unicode.
 char asciiStandIn(std::uint8_t byte);
+// The look-alike of the byte whose glyph this is; "?" for a glyph outside code page 437.
+char asciiStandInOfGlyph(char32_t glyph);
 // The byte a typed character stands for; none for characters the code page lacks and for
 // the pictures of the control codes, which must not turn into cursor keys.
 std::optional<std::uint8_t> cp437FromTyped(char32_t character);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "screen/page.h"
 #include "screen/text_screen.h"
 
 namespace quolivar {
@@ -21,6 +22,8 @@ inline constexpr KeyCode kKeyLeft = 19;
 inline constexpr KeyCode kKeyDown = 24;
 inline constexpr KeyCode kKeyEsc = 27;
 inline constexpr KeyCode kKeyAlt = 200;  // a press of Alt alone
+inline constexpr KeyCode kKeyF1 = 201;   // F1 to F10 are 201 to 210
+inline constexpr KeyCode kKeyF2 = 202;
 
 class Display {
   public:
@@ -29,6 +32,13 @@ class Display {
     virtual void show(const TextScreen& screen) = 0;
     // Sounds the terminal's bell `count` times.
     virtual void ringBells(int count) = 0;
+    // Shows the page instead of the screen, with the cursor hidden, until the next show(),
+    // which brings the screen back whole.
+    virtual void showPage(const Page& page) = 0;
+    // True when a page may use any Unicode glyph (braille patterns, say); false when the
+    // terminal shows only the glyphs of code page 437, as ASCII look-alikes, and any other
+    // glyph as "?".
+    virtual bool showsUnicode() const = 0;
 };
 
 class Keyboard {

@@ -53,9 +53,7 @@ NcursesDisplay::NcursesDisplay(bool unicodeGlyphs) : unicodeGlyphs_(unicodeGlyph
     }
 }
 
-void NcursesDisplay::drawCell(int cell) {
-    std::uint8_t character = shown_[2 * cell];
-    auto attribute = static_cast<TextAttribute>(shown_[2 * cell + 1]);
+void NcursesDisplay::drawGlyph(int cell, char32_t glyph, TextAttribute attribute) {
     CellColours colours = cellColours(attribute, sixteenColours_);
     attr_t attributes = (colours.bold ? A_BOLD : 0) | (colours.blink ? A_BLINK : 0);
     short pair = 0;
@@ -64,11 +62,16 @@ void NcursesDisplay::drawCell(int cell) {
     } else if ((attribute & 0x70) != 0) {
         attributes |= A_REVERSE;  // a monochrome terminal: coloured backgrounds stand out
     }
-    std::array<wchar_t, 2> text{
-        static_cast<wchar_t>(unicodeGlyphs_ ? cp437Glyph(character) : asciiStandIn(character)), 0};
-    cchar_t glyph{};
-    setcchar(&glyph, text.data(), attributes, pair, nullptr);
-    mvadd_wch(cell / kScreenColumns, cell % kScreenColumns, &glyph);
+    std::array<wchar_t, 2> text{static_cast<wchar_t>(glyph), 0};
+    cchar_t shownGlyph{};
+    setcchar(&shownGlyph, text.data(), attributes, pair, nullptr);
+    mvadd_wch(cell / kScreenColumns, cell % kScreenColumns, &shownGlyph);
+}
+
+void NcursesDisplay::drawCell(int cell) {
+    std::uint8_t character = shown_[2 * cell];
+    drawGlyph(cell, unicodeGlyphs_ ? cp437Glyph(character) : asciiStandIn(character),
+              static_cast<TextAttribute>(shown_[2 * cell + 1]));
 }
 
 void NcursesDisplay::placeCursor() {
@@ -92,7 +95,21 @@ void NcursesDisplay::show(const TextScreen& screen) {
     cursorShape_ = screen.cursorShape;
     cursorColumn_ = screen.cursorColumn;
     cursorRow_ = screen.cursorRow;
+    if (page_) {
+        page_.reset();
+        stale_ = true;  // the page is on the terminal, not the screen
+    }
     present();
+}
+
+void NcursesDisplay::showPage(const Page& page) {
+    page_ = std::make_unique<Page>(page);
+    stale_ = true;
+    present();
+}
+
+bool NcursesDisplay::showsUnicode() const {
+    return unicodeGlyphs_;
 }
 
 void NcursesDisplay::ringBells(int count) {
@@ -123,6 +140,16 @@ void NcursesDisplay::present() {
     if (tooSmall_) {
         erase();
         tooSmall_ = false;
+    }
+    if (page_) {
+        for (int cell = 0; cell < kScreenCells; ++cell) {
+            const PageCell& shown = page_->cells[static_cast<std::size_t>(cell)];
+            drawGlyph(cell, unicodeGlyphs_ ? shown.glyph : asciiStandInOfGlyph(shown.glyph),
+                      shown.attribute);
+        }
+        curs_set(0);
+        refresh();
+        return;
     }
     if (stale_) {
         for (int cell = 0; cell < kScreenCells; ++cell) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "screen/devices.h"
 
@@ -15,20 +16,24 @@ class NcursesDisplay : public Display {
 
     void show(const TextScreen& screen) override;
     void ringBells(int count) override;
+    void showPage(const Page& page) override;
+    bool showsUnicode() const override;
     // Everything again from the last screen shown: after a resize or a resume.
     void redraw();
 
   private:
+    void drawGlyph(int cell, char32_t glyph, TextAttribute attribute);
     void drawCell(int cell);
     void placeCursor();
-    // Brings the terminal up to what shown_ holds: every cell when stale, else the notice
-    // while the window is too small.
+    // Brings the terminal up to what shown_ holds, or to the page while one is up: every cell
+    // when stale, else the notice while the window is too small.
     void present();
 
     bool unicodeGlyphs_;
     bool sixteenColours_ = false;
     bool colours_ = false;
-    std::array<std::uint8_t, 2 * kScreenCells> shown_{};  // what the terminal shows
+    std::array<std::uint8_t, 2 * kScreenCells> shown_{};  // the screen last shown
+    std::unique_ptr<Page> page_;                          // the page up instead, if any
     std::uint8_t cursorShape_ = cursorUnderline;
     int cursorColumn_ = 1;
     int cursorRow_ = 1;

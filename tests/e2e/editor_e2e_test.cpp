@@ -231,6 +231,32 @@ TEST_F(EditorE2eTest, ASaveBeyondTheFileSizeLimitIsReportedAndTheFileKept) {
     EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 1);
 }
 
+TEST_F(EditorE2eTest, F1ShowsTheHelpOverTheFormAndAnyKeyBringsItBack) {
+    auto session = start();
+    session->sendKey("Right");
+    ASSERT_TRUE(session->waitUntilStable());
+    const std::string form = session->screenText();
+
+    session->sendKey("F1");
+    ASSERT_TRUE(session->waitForText("Q U O L I V A R  - Hilfe")) << session->screenText();
+    ASSERT_TRUE(session->waitUntilStable());
+    expectShown(*session, {2, 14, "Q U O L I V A R  - Hilfe", kBlue, kCyan});
+    expectShown(*session,
+                {9, 4, "also ein Term mit einer Funktion vorn so: (SIN(X))*A", kYellow, kCyan});
+    expectShown(*session, {25, 26, "Weiter mit beliebiger Taste", kBlue, kCyan});
+    EXPECT_EQ(session->screenText().find("Funktion f6(x)"), std::string::npos);
+    EXPECT_FALSE(session->cursorVisible());
+
+    session->sendText("7");  // would open the input line on the form
+    ASSERT_TRUE(session->waitForText("Cursortasten:Auswahl")) << session->screenText();
+    ASSERT_TRUE(session->waitUntilStable());
+    EXPECT_EQ(session->screenText(), form);
+    expectShown(*session, {7, 41, " 1.000", kYellow, kBrown});  // still field 2 selected
+    session->sendKey("Esc");
+    answerQuestion(*session, "Esc");
+    expectEnd(*session, 0);
+}
+
 TEST_F(EditorE2eTest, CtrlCEndsWith255AndWritesNothing) {
     const Bytes original = someRecord();
     writeFileBytes(file, original);

@@ -147,8 +147,8 @@ TEST_F(FieldLoopTest, KeysWithoutTypingKeepStoredValuesExactly) {
     const DefinitionsRecord before = record;
     SetUp();  // draw the changed values
 
-    // Enter, Tab, F1 and moving away on the term, real and integer fields.
-    editor.keyboard.press({kKeyEnter, 9, kKeyRight, 201, kKeyEnter, kKeyRight, kKeyRight, kKeyRight,
+    // Enter, Tab, F3 and moving away on the term, real and integer fields.
+    editor.keyboard.press({kKeyEnter, 9, kKeyRight, 203, kKeyEnter, kKeyRight, kKeyRight, kKeyRight,
                            kKeyRight, 13, kKeyLeft, kKeyEsc});
     run();
 
@@ -204,6 +204,51 @@ TEST_F(FieldLoopTest, IntegerFieldsStoreSixteenBitsAndRefuseWhatTheyCannotHold) 
             << c.typed;
         EXPECT_EQ(tonesOf(fresh.speaker).empty(), c.accepted) << c.typed;
     }
+}
+
+// A page row as text, each glyph that is ASCII as itself and any other as "#".
+std::string pageRow(const Page& page, int row) {
+    std::string text;
+    for (int column = 1; column <= kScreenColumns; ++column) {
+        const char32_t glyph =
+            page.cells[static_cast<std::size_t>((row - 1) * 80 + column - 1)].glyph;
+        text += glyph < 128 ? static_cast<char>(glyph) : '#';
+    }
+    return text;
+}
+
+TEST_F(FieldLoopTest, F1ShowsTheHelpAndAnyKeyBringsTheFormBackAsItWas) {
+    // On f7 field 3, F1; then "X", a key that would open the input line, only ends the help.
+    editor.keyboard.press({kKeyDown, kKeyRight, kKeyRight, kKeyF1, 'X', kKeyEsc});
+    run();
+
+    const std::vector<TextScreen>& waits = editor.keyboard.screensAtWaits;
+    ASSERT_EQ(waits.size(), 6u);
+    EXPECT_EQ(editor.keyboard.pageUpAtWaits,
+              (std::vector<bool>{false, false, false, false, true, false}));
+    EXPECT_EQ(waits[5].cells, waits[3].cells);  // the same field selected, the same help
+    EXPECT_EQ(waits[5].cursorShape, waits[3].cursorShape);
+    EXPECT_TRUE(paintedAs(waits[5], 48, 10, 6, kSelected));
+    EXPECT_EQ(editor.state.record, presets);
+    EXPECT_TRUE(tonesOf(editor.speaker).empty());
+
+    ASSERT_EQ(editor.display.pages.size(), 1u);
+    const Page& help = editor.display.pages[0];
+    std::string all;
+    for (int row = 1; row <= kScreenRows; ++row) {
+        all += pageRow(help, row) + "\n";
+    }
+    for (const char* shown : {"(SIN(X))*A", "1*SIN(X)", "A+B^C*D = (A+B^C)*D", "-X^2 = (-X)^2",
+                              "2^3^4 = (2^3)^4", "36 Zeichen", "1E$A", "PI", "SQRT", "mirelvax.def",
+                              "DATEI.save", "255", "F2: Vorschau des Graphen"}) {
+        EXPECT_NE(all.find(shown), std::string::npos) << shown << "\n" << all;
+    }
+    // In the form's colours over the whole screen: cyan everywhere, the title blue.
+    for (const PageCell& cell : help.cells) {
+        EXPECT_EQ(cell.attribute >> 4, 3);
+    }
+    EXPECT_EQ(pageRow(help, 2).substr(13, 24), "Q U O L I V A R  - Hilfe");
+    EXPECT_EQ(help.cells[80 + 13].attribute, 0x31);
 }
 
 TEST(ErrorTuneTest, RingsTheBellOnceWhenNoSoundDeviceOpened) {

@@ -41,6 +41,15 @@ TEST(Cp437, AsciiStandInsArePrintable) {
     EXPECT_EQ(asciiStandIn('Z'), 'Z');
 }
 
+TEST(Cp437, AGlyphStandsInAsItsBytesLookAlikeOrAsAQuestionMark) {
+    for (int byte = 1; byte <= 254; ++byte) {
+        const auto code = static_cast<std::uint8_t>(byte);
+        EXPECT_EQ(asciiStandInOfGlyph(cp437Glyph(code)), asciiStandIn(code)) << byte;
+    }
+    EXPECT_EQ(asciiStandInOfGlyph(U'\u2847'), '?');  // a braille pattern
+    EXPECT_EQ(asciiStandInOfGlyph(U'\u20AC'), '?');
+}
+
 TEST(ColourMapping, PcColoursOnTheTerminalPalette) {
     EXPECT_EQ(paletteColour(1), 4);    // blue
     EXPECT_EQ(paletteColour(4), 1);    // red

@@ -6,27 +6,38 @@
 
 #include <deque>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "screen/devices.h"
+#include "screen/page.h"
 #include "screen/speaker_model.h"
 #include "screen/text_screen.h"
 
 namespace quolivar::testing {
 
-// Keeps the screen as it was last shown and counts the bells rung.
+// Keeps the screen as it was last shown, every page shown, and counts the bells rung.
 class RecordingDisplay : public Display {
   public:
     void show(const TextScreen& screen) override {
         shown = screen;
+        pageUp = false;
         ++shows;
     }
     void ringBells(int count) override { bells += count; }
+    void showPage(const Page& page) override {
+        pages.push_back(page);
+        pageUp = true;
+    }
+    bool showsUnicode() const override { return unicode; }
 
     TextScreen shown;
     int bells = 0;
     int shows = 0;
+    std::vector<Page> pages;
+    bool pageUp = false;  // the last page shown is up instead of the screen
+    bool unicode = true;
 };
 
 // Thrown when the program under test waits for a key that the script does not hold.
@@ -47,6 +58,7 @@ class ScriptedKeyboard : public Keyboard {
         }
         if (display != nullptr) {
             screensAtWaits.push_back(display->shown);
+            pageUpAtWaits.push_back(display->pageUp);
         }
         const KeyCode key = keys_.front();
         keys_.pop_front();
@@ -56,6 +68,7 @@ class ScriptedKeyboard : public Keyboard {
 
     const RecordingDisplay* display = nullptr;
     std::vector<TextScreen> screensAtWaits;
+    std::vector<bool> pageUpAtWaits;
 
   private:
     std::deque<KeyCode> keys_;

@@ -1,0 +1,81 @@
+#include "editor/help_page.h"
+
+#include <array>
+#include <string_view>
+
+#include "editor/form.h"
+
+namespace quolivar {
+
+namespace {
+
+enum class LineKind : std::uint8_t { title, heading, text, anyKey };
+
+struct HelpLine {
+    LineKind kind;
+    std::string_view text;
+};
+
+// One line a row, from row 1. Code page 437 in octal escapes, which end after three digits:
+// \204 is a-umlaut, \224 o-umlaut, \201 u-umlaut, \216 A-umlaut, \341 sharp s. The grouping
+// told here is the term compiler's own.
+constexpr std::array<HelpLine, kScreenRows> kHelpLines = {{
+    {LineKind::text, ""},
+    {LineKind::title, "Q U O L I V A R  - Hilfe"},
+    {LineKind::text, ""},
+    {LineKind::heading, "Formular"},
+    {LineKind::text,
+     "Cursortasten, auch Strg+E, Strg+X, Strg+S, Strg+D: Feld w\204hlen, mit Umlauf"},
+    {LineKind::text, "F1: diese Hilfe   F2: Vorschau des Graphen   Esc: Ende mit Speicherfrage"},
+    {LineKind::heading, "Eingabe"},
+    {LineKind::text,
+     "( ) - 0 bis 9 A bis D F X \224ffnen die Eingabe und sind ihr erstes Zeichen,"},
+    {LineKind::text, "also ein Term mit einer Funktion vorn so: (SIN(X))*A oder 1*SIN(X)."},
+    {LineKind::text,
+     "Enter oder eine Cursortaste \201bernimmt, Esc widerruft; keine Korrekturtaste."},
+    {LineKind::text, "H\224chstens 36 Zeichen im Term, 5 in Zahlen, 3 in Ma\341stab und Ursprung."},
+    {LineKind::heading, "Terme"},
+    {LineKind::text, "X, die Parameter A B C D, PI und Zahlen mit einer Ziffer vorn: 2.5 0.5"},
+    {LineKind::text, "1.5E-3 1E$A (Exponent hexadezimal, 1E$A = 1E10)"},
+    {LineKind::text, "Funktionen: ABS SQR SQRT SIN COS TAN COT ATN LN EXP LG INT SIGN NEG POT"},
+    {LineKind::text, "^ bindet vor * / MOD DIV, diese vor + -; gleiche von links: A-B-C = (A-B)-C"},
+    {LineKind::text, "Ein Minus vor einem Operanden gilt nur ihm: -X^2 = (-X)^2, auch X*-2."},
+    {LineKind::text, "Folgt auf x^y ein ^ * / MOD DIV, gilt es f\201r alles davor in der Klammer:"},
+    {LineKind::text, "2^3^4 = (2^3)^4, A+B^C*D = (A+B^C)*D; anders mit Klammern: A+(B^C)*D"},
+    {LineKind::heading, "Speichern und Datei"},
+    {LineKind::text, "J speichert und endet, Esc endet ohne Speichern, andere Tasten: zur\201ck."},
+    {LineKind::text, "Wurde die Datei inzwischen ge\204ndert, fragt J noch einmal. Die Datei ist"},
+    {LineKind::text,
+     "mirelvax.def oder quolivar DATEI; SIGHUP, SIGTERM: \216nderungen in DATEI.save"},
+    {LineKind::text, "Status: 0 nach der Speicherfrage, 1 kein Start, 2 Aufruf, 255 Strg+C, 128+n"},
+    {LineKind::anyKey, kAnyKeyText},
+}};
+
+struct LineStyle {
+    int column;
+    ColourPair colours;
+};
+
+// Indexed by LineKind. The title stands where the form's header does, the last line where
+// its status line does.
+constexpr std::array<LineStyle, 4> kLineStyles = {{
+    {14, kLabelColours},
+    {2, kLabelColours},
+    {4, kHelpColours},
+    {26, kLabelColours},
+}};
+
+}  // namespace
+
+Page helpPage() {
+    Page page = blankPage(attributeOf(kHelpColours));
+    for (std::size_t i = 0; i < kHelpLines.size(); ++i) {
+        const HelpLine& line = kHelpLines[i];
+        const LineStyle& style = kLineStyles[static_cast<std::size_t>(line.kind)];
+        writePageText(page, style.column, static_cast<int>(i) + 1, line.text,
+                      attributeOf(style.colours));
+    }
+    return page;
+}
+
+}  // namespace quolivar
