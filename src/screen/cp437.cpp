@@ -64,6 +64,25 @@ char32_t cp437Glyph(std::uint8_t byte) {
     return kUpperGlyphs[byte - kFirstUpper];
 }
 
+std::string utf8FromCp437(std::string_view cp437) {
+    std::string text;
+    for (char byte : cp437) {
+        const char32_t glyph = cp437Glyph(static_cast<std::uint8_t>(byte));
+        const auto unit = [](char32_t bits) { return static_cast<char>(bits); };
+        if (glyph < 0x80) {
+            text.push_back(unit(glyph));
+        } else if (glyph < 0x800) {
+            text.push_back(unit(0xC0 | (glyph >> 6)));
+            text.push_back(unit(0x80 | (glyph & 0x3F)));
+        } else {  // the code page has nothing beyond the basic multilingual plane
+            text.push_back(unit(0xE0 | (glyph >> 12)));
+            text.push_back(unit(0x80 | ((glyph >> 6) & 0x3F)));
+            text.push_back(unit(0x80 | (glyph & 0x3F)));
+        }
+    }
+    return text;
+}
+
 char asciiStandIn(std::uint8_t byte) {
     if (byte < kControlStandIns.size()) {
         return kControlStandIns[byte];

@@ -42,10 +42,15 @@ void initialisePairs(bool sixteenColours) {
     }
 }
 
+// Foreground and background in one colour: the form's way of hiding a text.
+bool hiddenCell(TextAttribute attribute) {
+    return (attribute & 0x0F) == ((attribute >> 4) & 0x07);
+}
+
 }  // namespace
 
-NcursesDisplay::NcursesDisplay(bool unicodeGlyphs) : unicodeGlyphs_(unicodeGlyphs) {
-    if (has_colors()) {
+NcursesDisplay::NcursesDisplay(bool unicodeGlyphs, bool colours) : unicodeGlyphs_(unicodeGlyphs) {
+    if (colours && has_colors()) {
         start_color();
         colours_ = true;
         sixteenColours_ = COLORS >= 16 && COLOR_PAIRS >= 129;
@@ -59,8 +64,13 @@ void NcursesDisplay::drawGlyph(int cell, char32_t glyph, TextAttribute attribute
     short pair = 0;
     if (colours_) {
         pair = static_cast<short>(pairIndex(colours, sixteenColours_));
-    } else if ((attribute & 0x70) != 0) {
-        attributes |= A_REVERSE;  // a monochrome terminal: coloured backgrounds stand out
+    } else {
+        if ((attribute & 0x70) != 0) {
+            attributes |= A_REVERSE;  // without colours: coloured backgrounds stand out
+        }
+        if (hiddenCell(attribute)) {
+            glyph = U' ';  // what the form hides in its own colour stays hidden
+        }
     }
     std::array<wchar_t, 2> text{static_cast<wchar_t>(glyph), 0};
     cchar_t shownGlyph{};

@@ -11,8 +11,9 @@ namespace quolivar {
 
 class NcursesDisplay : public Display {
   public:
-    // ncurses must have started; unicodeGlyphs is false where the locale cannot show them.
-    explicit NcursesDisplay(bool unicodeGlyphs);
+    // ncurses must have started; unicodeGlyphs is false where the locale cannot show them,
+    // colours false where the terminal has none or the user wants none (NO_COLOR).
+    NcursesDisplay(bool unicodeGlyphs, bool colours);
 
     void show(const TextScreen& screen) override;
     void ringBells(int count) override;

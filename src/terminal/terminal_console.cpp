@@ -1,5 +1,6 @@
 #include "terminal/terminal_console.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <ncurses.h>
 #include <term.h>
@@ -10,9 +11,13 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
+#include "definitions/system_error_text.h"
+#include "screen/cp437.h"
 #include "terminal/linux_console.h"
 #include "terminal/ncurses_display.h"
+#include "terminal/printable_text.h"
 #include "terminal/terminal_keyboard.h"
 #include "terminal/terminal_signals.h"
 #include "terminal/terminal_speaker.h"
@@ -77,6 +82,46 @@ std::string capability(const char* name) {
     return value != nullptr && value != reinterpret_cast<char*>(-1) ? value : "";
 }
 
+std::string cannotStart(int error) {
+    return "Terminal nicht startbar: " + utf8FromCp437(systemErrorText(error)) + ".";
+}
+
+// The terminfo library says "not found" also when it could not open the database's file; so
+// an unknown type is only believed when one more file can be opened.
+std::string terminalTypeFailure(const char* term) {
+    const int fd = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && (errno == EMFILE || errno == ENFILE || errno == ENOMEM)) {
+        return cannotStart(errno);
+    }
+    if (fd >= 0) {
+        close(fd);
+    }
+    return "Terminaltyp unbekannt: \"" + printableText(term) +
+           "\" ist in der Terminfo-Datenbank nicht beschrieben.";
+}
+
+// The form needs a terminal that places the cursor anywhere and clears the screen. Looked up
+// before ncurses starts, so nothing is sent to a terminal that cannot show the form.
+std::optional<std::string> unsuitableTerminal(const char* term) {
+    int status = 0;
+    if (setupterm(term, STDOUT_FILENO, &status) != OK) {
+        return terminalTypeFailure(term);
+    }
+    const bool suitable = !capability("cup").empty() && !capability("clear").empty();
+    del_curterm(cur_term);
+    if (!suitable) {
+        return "Terminaltyp ungeeignet: \"" + printableText(term) +
+               "\" kann den Cursor nicht setzen oder den Bildschirm nicht l\xc3\xb6schen.";
+    }
+    return std::nullopt;
+}
+
+// NO_COLOR set and not empty: the user wants no colours (no-color.org).
+bool coloursWanted() {
+    const char* noColour = std::getenv("NO_COLOR");
+    return noColour == nullptr || *noColour == '\0';
+}
+
 // What endwin would send, for the signal handlers: colours off, cursor shown, alternate
 // screen left.
 std::string restoreSequence() {
@@ -119,13 +164,20 @@ std::unique_ptr<TerminalConsole> TerminalConsole::start(std::string& errorMessag
         errorMessage = "Terminaltyp unbekannt: die Umgebungsvariable TERM ist nicht gesetzt.";
         return nullptr;
     }
+    if (auto unsuitable = unsuitableTerminal(term)) {
+        errorMessage = *unsuitable;
+        return nullptr;
+    }
     bool unicodeGlyphs = chooseCharacterType();
-    int wakeFd = installTerminalSignals();
+    const int wakeFd = installTerminalSignals();
+    if (wakeFd < 0) {
+        errorMessage = cannotStart(errno);
+        return nullptr;
+    }
 
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
-        errorMessage = std::string("Terminaltyp unbekannt: \"") + term +
-                       "\" ist in der Terminfo-Datenbank nicht beschrieben.";
+        errorMessage = terminalTypeFailure(term);
         return nullptr;
     }
     activeScreen = screen;
@@ -145,7 +197,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::start(std::string& errorMessag
     armTerminalRestore(STDOUT_FILENO, original, restoreSequence());
 
     std::unique_ptr<TerminalConsole> console(new TerminalConsole);
-    console->display_ = std::make_unique<NcursesDisplay>(unicodeGlyphs);
+    console->display_ = std::make_unique<NcursesDisplay>(unicodeGlyphs, coloursWanted());
     bool virtualConsole = isVirtualConsole(STDIN_FILENO);
     console->keyboard_ =
         std::make_unique<TerminalKeyboard>(STDIN_FILENO, dialectOf(term), virtualConsole, wakeFd,

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include "definitions/signal_hold.h"
+#include "terminal/emergency_save.h"
 #include "terminal/linux_console.h"
 
 namespace quolivar {
@@ -31,19 +33,11 @@ RestoreState state;
 constexpr int kInterruptStatus = 255;  // Ctrl-C, the PC's Ctrl-Break
 constexpr int kSignalStatusBase = 128;
 constexpr std::array kEndingSignals{SIGHUP, SIGTERM};
-constexpr std::array kCrashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// The faults a program raises by what it executes; the asynchronous signals that end a
+// program are those of terminationSignals(). SIGXFSZ is neither: a write raises it, and the
+// editor ignores it so that the write fails with EFBIG instead.
+constexpr std::array kFaultSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 constexpr std::array kWakeSignals{SIGWINCH, SIGCONT};
-
-void writeAll(int fd, const char* data, std::size_t length) {
-    while (length > 0) {
-        ssize_t written = write(fd, data, length);
-        if (written <= 0) {
-            return;
-        }
-        data += written;
-        length -= static_cast<std::size_t>(written);
-    }
-}
 
 void restoreFromHandler() {
     if (state.speakerFd >= 0) {
@@ -51,27 +45,36 @@ void restoreFromHandler() {
     }
     if (state.armed) {
         state.armed = 0;
-        writeAll(state.fd, state.bytes.data(), state.length);
+        writeAllFromHandler(state.fd, {state.bytes.data(), state.length});
         tcsetattr(state.fd, TCSAFLUSH, &state.original);
     }
 }
 
 void onInterrupt(int) {
     restoreFromHandler();
-    writeAll(STDOUT_FILENO, "^C\r\n", 4);
+    writeAllFromHandler(STDOUT_FILENO, "^C\r\n");
     _exit(kInterruptStatus);
 }
 
 void onEndingSignal(int signal) {
     restoreFromHandler();
+    keepEditsFromHandler();
     _exit(kSignalStatusBase + signal);
 }
 
-// The handler was installed with SA_RESETHAND, so raising again ends the program the
-// default way (core dump included).
-void onCrash(int signal) {
+// Raised again with the default action, the signal ends the program as it would have
+// without the handler, core dump included, once the handler unblocks it.
+void onFatalSignal(int signal) {
     restoreFromHandler();
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
     raise(signal);
+    sigset_t raised;
+    sigemptyset(&raised);
+    sigaddset(&raised, signal);
+    sigprocmask(SIG_UNBLOCK, &raised, nullptr);
 }
 
 void onWake(int) {
@@ -81,11 +84,13 @@ void onWake(int) {
     errno = saved;
 }
 
+// While one handler restores the terminal and keeps the edits, no other signal that ends the
+// program cuts in: a hang-up often brings SIGHUP, SIGCONT and SIGTERM at once.
 void install(int signal, void (*handler)(int), int flags) {
     struct sigaction action {};
     action.sa_handler = handler;
     action.sa_flags = flags;
-    sigemptyset(&action.sa_mask);
+    action.sa_mask = terminationSignals();
     sigaction(signal, &action, nullptr);
 }
 
@@ -94,17 +99,24 @@ void install(int signal, void (*handler)(int), int flags) {
 int installTerminalSignals() {
     if (state.wakeRead < 0) {
         std::array<int, 2> fds{};
-        if (pipe2(fds.data(), O_CLOEXEC | O_NONBLOCK) == 0) {
-            state.wakeRead = fds[0];
-            state.wakeWrite = fds[1];
+        if (pipe2(fds.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
+            return -1;
         }
+        state.wakeRead = fds[0];
+        state.wakeWrite = fds[1];
+    }
+    const sigset_t ending = terminationSignals();
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (sigismember(&ending, signal) == 1) {
+            install(signal, onFatalSignal, 0);
+        }
+    }
+    for (int signal : kFaultSignals) {
+        install(signal, onFatalSignal, SA_NODEFER);
     }
     install(SIGINT, onInterrupt, 0);
     for (int signal : kEndingSignals) {
         install(signal, onEndingSignal, 0);
-    }
-    for (int signal : kCrashSignals) {
-        install(signal, onCrash, SA_RESETHAND | SA_NODEFER);
     }
     for (int signal : kWakeSignals) {
         install(signal, onWake, SA_RESTART);
@@ -127,6 +139,20 @@ void disarmTerminalRestore() {
 
 void setSpeakerToSilence(int fd) {
     state.speakerFd = fd;
+}
+
+bool writeAllFromHandler(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
 }
 
 void drainWakePipe() {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <csignal>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include "pty_session.h"
 #include "screen/colour_mapping.h"
 #include "screen/cp437.h"
+#include "test_files.h"
 
 namespace quolivar::e2e {
 namespace {
@@ -18,6 +20,13 @@ SessionOptions probe(std::string term = "xterm-256color") {
     options.term = std::move(term);
     options.environment = {{"LANG", "C.UTF-8"}, {"LC_ALL", ""}};
     return options;
+}
+
+// The rows joined without breaks, so that a message wrapped at the edge reads whole.
+std::string joinedRows(const PtySession& session) {
+    std::string text = session.screenText();
+    std::erase(text, '\n');
+    return text;
 }
 
 bool blank(const std::string& text) {
@@ -52,6 +61,23 @@ void expectGlyphGrid(PtySession& session, bool sixteenColours) {
         << glyphGridMismatch(session, sixteenColours);
 }
 
+// Where the terminal shows no colours, each glyph of the grid stands in reverse video on a
+// coloured background, and one whose foreground is its background stays blank.
+void expectColourlessGlyphGrid(const PtySession& session) {
+    for (int n = 0; n < 256; ++n) {
+        ScreenCell cell = session.cell(n / 16, n % 16);
+        const bool hidden = (n & 0x0F) == ((n >> 4) & 0x07);
+        auto glyph = cp437Glyph(static_cast<std::uint8_t>(n));
+        if (hidden || glyph == U' ') {
+            EXPECT_TRUE(blank(cell.text)) << n;
+        } else {
+            EXPECT_EQ(cell.text, utf8(glyph)) << n;
+        }
+        EXPECT_EQ(cell.reverse, (n & 0x70) != 0) << n;
+        EXPECT_EQ(cell.background, -1) << n;
+    }
+}
+
 void expectRestored(const PtySession& session) {
     EXPECT_FALSE(session.alternateScreen());
     EXPECT_TRUE(session.cursorVisible());
@@ -79,6 +105,30 @@ TEST(ConsoleEndToEnd, GlyphsAndColoursOfAllAttributes) {
         EXPECT_TRUE(session.alternateScreen());
         EXPECT_FALSE(session.cursorVisible());
     }
+}
+
+TEST(ConsoleEndToEnd, WithoutColoursHiddenCellsStayBlank) {
+    struct Case {
+        const char* what;
+        std::string term;
+        std::string noColour;
+    };
+    for (const Case& c : {Case{"NO_COLOR set", "xterm-256color", "1"},
+                          Case{"a terminal without colours", "vt220", ""}}) {
+        SCOPED_TRACE(c.what);
+        SessionOptions options = probe(c.term);
+        options.environment.emplace_back("NO_COLOR", c.noColour);
+        PtySession session(options);
+        ASSERT_TRUE(session.waitForText("Bereit"));
+        session.waitUntilStable();
+        expectColourlessGlyphGrid(session);
+    }
+    SessionOptions emptyNoColour = probe();
+    emptyNoColour.environment.emplace_back("NO_COLOR", "");  // empty: colours as usual
+    PtySession session(emptyNoColour);
+    ASSERT_TRUE(session.waitForText("Bereit"));
+    session.waitUntilStable();
+    expectGlyphGrid(session, true);
 }
 
 TEST(ConsoleEndToEnd, GlyphsShowInALocaleWithoutUtf8) {
@@ -159,6 +209,83 @@ TEST(ConsoleEndToEnd, EveryWayOutRestoresTheTerminal) {
         expectRestored(session);
         bool caretC = session.screenText().find("^C") != std::string::npos;
         EXPECT_EQ(caretC, std::string(c.name) == "Ctrl+C");
+    }
+}
+
+// Every other signal whose default action ends a program ends the probe by that signal, with
+// the terminal put back first.
+TEST(ConsoleEndToEnd, EveryFatalSignalRestoresTheTerminalAndEndsByIt) {
+    const rlimit noCoreFiles{0, 0};
+    setrlimit(RLIMIT_CORE, &noCoreFiles);
+    const int signals[] = {SIGQUIT, SIGUSR1, SIGUSR2,   SIGALRM, SIGXCPU,  SIGTRAP,      SIGSYS,
+                           SIGPIPE, SIGBUS,  SIGFPE,    SIGILL,  SIGSEGV,  SIGABRT,      SIGVTALRM,
+                           SIGPROF, SIGPOLL, SIGSTKFLT, SIGPWR,  SIGRTMIN, SIGRTMIN + 5, SIGRTMAX};
+    for (int signal : signals) {
+        SCOPED_TRACE(strsignal(signal));
+        PtySession session(probe());
+        ASSERT_TRUE(session.waitForText("Bereit"));
+        session.sendSignal(signal);
+        auto status = session.waitForExit();
+        ASSERT_TRUE(status);
+        EXPECT_FALSE(status->exited);
+        EXPECT_EQ(status->code, signal);
+        expectRestored(session);
+    }
+}
+
+// The form needs cursor addressing and a clear; without them nothing is drawn.
+TEST(ConsoleEndToEnd, RefusesTerminalsThatCannotPlaceTheCursorOrClear) {
+    TemporaryDirectory terminfo("quolivar-terminfo");
+    const std::string source = (terminfo.path() / "entries.src").string();
+    std::ofstream(source) << "q-nocup|without cursor addressing,\n"
+                             "\tcols#80, lines#25, bel=^G, clear=\\E[H\\E[2J, cr=\\r,\n"
+                             "q-noclear|without clear,\n"
+                             "\tcols#80, lines#25, bel=^G, cr=\\r, cup=\\E[%i%p1%d;%p2%dH,\n"
+                             "q-both|with both,\n"
+                             "\tcols#80, lines#25, bel=^G, clear=\\E[H\\E[2J, cr=\\r,\n"
+                             "\tcup=\\E[%i%p1%d;%p2%dH,\n";
+    const std::string compile = "tic -x -o " + terminfo.path().string() + " " + source;
+    ASSERT_EQ(std::system(compile.c_str()), 0);
+    for (const char* term : {"dumb", "q-nocup", "q-noclear"}) {
+        SCOPED_TRACE(term);
+        SessionOptions options = probe(term);
+        options.environment.emplace_back("TERMINFO", terminfo.path().string());
+        PtySession session(options);
+        auto exit = session.waitForExit();
+        ASSERT_TRUE(exit);
+        EXPECT_EQ(exit->code, 1);
+        EXPECT_EQ(joinedRows(session).rfind("console_probe: Terminaltyp ungeeignet: \"" +
+                                                std::string(term) +
+                                                "\" kann den Cursor nicht setzen oder den "
+                                                "Bildschirm nicht l\u00f6schen.",
+                                            0),
+                  0u)
+            << session.screenText();
+        EXPECT_EQ(session.screenText().find("Bereit"), std::string::npos);
+    }
+    SessionOptions both = probe("q-both");
+    both.environment.emplace_back("TERMINFO", terminfo.path().string());
+    PtySession session(both);
+    EXPECT_TRUE(session.waitForText("Bereit")) << session.screenText();
+}
+
+// With no file descriptor to spare, the terminal type is not taken for unknown: at 4 the wake
+// pipe cannot be made, at 5 the terminfo entry cannot be read a second time. Descriptors that
+// the test's own parent leaves open are closed first, so that only 0 to 2 are taken.
+TEST(ConsoleEndToEnd, SaysSoWhenNoFileCanBeOpened) {
+    for (int limit : {4, 5}) {
+        SCOPED_TRACE(limit);
+        SessionOptions options = probe();
+        options.command = {"/bin/sh", "-c",
+                           "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; ulimit -n " +
+                               std::to_string(limit) + " && exec " CONSOLE_PROBE};
+        PtySession session(options);
+        auto exit = session.waitForExit();
+        ASSERT_TRUE(exit);
+        EXPECT_EQ(exit->code, 1);
+        EXPECT_NE(session.screenText().find("Terminal nicht startbar: zu viele offene Dateien."),
+                  std::string::npos)
+            << session.screenText();
     }
 }
 

@@ -310,8 +310,8 @@ std::optional<ExitStatus> PtySession::waitForExit(milliseconds timeout) {
 ScreenCell PtySession::cell(int row, int column) const {
     VTermScreenCell c{};
     vterm_screen_get_cell(screen_, VTermPos{row, column}, &c);
-    return {utf8Of(c.chars), paletteIndex(c.fg, true), paletteIndex(c.bg, false), c.attrs.bold != 0,
-            c.attrs.blink != 0};
+    return {utf8Of(c.chars),   paletteIndex(c.fg, true), paletteIndex(c.bg, false),
+            c.attrs.bold != 0, c.attrs.blink != 0,       c.attrs.reverse != 0};
 }
 
 std::string PtySession::rowText(int row) const {

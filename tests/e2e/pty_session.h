@@ -39,6 +39,7 @@ struct ScreenCell {
     int background;
     bool bold;
     bool blink;
+    bool reverse;
 };
 
 struct ExitStatus {

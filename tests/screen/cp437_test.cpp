@@ -31,6 +31,12 @@ TEST(Cp437, TypedCharactersRoundTripExceptControlPictures) {
     EXPECT_EQ(cp437FromTyped(U'\u20AC'), std::nullopt);
 }
 
+TEST(Cp437, TextsAsUtf8) {
+    EXPECT_EQ(utf8FromCp437("Datentr\x84ger voll"), "Datentr\u00e4ger voll");
+    EXPECT_EQ(utf8FromCp437("\x1b[2J\xdb"), "\u2190[2J\u2588");  // Esc as its arrow
+    EXPECT_EQ(utf8FromCp437(std::string_view("\0\xff", 2)), "  ");
+}
+
 TEST(Cp437, AsciiStandInsArePrintable) {
     for (int byte = 0; byte <= 255; ++byte) {
         char c = asciiStandIn(static_cast<std::uint8_t>(byte));

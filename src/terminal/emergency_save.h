@@ -1,0 +1,25 @@
+// Unsaved edits on a hang-up or a termination (SIGHUP, SIGTERM), as terminal editors keep
+// them: the record goes to FILE.save, or FILE.save.1 to FILE.save.99 when that is taken, a
+// new file of mode 0600; FILE itself is never touched. Nothing is written when the record is
+// as it was loaded, and never on Ctrl-C.
+#pragma once
+
+#include <filesystem>
+
+#include "definitions/definitions_record.h"
+
+namespace quolivar {
+
+// From now on the signal handlers compare live with loaded and keep live when they differ.
+// Both must stay valid until disarmEmergencySave; the names and messages are prepared here,
+// since a handler may not allocate.
+void armEmergencySave(const std::filesystem::path& file, const DefinitionsRecord& live,
+                      const DefinitionsRecord& loaded);
+void disarmEmergencySave();
+
+// For the SIGHUP and SIGTERM handler, after the terminal is restored: keeps the edits if
+// there are any and tells on standard error where they went, or that they could not be kept.
+// Async-signal-safe.
+void keepEditsFromHandler();
+
+}  // namespace quolivar

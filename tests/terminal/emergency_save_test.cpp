@@ -1,0 +1,125 @@
+// What the SIGHUP and SIGTERM handler does with the edits, called here directly.
+#include "terminal/emergency_save.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "test_files.h"
+
+namespace quolivar {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What fn writes to standard error.
+std::string standardErrorOf(const std::function<void()>& fn, const fs::path& capture) {
+    const int saved = dup(STDERR_FILENO);
+    const int file = open(capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    dup2(file, STDERR_FILENO);
+    close(file);
+    fn();
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    return fileText(capture);
+}
+
+class EmergencySaveTest : public ::testing::Test {
+  protected:
+    EmergencySaveTest() {
+        fillDefaults(loaded);
+        live = loaded;
+        setTerm(live, 7, "A*X+B");
+    }
+    ~EmergencySaveTest() override { disarmEmergencySave(); }
+
+    // Arms for file, lets the handler's work run and returns its message.
+    std::string keepEdits(const fs::path& file) {
+        armEmergencySave(file, live, loaded);
+        return standardErrorOf(keepEditsFromHandler, directory / "stderr.txt");
+    }
+    std::vector<std::uint8_t> liveBytes() const { return {live.bytes.begin(), live.bytes.end()}; }
+    std::ptrdiff_t filesInDirectory() const {
+        return std::distance(fs::directory_iterator(directory), fs::directory_iterator()) - 1;
+    }
+
+    TemporaryDirectory temporary{"quolivar-emergency"};
+    const fs::path directory = temporary.path();
+    const fs::path file = directory / "mirelvax.def";
+    DefinitionsRecord loaded;
+    DefinitionsRecord live;
+};
+
+TEST_F(EmergencySaveTest, EditsGoToANewFileOfTheUsersAloneWhateverTheUmask) {
+    const mode_t previous = umask(0277);
+    const std::string message = keepEdits(file);
+    umask(previous);
+    const fs::path kept = directory / "mirelvax.def.save";
+    EXPECT_EQ(fileBytes(kept), liveBytes());
+    struct stat status {};
+    ASSERT_EQ(stat(kept.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_EQ(message, "quolivar: Die ungespeicherten \u00c4nderungen stehen in \"" +
+                           kept.string() + "\".\n");
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(EmergencySaveTest, NothingIsWrittenWithoutEditsOrOnceDisarmed) {
+    live = loaded;
+    EXPECT_EQ(keepEdits(file), "");
+    setTerm(live, 7, "X");
+    armEmergencySave(file, live, loaded);
+    disarmEmergencySave();
+    EXPECT_EQ(standardErrorOf(keepEditsFromHandler, directory / "stderr.txt"), "");
+    EXPECT_EQ(filesInDirectory(), 0);
+}
+
+TEST_F(EmergencySaveTest, TakenNamesAndPlantedLinksAreLeftAlone) {
+    const fs::path victim = directory / "victim";
+    writeFileBytes(victim, {1, 2, 3});
+    fs::create_symlink(victim, directory / "mirelvax.def.save");
+    fs::create_symlink(directory / "nowhere", directory / "mirelvax.def.save.1");
+    writeFileBytes(directory / "mirelvax.def.save.2", {4});
+    const std::string message = keepEdits(file);
+    EXPECT_EQ(fileBytes(directory / "mirelvax.def.save.3"), liveBytes());
+    EXPECT_EQ(fileBytes(victim), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_FALSE(fs::exists(directory / "nowhere"));
+    EXPECT_NE(message.find("mirelvax.def.save.3\""), std::string::npos) << message;
+}
+
+TEST_F(EmergencySaveTest, WhenNothingCanBeWrittenTheMessageSaysWhy) {
+    for (int number = 0; number <= 99; ++number) {
+        const std::string suffix = number == 0 ? "" : "." + std::to_string(number);
+        writeFileBytes(directory / ("full.save" + suffix), {});
+    }
+    struct Case {
+        fs::path file;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {directory / "missing" / "mirelvax.def", "Verzeichnis nicht gefunden"},
+        {directory / std::string(300, 'x'), "Dateiname zu lang"},
+        {directory / "full", "\"" + (directory / "full.save").string() + "\" bis \"" +
+                                 (directory / "full.save.99").string() + "\" gibt es schon"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(keepEdits(c.file),
+                  "quolivar: Die ungespeicherten \u00c4nderungen lie\u00dfen sich nicht sichern: " +
+                      c.reason + ".\n");
+    }
+    EXPECT_EQ(filesInDirectory(), 100);
+}
+
+TEST_F(EmergencySaveTest, TheMessageShowsNoControlsOfTheFileName) {
+    const std::string message = keepEdits(directory / "a\x1b[2Jb");
+    EXPECT_TRUE(fs::exists(directory / "a\x1b[2Jb.save"));
+    EXPECT_NE(message.find("a?[2Jb.save\""), std::string::npos) << message;
+}
+
+}  // namespace
+}  // namespace quolivar
