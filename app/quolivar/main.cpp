@@ -1,14 +1,17 @@
 // quolivar: the form editor for "mirelvax.def" in the current directory.
 #include <csignal>
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "definitions/definitions_file.h"
+#include "definitions/system_error_text.h"
 #include "editor/driver.h"
 #include "screen/console.h"
+#include "screen/cp437.h"
 #include "selftest/self_test.h"
+#include "terminal/emergency_save.h"
 #include "terminal/terminal_console.h"
 
 namespace {
@@ -29,7 +32,9 @@ void print(std::FILE* stream, std::string_view text) {
 
 std::string selfTestFailure(const quolivar::SelfTestResult& result) {
     if (result.outcome == quolivar::SelfTestOutcome::unreadable) {
-        return "Programmdatei nicht lesbar (" + std::string(std::strerror(result.error)) +
+        return "Programmdatei nicht lesbar (" +
+               quolivar::utf8FromCp437(
+                   quolivar::systemErrorText(result.error, quolivar::Access::read)) +
                ") - Start abgebrochen.";
     }
     return std::string(quolivar::kExecutableAlteredMessage);
@@ -69,5 +74,12 @@ int main(int argc, char** argv) {
     }
     quolivar::Console console{
         {}, false, terminal->display(), terminal->keyboard(), terminal->speaker()};
-    return quolivar::runEditor(console, quolivar::kDefinitionsFileName);
+    const std::filesystem::path file = quolivar::kDefinitionsFileName;
+    const quolivar::RecordWatch keepEditsOnHangUp{
+        [&file](const quolivar::DefinitionsRecord& live,
+                const quolivar::DefinitionsRecord& loaded) {
+            quolivar::armEmergencySave(file, live, loaded);
+        },
+        quolivar::disarmEmergencySave};
+    return quolivar::runEditor(console, file, keepEditsOnHangUp);
 }

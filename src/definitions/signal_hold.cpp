@@ -21,6 +21,18 @@ sigset_t terminationSignals() {
     return set;
 }
 
+void ignoreTerminationSignals() {
+    const sigset_t ignored = terminationSignals();
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (sigismember(&ignored, signal) == 1) {
+            sigaction(signal, &ignore, nullptr);
+        }
+    }
+}
+
 TerminationSignalHold::TerminationSignalHold() {
     const sigset_t held = terminationSignals();
     pthread_sigmask(SIG_BLOCK, &held, &previous_);

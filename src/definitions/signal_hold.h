@@ -11,6 +11,11 @@ namespace quolivar {
 // and not XFSZ, which a write raises and which answers that write with EFBIG when held.
 sigset_t terminationSignals();
 
+// For a program that has done what it was for and only finishes: from now on the termination
+// signals are ignored, one held and pending among them, so that none ends the program with a
+// status that misreports what was done.
+void ignoreTerminationSignals();
+
 // While an object lives, the calling thread holds back the termination signals; when it goes
 // the previous mask returns, and a signal that arrived meanwhile acts only then. Holds nest.
 class TerminationSignalHold {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "definitions/definitions_file.h"
+#include "definitions/signal_hold.h"
 #include "definitions/system_error_text.h"
 #include "editor/editor_state.h"
 #include "editor/field_loop.h"
@@ -87,6 +88,18 @@ void reportSaveFailure(EditorState& state, int error) {
     readKey(state.console);
 }
 
+// A saved file ends the program with status 0: a signal that would end it is held from the
+// start of the save, and once the file is saved it is dropped, as is any later one. After a
+// failed save a held signal acts (a hang-up then keeps the edits, see RecordWatch).
+SaveResult saveAsLastStep(const std::filesystem::path& file, const DefinitionsRecord& record) {
+    TerminationSignalHold hold;
+    const SaveResult result = saveDefinitions(file, record);
+    if (result.saved) {
+        ignoreTerminationSignals();
+    }
+    return result;
+}
+
 // One screen cycle; true when the program is to end.
 bool runScreenCycle(EditorState& state, const std::filesystem::path& file) {
     state.console.soundEnabled = true;
@@ -100,7 +113,7 @@ bool runScreenCycle(EditorState& state, const std::filesystem::path& file) {
         case Answer::save:
             break;
     }
-    const SaveResult result = saveDefinitions(file, state.record);
+    const SaveResult result = saveAsLastStep(file, state.record);
     if (!result.saved) {
         reportSaveFailure(state, result.error);
     }
@@ -117,13 +130,20 @@ void shutDown(Console& console) {
 
 }  // namespace
 
-int runEditor(Console& console, const std::filesystem::path& file) {
+int runEditor(Console& console, const std::filesystem::path& file, const RecordWatch& watch) {
     EditorState state{console, {}};
     setTextColor(console.screen, kStartTextColour);
     if (!loadDefinitions(file, state.record).recordRead()) {
         consoleWrite(console.screen, std::string(kLoadFailureBells, '\a'));
     }
+    const DefinitionsRecord loaded = state.record;
+    if (watch.begin) {
+        watch.begin(state.record, loaded);
+    }
     while (!runScreenCycle(state, file)) {
+    }
+    if (watch.end) {
+        watch.end();
     }
     shutDown(console);
     return 0;

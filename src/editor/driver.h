@@ -3,12 +3,22 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 
+#include "definitions/definitions_record.h"
 #include "screen/console.h"
 
 namespace quolivar {
 
+// Told where the record is while the form runs, e.g. to keep unsaved edits when a signal ends
+// the program: begin gets the record the form changes and the record as it was loaded, both
+// valid until end, which comes once the save question has been answered for good.
+struct RecordWatch {
+    std::function<void(const DefinitionsRecord& live, const DefinitionsRecord& loaded)> begin;
+    std::function<void()> end;
+};
+
 // Returns the exit status (0 after the save question was answered with J or Esc).
-int runEditor(Console& console, const std::filesystem::path& file);
+int runEditor(Console& console, const std::filesystem::path& file, const RecordWatch& watch = {});
 
 }  // namespace quolivar

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "definitions/definitions_file.h"
@@ -50,17 +52,21 @@ void answerQuestion(PtySession& session, std::string_view key) {
 class EditorE2eTest : public ::testing::Test {
   protected:
     // The editor in the temporary directory, running as `prefix` says (e.g. another user).
-    std::unique_ptr<PtySession> start(std::vector<std::string> prefix = {}) {
+    std::unique_ptr<PtySession> start(
+        std::vector<std::string> prefix = {},
+        std::vector<std::pair<std::string, std::string>> environment = {}) {
         SessionOptions options;
         options.command = std::move(prefix);
+        options.environment = std::move(environment);
         options.command.push_back(QUOLIVAR_EDITOR);
         options.workingDirectory = directory.string();
         auto session = std::make_unique<PtySession>(options);
         // The status line is drawn last, and f6's term field is highlighted when the field loop
-        // waits for the first key.
+        // waits for the first key (in yellow on brown; without colours, its yellow is bold).
         EXPECT_TRUE(session->waitFor([&] {
+            const ScreenCell selected = session->cell(6, 1);
             return session->rowText(24).find("Cursortasten:Auswahl") != std::string::npos &&
-                   session->cell(6, 1).background == kBrown;
+                   (selected.background == kBrown || selected.bold);
         })) << session->screenText();
         return session;
     }
@@ -178,6 +184,35 @@ TEST_F(EditorE2eTest, WithoutAFileShowsThePresetsAndSavesTheEdits) {
     EXPECT_EQ(fileBytes(file), bytesOf(expectedRecord));
 }
 
+// NO_COLOR: reverse video where the form has a coloured background, bright text bold, and
+// what the form hides in its own colour blank, so the selected field and its help stand out.
+TEST_F(EditorE2eTest, WithNoColorTheFormKeepsItsHiddenTextsHidden) {
+    auto session = start({}, {{"NO_COLOR", "1"}});
+    session->sendKey("Right");  // a longer help, then back: its end stays hidden behind
+    session->sendKey("Left");
+    ASSERT_TRUE(session->waitUntilStable());
+    struct Seen {
+        int row;
+        int column;
+        std::string_view text;
+        bool bold;
+    };
+    const Seen expected[] = {
+        {7, 2, " A*SIN(B*SQR(SIN(C*X)))", true},  // selected
+        {7, 41, " 1.000", false},
+        {22, 26, "Funktionsterm eingeben", true},
+        {22, 48, "          ", false},  // the end of field 2's help, cyan on cyan
+    };
+    for (const Seen& seen : expected) {
+        EXPECT_EQ(textAt(*session, seen.row, seen.column, characterCount(seen.text)), seen.text)
+            << session->rowText(seen.row - 1);
+        const ScreenCell cell = session->cell(seen.row - 1, seen.column - 1);
+        EXPECT_TRUE(cell.reverse) << seen.text;
+        EXPECT_EQ(cell.bold, seen.bold) << seen.text;
+        EXPECT_EQ(cell.background, -1) << seen.text;
+    }
+}
+
 TEST_F(EditorE2eTest, EscAtTheQuestionLeavesTheFileByteForByte) {
     const Bytes original = someRecord();
     writeFileBytes(file, original);
@@ -267,6 +302,116 @@ TEST_F(EditorE2eTest, CtrlCEndsWith255AndWritesNothing) {
     session->sendKey("Ctrl+C");
     expectEnd(*session, 255);
     EXPECT_EQ(fileBytes(file), original);
+}
+
+// A hang-up or a termination keeps unsaved edits beside the file, in a new file of the user's
+// alone, and leaves the file itself as it was.
+TEST_F(EditorE2eTest, AHangUpOrTerminationKeepsTheEditsBesideTheFile) {
+    struct Case {
+        const char* what;
+        int signal;
+        bool edited;
+        bool saveFileExists;
+        std::string_view keptIn;  // empty: nothing is kept
+    };
+    const Case cases[] = {
+        {"SIGHUP with edits", SIGHUP, true, false, "mirelvax.def.save"},
+        {"SIGHUP without edits", SIGHUP, false, false, ""},
+        {"SIGHUP, a .save there already", SIGHUP, true, true, "mirelvax.def.save.1"},
+        {"SIGTERM with edits", SIGTERM, true, false, "mirelvax.def.save"},
+        {"SIGTERM without edits", SIGTERM, false, false, ""},
+        {"SIGTERM, a .save there already", SIGTERM, true, true, "mirelvax.def.save.1"},
+        {"Ctrl-C with edits", SIGINT, true, false, ""},
+    };
+    const Bytes original = someRecord();
+    const Bytes earlierSave(kRecordSize, 0x5A);
+    DefinitionsRecord edited;
+    std::copy(original.begin(), original.end(), edited.bytes.begin());
+    setTerm(edited, 6, "9");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(directory);
+        fs::create_directory(directory);
+        writeFileBytes(file, original);
+        if (c.saveFileExists) {
+            writeFileBytes(directory / "mirelvax.def.save", earlierSave);
+        }
+        auto session = start();
+        if (c.edited) {
+            session->sendText("9");
+            session->sendKey("Enter");
+            ASSERT_TRUE(session->waitUntilStable());
+        }
+        session->sendSignal(c.signal);
+        expectEnd(*session, c.signal == SIGINT ? 255 : 128 + c.signal);
+        EXPECT_EQ(fileBytes(file), original);
+        if (c.saveFileExists) {
+            EXPECT_EQ(fileBytes(directory / "mirelvax.def.save"), earlierSave);
+        }
+        const std::size_t files = 1 + (c.saveFileExists ? 1 : 0) + (c.keptIn.empty() ? 0 : 1);
+        EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()),
+                  static_cast<std::ptrdiff_t>(files));
+        const std::string report =
+            "Die ungespeicherten \u00c4nderungen stehen in \"" + std::string(c.keptIn) + "\".";
+        if (c.keptIn.empty()) {
+            EXPECT_EQ(session->screenText().find("\u00c4nderungen"), std::string::npos);
+            continue;
+        }
+        const fs::path kept = directory / c.keptIn;
+        EXPECT_EQ(fileBytes(kept), bytesOf(edited));
+        EXPECT_EQ(fs::status(kept).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_NE(session->screenText().find(report), std::string::npos) << session->screenText();
+    }
+}
+
+// SIGTERM sent about when J is pressed: either it came first, and the edits are kept beside the
+// file with status 143, or the file is saved and the status is 0; never both, never neither.
+TEST_F(EditorE2eTest, ASignalAtTheSaveEndsWithAStatusThatTellsTheTruth) {
+    const Bytes original = someRecord();
+    DefinitionsRecord edited;
+    std::copy(original.begin(), original.end(), edited.bytes.begin());
+    setTerm(edited, 6, "9");
+    for (int run = 0; run < 8; ++run) {
+        SCOPED_TRACE(run);
+        fs::remove_all(directory);
+        fs::create_directory(directory);
+        writeFileBytes(file, original);
+        auto session = start();
+        session->sendText("9");
+        session->sendKey("Enter");
+        session->sendKey("Esc");
+        ASSERT_TRUE(session->waitForText(kQuestion));
+        session->sendKey("J");
+        std::this_thread::sleep_for(std::chrono::microseconds(150 * run));
+        session->sendSignal(SIGTERM);
+        const std::optional<ExitStatus> status = session->waitForExit();
+        ASSERT_TRUE(status.has_value());
+        const fs::path kept = directory / "mirelvax.def.save";
+        if (status->code == 0) {
+            EXPECT_EQ(fileBytes(file), bytesOf(edited));
+            EXPECT_FALSE(fs::exists(kept));
+        } else {
+            EXPECT_EQ(status->code, 128 + SIGTERM);
+            EXPECT_EQ(fileBytes(file), original);
+            EXPECT_EQ(fileBytes(kept), bytesOf(edited));
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()),
+                  status->code == 0 ? 1 : 2);
+    }
+}
+
+TEST_F(EditorE2eTest, ATerminalThatCannotPlaceTheCursorIsRefused) {
+    SessionOptions options;
+    options.command = {QUOLIVAR_EDITOR};
+    options.term = "dumb";
+    options.workingDirectory = directory.string();
+    PtySession session(options);
+    const std::optional<ExitStatus> status = session.waitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->code, 1);
+    EXPECT_EQ(session.rowText(0).rfind("Terminaltyp ungeeignet: \"dumb\"", 0), 0u)
+        << session.screenText();
+    EXPECT_FALSE(fs::exists(file));
 }
 
 }  // namespace

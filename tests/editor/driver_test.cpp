@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "definitions/definitions_file.h"
 #include "definitions/real48.h"
@@ -140,6 +142,76 @@ TEST_F(DriverTest, AFailedSaveIsReportedAndLosesNothing) {
     // The next cycle shows the edit, and nothing was written.
     EXPECT_EQ(textAt(atWait(8), 41, 7, 6), " 2.500");
     EXPECT_FALSE(fs::exists(directory / "missing"));
+}
+
+// What keeps the edits on a hang-up sees the record the form changes beside the record as
+// loaded, until the question is answered for good.
+TEST_F(DriverTest, TheRecordWatchSeesTheEditsUntilTheEnd) {
+    writeFileBytes(file, someRecordBytes());
+    editor.keyboard.press({kKeyRight});
+    editor.keyboard.type("2.5");
+    editor.keyboard.press({kKeyEnter, kKeyEsc, 'x', kKeyEsc, kKeyEsc});
+    const DefinitionsRecord* live = nullptr;
+    DefinitionsRecord loadedAtBegin;
+    bool differedAtEnd = false;
+    const RecordWatch watch{[&](const DefinitionsRecord& changed, const DefinitionsRecord& loaded) {
+                                live = &changed;
+                                loadedAtBegin = loaded;
+                                EXPECT_EQ(changed, loaded);
+                            },
+                            [&] {
+                                ASSERT_NE(live, nullptr);
+                                differedAtEnd = !(*live == loadedAtBegin);
+                            }};
+    EXPECT_EQ(runEditor(editor.console, file, watch), 0);
+    EXPECT_TRUE(differedAtEnd);
+    const std::vector<std::uint8_t> original = someRecordBytes();
+    EXPECT_TRUE(std::equal(original.begin(), original.end(), loadedAtBegin.bytes.begin()));
+}
+
+volatile std::sig_atomic_t terminationsSeen = 0;
+void countTermination(int) {
+    terminationsSeen = terminationsSeen + 1;
+}
+
+// A display that lets the test act when a screen is shown.
+struct WatchedDisplay : RecordingDisplay {
+    void show(const TextScreen& screen) override {
+        RecordingDisplay::show(screen);
+        onShow(screen);
+    }
+    std::function<void(const TextScreen&)> onShow;
+};
+
+// Once the file is saved, a signal that would end the program is dropped, so that the status
+// 0 tells the truth; after a failed save the signals act as before.
+TEST_F(DriverTest, OnlyASuccessfulSaveOutlastsASignal) {
+    struct sigaction counting {};
+    counting.sa_handler = countTermination;
+    sigemptyset(&counting.sa_mask);
+    sigaction(SIGTERM, &counting, nullptr);
+    file = directory / "created later" / kDefinitionsFileName;
+    WatchedDisplay display;
+    Console console{{}, true, display, editor.keyboard, editor.speaker};
+    int seenAfterFailure = -1;
+    display.onShow = [&](const TextScreen& screen) {
+        if (seenAfterFailure < 0 && textAt(screen, 24, 23, 25) == "Speichern fehlgeschlagen:") {
+            raise(SIGTERM);
+            seenAfterFailure = terminationsSeen;
+            fs::create_directory(file.parent_path());
+        }
+    };
+    int seenAfterSave = -1;
+    const RecordWatch watch{[](const DefinitionsRecord&, const DefinitionsRecord&) {},
+                            [&] {
+                                raise(SIGTERM);
+                                seenAfterSave = terminationsSeen;
+                            }};
+    editor.keyboard.press({kKeyEsc, 'J', 'x', kKeyEsc, 'J'});
+    EXPECT_EQ(runEditor(console, file, watch), 0);
+    EXPECT_EQ(seenAfterFailure, 1);
+    EXPECT_EQ(seenAfterSave, 1);
+    EXPECT_TRUE(fs::exists(file));
 }
 
 }  // namespace
