@@ -29,6 +29,17 @@ std::string joinedRows(const PtySession& session) {
     return text;
 }
 
+// The probe refuses to start: status 1 and the message, and nothing of the program drawn.
+void expectRefusal(const SessionOptions& options, std::string_view message) {
+    PtySession session(options);
+    auto exit = session.waitForExit();
+    ASSERT_TRUE(exit);
+    EXPECT_EQ(exit->code, 1);
+    EXPECT_NE(joinedRows(session).find(message), std::string::npos) << session.screenText();
+    EXPECT_FALSE(session.alternateScreen());
+    EXPECT_EQ(session.screenText().find("Bereit"), std::string::npos);
+}
+
 bool blank(const std::string& text) {
     return text.empty() || text == " ";
 }
@@ -250,18 +261,9 @@ TEST(ConsoleEndToEnd, RefusesTerminalsThatCannotPlaceTheCursorOrClear) {
         SCOPED_TRACE(term);
         SessionOptions options = probe(term);
         options.environment.emplace_back("TERMINFO", terminfo.path().string());
-        PtySession session(options);
-        auto exit = session.waitForExit();
-        ASSERT_TRUE(exit);
-        EXPECT_EQ(exit->code, 1);
-        EXPECT_EQ(joinedRows(session).rfind("console_probe: Terminaltyp ungeeignet: \"" +
-                                                std::string(term) +
-                                                "\" kann den Cursor nicht setzen oder den "
-                                                "Bildschirm nicht l\u00f6schen.",
-                                            0),
-                  0u)
-            << session.screenText();
-        EXPECT_EQ(session.screenText().find("Bereit"), std::string::npos);
+        expectRefusal(options, "console_probe: Terminaltyp ungeeignet: \"" + std::string(term) +
+                                   "\" kann den Cursor nicht setzen oder den Bildschirm nicht "
+                                   "l\u00f6schen.");
     }
     SessionOptions both = probe("q-both");
     both.environment.emplace_back("TERMINFO", terminfo.path().string());
@@ -279,13 +281,7 @@ TEST(ConsoleEndToEnd, SaysSoWhenNoFileCanBeOpened) {
         options.command = {"/bin/sh", "-c",
                            "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; ulimit -n " +
                                std::to_string(limit) + " && exec " CONSOLE_PROBE};
-        PtySession session(options);
-        auto exit = session.waitForExit();
-        ASSERT_TRUE(exit);
-        EXPECT_EQ(exit->code, 1);
-        EXPECT_NE(session.screenText().find("Terminal nicht startbar: zu viele offene Dateien."),
-                  std::string::npos)
-            << session.screenText();
+        expectRefusal(options, "Terminal nicht startbar: zu viele offene Dateien.");
     }
 }
 
@@ -317,25 +313,14 @@ TEST(ConsoleEndToEnd, RefusesToStartWithoutATerminal) {
     text << file.rdbuf();
     EXPECT_NE(text.str().find("Kein Terminal"), std::string::npos) << text.str();
 
-    PtySession session(probe("no-such-terminal"));
-    auto exit = session.waitForExit();
-    ASSERT_TRUE(exit);
-    EXPECT_EQ(exit->code, 1);
-    EXPECT_NE(session.screenText().find("Terminaltyp unbekannt"), std::string::npos);
+    expectRefusal(probe("no-such-terminal"), "Terminaltyp unbekannt");
 }
 
 // The modes read at the start are what every way out restores: unread, there is no start.
 TEST(ConsoleEndToEnd, RefusesToStartWhenTheTerminalsModesCannotBeRead) {
     SessionOptions options = probe();
     options.hungUpInput = true;
-    PtySession session(options);
-    auto exit = session.waitForExit();
-    ASSERT_TRUE(exit);
-    EXPECT_EQ(exit->code, 1);
-    EXPECT_NE(session.screenText().find("Die Einstellungen des Terminals sind nicht lesbar"),
-              std::string::npos)
-        << session.screenText();
-    EXPECT_FALSE(session.alternateScreen());
+    expectRefusal(options, "Die Einstellungen des Terminals sind nicht lesbar");
 }
 
 }  // namespace
