@@ -37,16 +37,24 @@ constexpr std::string_view kNotKeptEnd = ".\n";
 // handler cannot build them.
 constexpr int kLastErrno = 133;
 
-// Everything the handler needs, prepared by armEmergencySave and only read by the handler.
+struct Outcome {
+    int number = -1;  // the name used, as for suffixOf; -1 when none
+    int error = 0;
+};
+
+// Everything the handler needs, prepared by armEmergencySave; the handler writes only tried
+// and outcome.
 struct EmergencySave {
     volatile std::sig_atomic_t armed = 0;
     const DefinitionsRecord* live = nullptr;
     const DefinitionsRecord* loaded = nullptr;
-    std::array<char, PATH_MAX> name{};  // FILE.save, with room behind it for ".99" and NUL
-    std::size_t baseLength = 0;         // of FILE.save in name; 0 when it does not fit
-    std::string shownBase;              // FILE.save as the message shows it
-    std::vector<std::string> reasons;   // UTF-8, by errno value
-    std::string allTaken;               // the reason when FILE.save to FILE.save.99 all exist
+    std::array<char, PATH_MAX> name{};     // FILE.save, with room behind it for ".99" and NUL
+    std::size_t baseLength = 0;            // of FILE.save in name; 0 when it does not fit
+    std::string shownBase;                 // FILE.save as the message shows it
+    std::vector<std::string> reasons;      // UTF-8, by errno value
+    std::string allTaken;                  // the reason when FILE.save to FILE.save.99 all exist
+    volatile std::sig_atomic_t tried = 0;  // the handler tried to keep edits: outcome tells
+    Outcome outcome;
 };
 
 EmergencySave emergency;
@@ -69,11 +77,6 @@ NumberSuffix suffixOf(int number) {
     }
     return suffix;
 }
-
-struct Outcome {
-    int number = -1;  // the name used, as for suffixOf; -1 when none
-    int error = 0;
-};
 
 // Writes the record to the first of FILE.save ... FILE.save.99 that does not exist. O_EXCL
 // also refuses a link planted under the name, so nothing but a new file is written.
@@ -153,10 +156,18 @@ void keepEditsFromHandler() {
         return;
     }
     emergency.armed = 0;
-    if (emergency.live->bytes == emergency.loaded->bytes) {
+    if (emergency.live->bytes != emergency.loaded->bytes) {
+        emergency.outcome = writeToFreeName();
+        emergency.tried = 1;
+    }
+}
+
+void reportKeptEditsFromHandler() {
+    if (!emergency.tried) {
         return;
     }
-    const Outcome outcome = writeToFreeName();
+    emergency.tried = 0;
+    const Outcome& outcome = emergency.outcome;
     if (outcome.number >= 0) {
         writeAllFromHandler(STDERR_FILENO, kKeptIn);
         writeAllFromHandler(STDERR_FILENO, emergency.shownBase);

@@ -17,9 +17,10 @@ void armEmergencySave(const std::filesystem::path& file, const DefinitionsRecord
                       const DefinitionsRecord& loaded);
 void disarmEmergencySave();
 
-// For the SIGHUP and SIGTERM handler, after the terminal is restored: keeps the edits if
-// there are any and tells on standard error where they went, or that they could not be kept.
-// Async-signal-safe.
+// For the SIGHUP and SIGTERM handler, async-signal-safe. First the edits are kept, if there
+// are any, before anything is written to a terminal that may no longer take it; then, once
+// the terminal is restored, standard error tells where they went or why they could not be kept.
 void keepEditsFromHandler();
+void reportKeptEditsFromHandler();
 
 }  // namespace quolivar

@@ -57,8 +57,9 @@ void onInterrupt(int) {
 }
 
 void onEndingSignal(int signal) {
-    restoreFromHandler();
     keepEditsFromHandler();
+    restoreFromHandler();
+    reportKeptEditsFromHandler();
     _exit(kSignalStatusBase + signal);
 }
 

@@ -41,7 +41,15 @@ class EmergencySaveTest : public ::testing::Test {
     // Arms for file, lets the handler's work run and returns its message.
     std::string keepEdits(const fs::path& file) {
         armEmergencySave(file, live, loaded);
-        return standardErrorOf(keepEditsFromHandler, directory / "stderr.txt");
+        return handlerMessage();
+    }
+    std::string handlerMessage() {
+        return standardErrorOf(
+            [] {
+                keepEditsFromHandler();
+                reportKeptEditsFromHandler();
+            },
+            directory / "stderr.txt");
     }
     std::vector<std::uint8_t> liveBytes() const { return {live.bytes.begin(), live.bytes.end()}; }
     std::ptrdiff_t filesInDirectory() const {
@@ -75,7 +83,7 @@ TEST_F(EmergencySaveTest, NothingIsWrittenWithoutEditsOrOnceDisarmed) {
     setTerm(live, 7, "X");
     armEmergencySave(file, live, loaded);
     disarmEmergencySave();
-    EXPECT_EQ(standardErrorOf(keepEditsFromHandler, directory / "stderr.txt"), "");
+    EXPECT_EQ(handlerMessage(), "");
     EXPECT_EQ(filesInDirectory(), 0);
 }
 
