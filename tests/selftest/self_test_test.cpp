@@ -158,8 +158,8 @@ TEST_F(BuiltEditorTest, AStrippedCopyStillPasses) {
 
 TEST_F(BuiltEditorTest, AnUnreadableCopySaysSo) {
     EXPECT_EQ(runCopy(bytes, fs::perms::owner_exec | fs::perms::others_exec, true), 1);
-    EXPECT_EQ(errorText.rfind("Programmdatei nicht lesbar (", 0), 0u) << errorText;
-    EXPECT_NE(errorText.find(") - Start abgebrochen.\n"), std::string::npos) << errorText;
+    EXPECT_EQ(errorText,
+              "Programmdatei nicht lesbar (keine Leseberechtigung) - Start abgebrochen.\n");
 }
 
 TEST(StampTest, FilesThatAreNoStampedProgramFail) {
