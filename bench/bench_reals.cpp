@@ -1,6 +1,8 @@
-// parseReal against glibc strtod, and formatReal(v, 6, 3) against snprintf("%6.3f"), on the
-// short texts of the form and on 20-digit texts. Each pair runs on the same inputs.
+// parseReal against glibc strtod and fast_float's from_chars, and formatReal(v, 6, 3) against
+// snprintf("%6.3f"), on the short texts of the form and on 20-digit texts. The readers of a
+// set run on the same inputs, one after the other in the same run.
 #include <benchmark/benchmark.h>
+#include <fast_float/fast_float.h>
 
 #include <array>
 #include <cstdio>
@@ -9,15 +11,12 @@
 #include <vector>
 
 #include "definitions/real48.h"
+#include "real_texts.h"
 
 namespace {
 
-const std::vector<std::string> kShortTexts = {"1.7", "0.1", "-0.4", "0.075", "12.5",
-                                              "2",   "-5",  "0.25", "100",   "3.125"};
-const std::vector<std::string> kLongTexts = {"12345678901234567890",     "0.12345678901234567890",
-                                             "-9876543210.9876543210",   "3.1415926535897932384",
-                                             "27182818284590452353e-19", "0.00000000001234567890",
-                                             "16180339887498948482",     "-1.4142135623730950488"};
+using quolivar::bench::kLongTexts;
+using quolivar::bench::kShortTexts;
 
 std::vector<quolivar::Real48> valuesOf(const std::vector<std::string>& texts) {
     std::vector<quolivar::Real48> values;
@@ -42,6 +41,18 @@ void parseWithStrtod(benchmark::State& state, const std::vector<std::string>& te
             char* end = nullptr;
             benchmark::DoNotOptimize(std::strtod(text.c_str(), &end));
             benchmark::DoNotOptimize(end);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
+}
+
+void parseWithFastFloat(benchmark::State& state, const std::vector<std::string>& texts) {
+    for (auto _ : state) {
+        for (const std::string& text : texts) {
+            double value = 0;
+            benchmark::DoNotOptimize(
+                fast_float::from_chars(text.data(), text.data() + text.size(), value));
+            benchmark::DoNotOptimize(value);
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
@@ -75,8 +86,10 @@ void formatWithSnprintf(benchmark::State& state, const std::vector<std::string>&
 
 BENCHMARK_CAPTURE(parseWithParseReal, shortTexts, kShortTexts);
 BENCHMARK_CAPTURE(parseWithStrtod, shortTexts, kShortTexts);
+BENCHMARK_CAPTURE(parseWithFastFloat, shortTexts, kShortTexts);
 BENCHMARK_CAPTURE(parseWithParseReal, twentyDigits, kLongTexts);
 BENCHMARK_CAPTURE(parseWithStrtod, twentyDigits, kLongTexts);
+BENCHMARK_CAPTURE(parseWithFastFloat, twentyDigits, kLongTexts);
 BENCHMARK_CAPTURE(formatWithFormatReal, shortTexts, kShortTexts);
 BENCHMARK_CAPTURE(formatWithSnprintf, shortTexts, kShortTexts);
 BENCHMARK_CAPTURE(formatWithFormatReal, twentyDigits, kLongTexts);
