@@ -1,8 +1,10 @@
 #include "editor/driver.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "definitions/definitions_file.h"
 #include "definitions/signal_hold.h"
@@ -10,7 +12,7 @@
 #include "editor/editor_state.h"
 #include "editor/field_loop.h"
 #include "editor/form.h"
-#include "editor/input_line.h"
+#include "editor/message_row.h"
 
 namespace quolivar {
 
@@ -35,6 +37,11 @@ constexpr QuestionLines kSaveQuestion = {
     "Alles  in Ordnung  zum  Speichern?",
     "<J>   Speichern,  <N> Weitermachen",
     "<ESC> Verwerfen, ohne zu Speichern",
+};
+constexpr QuestionLines kChangedFileQuestion = {
+    "Datei wurde inzwischen ge\x84ndert -",
+    "trotzdem speichern? (J/N)",
+    "",
 };
 constexpr std::string_view kSaveFailed = "Speichern fehlgeschlagen:";
 
@@ -70,10 +77,19 @@ void writeQuestionLines(TextScreen& screen, const QuestionLines& lines) {
     }
 }
 
+// What a run knows of its file.
+struct Session {
+    EditorState& state;
+    const std::filesystem::path& file;
+    LoadResult load;  // the file as it was at the start
+};
+
 KeyCode askWhetherToSave(EditorState& state) {
     for (int chirp = 0; chirp < kChirps; ++chirp) {
         playEffect(state.console, kChirpEffect);
     }
+    // The question covers the middle of the message row; nothing of a message stays beside it.
+    clearMessage(state);
     writeQuestionLines(state.console.screen, kSaveQuestion);
     return readKey(state.console);
 }
@@ -81,11 +97,18 @@ KeyCode askWhetherToSave(EditorState& state) {
 // The edits stay in the record; the key read here only leads back to the form. The tune
 // comes first, as keys pressed during it are dropped: the message asks for a key only
 // once one will be taken.
-void reportSaveFailure(EditorState& state, int error) {
+void reportSaveFailure(EditorState& state, std::string_view reason) {
     playErrorTune(state.console);
-    const std::string reason = systemErrorText(error, Access::write);
     writeQuestionLines(state.console.screen, {kSaveFailed, reason, kAnyKeyText});
     readKey(state.console);
+}
+
+// Keys typed before the question, a second J say, are not its answer.
+bool confirmOverwritingChangedFile(EditorState& state) {
+    writeQuestionLines(state.console.screen, kChangedFileQuestion);
+    flush(state.console);
+    state.console.keyboard.discardTypeAhead();
+    return answerOf(readKey(state.console)) == Answer::save;
 }
 
 // A saved file ends the program with status 0: a signal that would end it is held from the
@@ -100,10 +123,34 @@ SaveResult saveAsLastStep(const std::filesystem::path& file, const DefinitionsRe
     return result;
 }
 
-// One screen cycle; true when the program is to end.
-bool runScreenCycle(EditorState& state, const std::filesystem::path& file) {
+// After J: true when the record was saved. What the file held when it could not be read was
+// never seen, so it is not replaced while it exists; a file that someone changed since the
+// start is replaced only when the user says so.
+bool saveOnYes(Session& session) {
+    EditorState& state = session.state;
+    const FileSnapshot now = takeSnapshot(session.file);
+    if (!mayReplace(session.load) && now.state != FileSnapshot::State::missing) {
+        reportSaveFailure(state, systemErrorText(session.load.error, Access::read));
+        return false;
+    }
+    if (changedSince(session.load.snapshot, now) && !confirmOverwritingChangedFile(state)) {
+        return false;
+    }
+    const SaveResult result = saveAsLastStep(session.file, state.record);
+    if (!result.saved) {
+        reportSaveFailure(state, systemErrorText(result.error, Access::write));
+    }
+    return result.saved;
+}
+
+// One screen cycle, the notice (if any) on its form; true when the program is to end.
+bool runScreenCycle(Session& session, const std::optional<Message>& notice) {
+    EditorState& state = session.state;
     state.console.soundEnabled = true;
     drawScreen(state);
+    if (notice) {
+        showMessage(state, *notice);
+    }
     editFields(state);
     switch (answerOf(askWhetherToSave(state))) {
         case Answer::discard:
@@ -113,11 +160,7 @@ bool runScreenCycle(EditorState& state, const std::filesystem::path& file) {
         case Answer::save:
             break;
     }
-    const SaveResult result = saveAsLastStep(file, state.record);
-    if (!result.saved) {
-        reportSaveFailure(state, result.error);
-    }
-    return result.saved;
+    return saveOnYes(session);
 }
 
 void shutDown(Console& console) {
@@ -133,14 +176,17 @@ void shutDown(Console& console) {
 int runEditor(Console& console, const std::filesystem::path& file, const RecordWatch& watch) {
     EditorState state{console, {}};
     setTextColor(console.screen, kStartTextColour);
-    if (!loadDefinitions(file, state.record).recordRead()) {
+    Session session{state, file, loadDefinitions(file, state.record)};
+    if (!session.load.recordRead()) {
         consoleWrite(console.screen, std::string(kLoadFailureBells, '\a'));
     }
     const DefinitionsRecord loaded = state.record;
     if (watch.begin) {
         watch.begin(state.record, loaded);
     }
-    while (!runScreenCycle(state, file)) {
+    // The first form tells what became of the file; later ones have nothing new to say.
+    std::optional<Message> notice = startMessage(session.load);
+    while (!runScreenCycle(session, std::exchange(notice, std::nullopt))) {
     }
     if (watch.end) {
         watch.end();

@@ -7,8 +7,9 @@
 namespace quolivar {
 
 struct EditorState {
-    Console& console;          // screen in memory, keyboard, speaker and the sound switch
-    DefinitionsRecord record;  // the one record; field commits change it in place
+    Console& console;           // screen in memory, keyboard, speaker and the sound switch
+    DefinitionsRecord record;   // the one record; field commits change it in place
+    bool messageShown = false;  // the message row holds a message, until the next key
 };
 
 // The selected field of the form.

@@ -22,61 +22,66 @@ bool isStartKey(KeyCode key) {
 // Nothing typed commits the stored term again, so that a term the compiler rejects (only a
 // file can bring one in) plays the error tune at every key on its field, moving away
 // included: a warning. The term itself is only ever replaced by a typed one.
-std::string commitTerm(EditorState& state, int function, std::string_view editText) {
-    const TermVerdict verdict =
-        checkTermText(editText.empty() ? term(state.record, function) : editText);
+CommitOutcome commitTerm(EditorState& state, int function, std::string_view editText) {
+    const bool typed = !editText.empty();
+    const TermVerdict verdict = checkTermText(typed ? editText : term(state.record, function));
+    CommitOutcome outcome;
     if (!verdict.accepted()) {
         playErrorTune(state.console);
-    } else if (!editText.empty()) {
+        outcome.message = termMessage(verdict, typed ? TermSource::typed : TermSource::stored);
+    } else if (typed) {
         setTerm(state.record, function, verdict.term);
     }
-    return termFieldText(term(state.record, function));
+    outcome.shown = termFieldText(term(state.record, function));
+    return outcome;
 }
 
-// Stores a typed number; returns the text to show, or nothing when the field refuses it.
-std::optional<std::string> storeNumber(DefinitionsRecord& record, int function,
-                                       const FieldEntry& entry, std::string_view editText) {
+// Stores a typed number and gives the text to show, or the message of the refusal.
+CommitOutcome storeNumber(DefinitionsRecord& record, int function, const FieldEntry& entry,
+                          std::string_view editText) {
     switch (entry.kind) {
         case FieldKind::parameterDefault:
         case FieldKind::stepWidth: {
             const RealVerdict verdict = checkRealText(editText);
             if (!verdict.accepted()) {
-                return std::nullopt;
+                return {{}, numberMessage(verdict, editText)};
             }
             if (entry.kind == FieldKind::parameterDefault) {
                 setParameterDefault(record, function, entry.slot, verdict.value);
             } else {
                 setStepWidth(record, function, entry.slot, verdict.value);
             }
-            return realFieldText(verdict.value);
+            return {realFieldText(verdict.value), std::nullopt};
         }
         case FieldKind::axisSetting: {
             const IntegerVerdict verdict = checkIntegerText(editText);
             if (!verdict.accepted()) {
-                return std::nullopt;
+                return {{}, numberMessage(verdict, editText)};
             }
             setAxisSetting(record, function, static_cast<AxisSetting>(entry.slot), verdict.bits);
             // Right after a commit the stored bits are shown as a signed number.
-            return integerFieldText(static_cast<std::int16_t>(verdict.bits));
+            return {integerFieldText(static_cast<std::int16_t>(verdict.bits)), std::nullopt};
         }
         case FieldKind::term:
             break;
     }
-    return std::nullopt;
+    return {};
 }
 
-// Nothing typed keeps the stored number exactly, all its precision or bits.
-std::string commitNumber(EditorState& state, const Selection& selection,
-                         std::string_view editText) {
-    std::optional<std::string> shown;
-    if (!editText.empty()) {
-        shown =
-            storeNumber(state.record, selection.function, fieldEntry(selection.field), editText);
-        if (!shown) {
-            playErrorTune(state.console);
-        }
+// Nothing typed keeps the stored number exactly, all its precision or bits; a refused text
+// leaves the field showing its value.
+CommitOutcome commitNumber(EditorState& state, const Selection& selection,
+                           std::string_view editText) {
+    if (editText.empty()) {
+        return {fieldValueText(state.record, selection.function, selection.field), std::nullopt};
     }
-    return shown ? *shown : fieldValueText(state.record, selection.function, selection.field);
+    CommitOutcome outcome =
+        storeNumber(state.record, selection.function, fieldEntry(selection.field), editText);
+    if (outcome.message) {
+        playErrorTune(state.console);
+        outcome.shown = fieldValueText(state.record, selection.function, selection.field);
+    }
+    return outcome;
 }
 
 // One step within first..last; true when it wrapped around to the other end.
@@ -104,7 +109,7 @@ std::optional<Page> pageOfKey(KeyCode key) {
 // The next key that acts on the form, past the pages shown meanwhile.
 KeyCode readFormKey(EditorState& state) {
     for (;;) {
-        const KeyCode key = readKey(state.console);
+        const KeyCode key = readKeyClearingMessage(state);
         const std::optional<Page> page = pageOfKey(key);
         if (!page) {
             return key;
@@ -123,8 +128,12 @@ KeyCode editOneKey(EditorState& state, Selection& selection) {
     highlightField(screen, selection.field, row);
     const KeyCode key = readFormKey(state);
     const InputResult input =
-        isStartKey(key) ? fieldInputLine(state.console, selection, key) : InputResult{{}, key};
-    showFieldValue(screen, selection.field, row, commitField(state, selection, input.text));
+        isStartKey(key) ? fieldInputLine(state, selection, key) : InputResult{{}, key};
+    const CommitOutcome commit = commitField(state, selection, input.text);
+    redrawFieldRow(screen, state.record, selection.function, selection.field, commit.shown);
+    if (commit.message) {
+        showMessage(state, *commit.message);
+    }
     moveSelection(selection, input.endKey);
     hideFieldHelp(screen);
     return key;
@@ -141,7 +150,8 @@ void playErrorTune(Console& console) {
     }
 }
 
-std::string commitField(EditorState& state, const Selection& selection, std::string_view editText) {
+CommitOutcome commitField(EditorState& state, const Selection& selection,
+                          std::string_view editText) {
     if (fieldEntry(selection.field).kind == FieldKind::term) {
         return commitTerm(state, selection.function, editText);
     }

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "editor/editor_state.h"
+#include "editor/message_row.h"
 
 namespace quolivar {
 
@@ -19,10 +21,16 @@ inline constexpr std::array<KeyCode, 25> StartKeys = {'(', ')', '-', '0', '1', '
 // Starts at f6, field 1.
 void editFields(EditorState& state);
 
-// Checks and stores editText in the selected field (by the commit rules) and returns the text
-// to show there; a refused text plays the error tune. An empty editText (nothing typed, or
-// revoked) keeps the stored value exactly; only a stored term is checked again.
-std::string commitField(EditorState& state, const Selection& selection, std::string_view editText);
+struct CommitOutcome {
+    std::string shown;               // the field's text after the commit
+    std::optional<Message> message;  // why the text was refused
+};
+
+// Checks and stores editText in the selected field (by the commit rules) and gives the text
+// to show there; a refused text plays the error tune and says why. An empty editText (nothing
+// typed, or revoked) keeps the stored value exactly; only a stored term is checked again.
+CommitOutcome commitField(EditorState& state, const Selection& selection,
+                          std::string_view editText);
 
 // One step for Up, Down, Left or Right: Left/Right walk all 65 fields function by
 // function, Up/Down field by field; both wrap around. Other keys change nothing.

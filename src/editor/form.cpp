@@ -85,20 +85,47 @@ void writeStatusLine(TextScreen& screen) {
     writeAt(screen, kStatusColumn, kStatusRow, kStatusLineText, kLabelColours);
 }
 
-void drawFunctionBlock(TextScreen& screen, const DefinitionsRecord& record, int function) {
-    const int row = firstFieldRow(function);
-    writeAt(screen, kBlockLabelColumn, blockLabelRow(function), blockLabel(function),
-            kLabelColours);
+// What a field shows when its block is drawn: the term from the field's second cell, the
+// other values as fieldValueText gives them.
+std::string blockText(const DefinitionsRecord& record, int function, int field) {
+    return field == kTermField ? termFieldText(term(record, function))
+                               : fieldValueText(record, function, field);
+}
+
+// The fields of one row of a block on a cleared row: all painted at rest, then their texts
+// in the order of FieldTable, the field `replaced` (0: none) with `text` instead of its own.
+void drawFieldRow(TextScreen& screen, const DefinitionsRecord& record, int function, int rowOffset,
+                  int replaced, std::string_view text) {
+    const int row = firstFieldRow(function) + rowOffset;
+    for (const FieldEntry& entry : FieldTable) {
+        if (entry.rowOffset == rowOffset) {
+            paintAt(screen, entry.column, row, entry.width, kFieldColours);
+        }
+    }
     for (int field = 1; field <= kFieldCount; ++field) {
         const FieldEntry& entry = fieldEntry(field);
-        paintAt(screen, entry.column, fieldRow(function, field), entry.width, kFieldColours);
+        if (entry.rowOffset == rowOffset) {
+            writeAt(screen, entry.column, row,
+                    field == replaced ? std::string(text) : blockText(record, function, field),
+                    kFieldColours);
+        }
     }
-    writeAt(screen, fieldEntry(kTermField).column, row, termFieldText(term(record, function)),
-            kFieldColours);
-    for (int field = kTermField + 1; field <= kFieldCount; ++field) {
-        writeAt(screen, fieldEntry(field).column, fieldRow(function, field),
-                fieldValueText(record, function, field), kFieldColours);
+}
+
+void drawFunctionBlock(TextScreen& screen, const DefinitionsRecord& record, int function) {
+    writeAt(screen, kBlockLabelColumn, blockLabelRow(function), blockLabel(function),
+            kLabelColours);
+    for (int rowOffset : {0, 1}) {
+        drawFieldRow(screen, record, function, rowOffset, 0, {});
     }
+}
+
+void redrawFieldRow(TextScreen& screen, const DefinitionsRecord& record, int function, int field,
+                    std::string_view text) {
+    const std::uint16_t rowStart = cellIndex(1, fieldRow(function, field));
+    // Column 1 holds no field: it keeps what clearing the screen left in the row.
+    writeText(screen, rowStart, std::string(kScreenColumns, ' '), cellAttribute(screen, rowStart));
+    drawFieldRow(screen, record, function, fieldEntry(field).rowOffset, field, text);
 }
 
 void showFieldHelp(TextScreen& screen, int function, int field) {
@@ -118,16 +145,6 @@ void hideFieldHelp(TextScreen& screen) {
 void highlightField(TextScreen& screen, int field, std::uint8_t row) {
     const FieldEntry& entry = fieldEntry(field);
     paintAt(screen, entry.column, row, entry.width, kSelectedColours);
-}
-
-void showFieldValue(TextScreen& screen, int field, std::uint8_t row, std::string_view text) {
-    const FieldEntry& entry = fieldEntry(field);
-    std::string padded(text);
-    if (padded.size() < entry.width) {
-        padded.resize(entry.width, ' ');
-    }
-    writeAt(screen, entry.column, row, padded, kFieldColours);
-    paintAt(screen, entry.column, row, entry.width, kFieldColours);
 }
 
 }  // namespace quolivar

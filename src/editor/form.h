@@ -124,7 +124,11 @@ void showFieldHelp(TextScreen& screen, int function, int field);
 // Hides by colour only: the old texts stay in the cells, invisible.
 void hideFieldHelp(TextScreen& screen);
 void highlightField(TextScreen& screen, int field, std::uint8_t row);
-// A text longer than the field covers the cells to its right; a shorter one is padded.
-void showFieldValue(TextScreen& screen, int field, std::uint8_t row, std::string_view text);
+// Draws the row of the field again as drawFunctionBlock draws it on a cleared row, with text
+// (as the term field or a commit gives it) in place of the field's own: every field at rest,
+// then each field's text, left to right, over the one before. So a text longer than its field
+// covers the cells to its right only up to the next field, and nothing of an older text stays.
+void redrawFieldRow(TextScreen& screen, const DefinitionsRecord& record, int function, int field,
+                    std::string_view text);
 
 }  // namespace quolivar

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/form.h"
+#include "editor/message_row.h"
 
 namespace quolivar {
 
@@ -35,12 +36,14 @@ void restoreStatusRow(TextScreen& screen) {
     writeStatusLine(screen);
 }
 
-// A position that holds a blank is free; a full buffer ignores the character.
-void enterCharacter(std::string& buffer, KeyCode key) {
+// A position that holds a blank is free; a full buffer ignores the character (false).
+bool enterCharacter(std::string& buffer, KeyCode key) {
     const std::size_t firstFree = buffer.find(' ');
-    if (firstFree != std::string::npos) {
-        buffer[firstFree] = static_cast<char>(key);
+    if (firstFree == std::string::npos) {
+        return false;
     }
+    buffer[firstFree] = static_cast<char>(key);
+    return true;
 }
 
 std::string inCapitals(std::string text) {
@@ -54,8 +57,8 @@ std::string inCapitals(std::string text) {
 
 }  // namespace
 
-InputResult fieldInputLine(Console& console, const Selection& selection, KeyCode firstKey) {
-    TextScreen& screen = console.screen;
+InputResult fieldInputLine(EditorState& state, const Selection& selection, KeyCode firstKey) {
+    TextScreen& screen = state.console.screen;
     const FieldEntry& entry = fieldEntry(selection.field);
     const std::uint8_t row = fieldRow(selection.function, selection.field);
     showPrompt(screen);
@@ -65,9 +68,10 @@ InputResult fieldInputLine(Console& console, const Selection& selection, KeyCode
     do {
         // One blank, then the buffer: exactly the field's width.
         writeAt(screen, entry.column, row, " " + buffer, kInputColours);
-        key = readKey(console);
-        if (!isEndKey(key)) {
-            enterCharacter(buffer, key);
+        key = readKeyClearingMessage(state);
+        if (!isEndKey(key) && !enterCharacter(buffer, key)) {
+            showMessage(state, fullInputMessage(buffer.size()));
+            consoleWrite(screen, "\a");
         }
     } while (!isEndKey(key));
     restoreStatusRow(screen);

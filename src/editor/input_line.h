@@ -20,7 +20,8 @@ struct InputResult {
 };
 
 // Opens the line on the selected field with firstKey, one of the StartKeys, as its first
-// character, and takes keys until one of the EndKeys.
-InputResult fieldInputLine(Console& console, const Selection& selection, KeyCode firstKey);
+// character, and takes keys until one of the EndKeys. A character that no longer fits is
+// dropped, with one bell and a message.
+InputResult fieldInputLine(EditorState& state, const Selection& selection, KeyCode firstKey);
 
 }  // namespace quolivar

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <csignal>
@@ -38,6 +39,12 @@ class DriverTest : public ::testing::Test {
         return status;
     }
     const TextScreen& atWait(std::size_t n) const { return editor.keyboard.screensAtWaits.at(n); }
+
+    std::string messageAt(std::size_t wait) const { return textAt(atWait(wait), 14, 24, 65); }
+    static std::string padded(std::string text) {
+        text.resize(65, ' ');
+        return text;
+    }
 
     TemporaryDirectory temporary{"quolivar-driver"};
     const fs::path directory = temporary.path();
@@ -212,6 +219,110 @@ TEST_F(DriverTest, OnlyASuccessfulSaveOutlastsASignal) {
     EXPECT_EQ(seenAfterFailure, 1);
     EXPECT_EQ(seenAfterSave, 1);
     EXPECT_TRUE(fs::exists(file));
+}
+
+TEST_F(DriverTest, TheFirstFormTellsWhatBecameOfTheFile) {
+    struct StartCase {
+        const char* name;
+        std::function<void()> prepare;
+        std::string message;  // empty: none
+    };
+    const StartCase cases[] = {
+        {"missing", [] {}, "Datei nicht gefunden - Vorgaben gezeigt"},
+        {"short", [&] { writeFileBytes(file, std::vector<std::uint8_t>(100, 1)); },
+         "Datei zu kurz (100 von 885 Bytes) - Vorgaben gezeigt"},
+        {"empty", [&] { writeFileBytes(file, {}); },
+         "Datei zu kurz (0 von 885 Bytes) - Vorgaben gezeigt"},
+        {"a directory", [&] { fs::create_directory(file); },
+         "Datei nicht lesbar: Name geh\224rt einem Verzeichnis - Vorgaben"},
+        {"a FIFO", [&] { ::mkfifo(file.c_str(), 0600); },
+         "Datei nicht lesbar: keine gew\224hnliche Datei (FIFO) - Vorgaben"},
+        {"loaded", [&] { writeFileBytes(file, someRecordBytes()); }, ""},
+    };
+    for (const StartCase& c : cases) {
+        fs::remove(file);
+        c.prepare();
+        InMemoryEditor fresh;
+        fresh.keyboard.press({kKeyEsc, kKeyEsc});
+        EXPECT_EQ(runEditor(fresh.console, file), 0);
+
+        EXPECT_EQ(fresh.display.bells, c.message.empty() ? 0 : 20) << c.name;
+        const std::vector<TextScreen>& waits = fresh.keyboard.screensAtWaits;
+        EXPECT_EQ(textAt(waits.at(0), 14, 24, 65), padded(c.message)) << c.name;
+        EXPECT_TRUE(paintedAs(waits.at(0), 14, 24, 65, 62)) << c.name;
+        // Gone with the first key: beside the save question's middle line the row is blank.
+        EXPECT_EQ(textAt(waits.at(1), 14, 24, 10) + textAt(waits.at(1), 58, 24, 21),
+                  std::string(31, ' '))
+            << c.name;
+    }
+}
+
+TEST_F(DriverTest, AFileChangedMeanwhileIsReplacedOnlyWhenTheUserSaysSo) {
+    const std::vector<std::uint8_t> theirs(kRecordSize, 0x42);
+    for (KeyCode answer : {KeyCode{'N'}, kKeyEsc, KeyCode{'j'}}) {
+        writeFileBytes(file, someRecordBytes());
+        InMemoryEditor fresh;
+        fresh.keyboard.type("7");
+        fresh.keyboard.press({kKeyEnter, kKeyEsc, 'J', answer});
+        // Waits: "7", Enter, Esc, J; someone writes the file while the question stands.
+        fresh.keyboard.actionsAtWaits[3] = [&] { writeFileBytes(file, theirs); };
+        const bool saves = answer == 'j';
+        if (!saves) {
+            fresh.keyboard.press({kKeyEsc, kKeyEsc});
+        }
+        EXPECT_EQ(runEditor(fresh.console, file), 0);
+        EXPECT_TRUE(fresh.keyboard.finished());
+
+        const TextScreen& question = fresh.keyboard.screensAtWaits.at(4);
+        EXPECT_EQ(textAt(question, 24, 23, 34), "Datei wurde inzwischen ge\204ndert - ");
+        EXPECT_EQ(textAt(question, 24, 24, 34), "trotzdem speichern? (J/N)" + std::string(9, ' '));
+        EXPECT_EQ(textAt(question, 24, 25, 34), std::string(34, ' '));
+        EXPECT_TRUE(paintedAs(question, 24, 23, 34, 62));
+        if (saves) {
+            DefinitionsRecord expected;
+            const std::vector<std::uint8_t> original = someRecordBytes();
+            std::copy(original.begin(), original.end(), expected.bytes.begin());
+            setTerm(expected, 6, "7");
+            EXPECT_EQ(fileBytes(file),
+                      std::vector<std::uint8_t>(expected.bytes.begin(), expected.bytes.end()));
+        } else {
+            // Back on the form with the edit; theirs is kept.
+            EXPECT_EQ(textAt(fresh.keyboard.screensAtWaits.at(5), 2, 7, 3), " 7 ") << int(answer);
+            EXPECT_EQ(fileBytes(file), theirs) << int(answer);
+        }
+    }
+}
+
+TEST_F(DriverTest, AFileMissingAtTheStartThatExistsNowCountsAsChanged) {
+    editor.keyboard.press({kKeyEsc, 'J', 'J'});
+    editor.keyboard.actionsAtWaits[1] = [&] { writeFileBytes(file, {1, 2, 3}); };
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(textAt(atWait(2), 24, 23, 31), "Datei wurde inzwischen ge\204ndert");
+    EXPECT_EQ(fileBytes(file).size(), kRecordSize);
+}
+
+TEST_F(DriverTest, TwoEditorsOnOneFileNoLongerDropTheFirstOnesEditsUnasked) {
+    writeFileBytes(file, someRecordBytes());
+    // The first editor changes f6's term and waits at its save question ...
+    editor.keyboard.type("7");
+    editor.keyboard.press({kKeyEnter, kKeyEsc, 'J', 'N', kKeyEsc, kKeyEsc});
+    // ... while a second one, started on the same file, changes f7's and saves.
+    editor.keyboard.actionsAtWaits[3] = [&] {
+        InMemoryEditor second;
+        second.keyboard.press({kKeyDown});
+        second.keyboard.type("8");
+        second.keyboard.press({kKeyEnter, kKeyEsc, 'J'});
+        EXPECT_EQ(runEditor(second.console, file), 0);
+    };
+    EXPECT_EQ(run(), 0);
+
+    EXPECT_EQ(textAt(atWait(4), 24, 23, 31), "Datei wurde inzwischen ge\204ndert");
+    DefinitionsRecord onDisk;
+    const std::vector<std::uint8_t> bytes = fileBytes(file);
+    ASSERT_EQ(bytes.size(), kRecordSize);
+    std::copy(bytes.begin(), bytes.end(), onDisk.bytes.begin());
+    EXPECT_EQ(term(onDisk, 7), "8");
+    EXPECT_NE(term(onDisk, 6), "7");
 }
 
 }  // namespace

@@ -172,16 +172,48 @@ TEST_F(FieldLoopTest, InvalidStoredTermWarnsAtEveryKeyOnItsField) {
     EXPECT_EQ(tonesOf(editor.speaker), twice);
 }
 
+TEST_F(FieldLoopTest, ACommittedFieldsRowIsDrawnAgainAsTheBlockDrawingDrawsIt) {
+    editor.keyboard.press({kKeyRight});
+    editor.keyboard.type("12345");
+    editor.keyboard.press({kKeyEnter});
+    editor.keyboard.type("9");
+    editor.keyboard.press({kKeyEnter, kKeyEsc});
+    run();
+
+    const std::vector<TextScreen>& waits = editor.keyboard.screensAtWaits;
+    // "12345.000" runs into the gap after A, and B, drawn after it, reads right.
+    const TextScreen& afterLong = waits.at(7);
+    EXPECT_EQ(textAt(afterLong, 41, 7, 13), "12345.0 1.000");
+    EXPECT_EQ(textAt(afterLong, 55, 7, 6), " 1.000");
+    // A shorter text leaves nothing of the longer one: the gap is cleared again.
+    const TextScreen& afterShort = waits.back();
+    EXPECT_EQ(textAt(afterShort, 41, 7, 13), " 9.000  1.000");
+    EXPECT_EQ(attributeAt(afterShort, 47, 7), attributeAt(afterShort, 1, 7));
+}
+
+TEST_F(FieldLoopTest, AStoredTermOfFortyCharactersLeavesTheNextFieldItsOwnText) {
+    const std::string forty = "X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*11";
+    setTerm(editor.state.record, 6, forty);
+    setParameterDefault(editor.state.record, 6, 1, parseReal("-2.5").value);
+    SetUp();
+    editor.keyboard.press({kKeyEnter, kKeyEsc});
+    run();
+
+    // Characters 37 and 38 stand in the gap; field 2 shows A, not the term's last two.
+    EXPECT_EQ(textAt(editor.screen(), 39, 7, 8), "X*-2.500");
+    EXPECT_TRUE(tonesOf(editor.speaker).empty());
+}
+
 struct IntegerCase {
     const char* typed;
     bool accepted;
     std::uint16_t stored;  // when accepted
-    const char* shown;     // right after the commit of the typed text
+    const char* shown;     // from the field on, right after the commit of the typed text
 };
 
 TEST_F(FieldLoopTest, IntegerFieldsStoreSixteenBitsAndRefuseWhatTheyCannotHold) {
     const IntegerCase cases[] = {
-        {"1E3", true, 1000, "1000"}, {"-5", true, 65531, "  -5"}, {"4E4", true, 40000, "-25536"},
+        {"1E3", true, 1000, "1000"}, {"-5", true, 65531, "  -5"}, {"4E4", true, 40000, "-2553  35"},
         {"1.5", true, 2, "   2"},    {"0.4", true, 0, "   0"},    {"7E4", false, 0, "  50"},
         {"9E9", false, 0, "  50"},   {"-", false, 0, "  50"},     {"A", false, 0, "  50"},
         {"1\b", false, 0, "  50"},

@@ -127,21 +127,27 @@ TEST(FormTest, HelpIsHiddenByColourOnlyAndShorterHelpLeavesNothingVisible) {
     EXPECT_TRUE(paintedAs(screen, 19, 23, 60, kHidden));  // field 1 has no second line
 }
 
-TEST(FormTest, FieldValuesArePaddedToTheFieldAndHighlightingKeepsTheCharacters) {
+TEST(FormTest, ARowDrawnAgainLooksAsOnAClearedScreenWithTheNewText) {
     InMemoryEditor editor;
     TextScreen& screen = editor.console.screen;
-    drawFunctionBlock(screen, editor.state.record, 6);
+    const DefinitionsRecord& record = editor.state.record;
+    drawFunctionBlock(screen, record, 6);
     highlightField(screen, 1, 7);
     EXPECT_TRUE(paintedAs(screen, 2, 7, 37, 110));
-    EXPECT_EQ(textAt(screen, 3, 7, 5), "A*SIN");
+    EXPECT_EQ(textAt(screen, 3, 7, 5), "A*SIN");  // highlighting keeps the characters
 
-    showFieldValue(screen, 1, 7, " X*X");
+    writeText(screen, cellIndex(39, 7), "stale", 0x5E);  // an old text over fields 1 and 2
+    redrawFieldRow(screen, record, 6, 1, " X*X");
     EXPECT_EQ(textAt(screen, 2, 7, 37), " X*X" + std::string(33, ' '));
     EXPECT_TRUE(paintedAs(screen, 2, 7, 37, kAtRest));
+    EXPECT_EQ(textAt(screen, 39, 7, 8), "   1.000");
+    EXPECT_EQ(attributeAt(screen, 39, 7), attributeAt(screen, 1, 7));  // cleared between fields
 
-    showFieldValue(screen, 6, 7, "-25536");
-    EXPECT_EQ(textAt(screen, 70, 7, 6), "-25536");
-    EXPECT_TRUE(paintedAs(screen, 70, 7, 6, kAtRest));
+    // A text longer than its field runs on only until the next field's text.
+    redrawFieldRow(screen, record, 6, 6, "-25536");
+    EXPECT_EQ(textAt(screen, 70, 7, 9), "-2553  35");
+    EXPECT_TRUE(paintedAs(screen, 70, 7, 9, kAtRest));
+    EXPECT_EQ(textAt(screen, 2, 7, 23), " A*SIN(B*SQR(SIN(C*X)))");  // from the record
 }
 
 }  // namespace

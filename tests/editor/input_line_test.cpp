@@ -23,7 +23,7 @@ TEST_P(InputLineTest, CollectsCharactersIntoTheFirstBlank) {
     for (std::size_t i = 1; i < input.keys.size(); ++i) {
         editor.keyboard.press({input.keys[i]});
     }
-    const InputResult result = fieldInputLine(editor.console, {7, input.field}, input.keys.front());
+    const InputResult result = fieldInputLine(editor.state, {7, input.field}, input.keys.front());
     EXPECT_EQ(result.text, input.result);
     EXPECT_EQ(result.endKey, input.endKey);
     EXPECT_TRUE(editor.keyboard.finished());
@@ -54,7 +54,7 @@ TEST(InputLineScreenTest, ShowsInputAndPromptWhileOpenAndRestoresTheStatusRow) {
     writeStatusLine(editor.console.screen);
     editor.keyboard.press({'2', 13});
 
-    EXPECT_EQ(fieldInputLine(editor.console, {7, 9}, '1').text, "12   ");
+    EXPECT_EQ(fieldInputLine(editor.state, {7, 9}, '1').text, "12   ");
     ASSERT_EQ(editor.keyboard.screensAtWaits.size(), 2u);
     // At the second key: both characters in the field, the prompt over the status line.
     const TextScreen& open = editor.keyboard.screensAtWaits[1];

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -60,6 +62,9 @@ class ScriptedKeyboard : public Keyboard {
             screensAtWaits.push_back(display->shown);
             pageUpAtWaits.push_back(display->pageUp);
         }
+        if (const auto action = actionsAtWaits.find(waits_++); action != actionsAtWaits.end()) {
+            action->second();
+        }
         const KeyCode key = keys_.front();
         keys_.pop_front();
         return key;
@@ -69,9 +74,12 @@ class ScriptedKeyboard : public Keyboard {
     const RecordingDisplay* display = nullptr;
     std::vector<TextScreen> screensAtWaits;
     std::vector<bool> pageUpAtWaits;
+    // Run while the program waits for its n-th key (from 0), as a user would act meanwhile.
+    std::map<std::size_t, std::function<void()>> actionsAtWaits;
 
   private:
     std::deque<KeyCode> keys_;
+    std::size_t waits_ = 0;
 };
 
 // A Speaker that only records into a SpeakerModel.

@@ -1,0 +1,137 @@
+#include "editor/message_row.h"
+
+#include <algorithm>
+
+#include "definitions/system_error_text.h"
+#include "editor/form.h"
+#include "termcompiler/term_check.h"
+
+namespace quolivar {
+
+namespace {
+
+// The texts are code page 437 in octal escapes, which a following letter cannot extend:
+// \201 is u-umlaut, \204 a-umlaut, \224 o-umlaut, \341 sharp s.
+
+constexpr int kMessageRow = 24;
+constexpr int kMessageColumn = 14;
+// Yellow on black stands out from the row's cyan also where a terminal without colours shows
+// the coloured backgrounds reversed.
+constexpr ColourPair kMarkColours{14, 0};
+
+constexpr std::string_view kPresetsShown = " - Vorgaben gezeigt";
+constexpr std::string_view kPresetsShownShort = " - Vorgaben";
+
+std::string_view withoutTrailingBlanks(std::string_view text) {
+    const std::size_t last = text.find_last_not_of(' ');
+    return text.substr(0, last == std::string_view::npos ? 0 : last + 1);
+}
+
+std::string atPosition(std::string_view what, std::size_t position) {
+    return std::string(what) + ", Stelle " + std::to_string(position) + ": ";
+}
+
+// The prefix, then as much of text as fits, with the cell of position (from 1; one past the
+// end for a text that ended too early) among the cells shown and set apart.
+Message withExcerpt(std::string prefix, std::string_view text, std::size_t position) {
+    const std::size_t room = kMessageWidth - std::min(prefix.size(), kMessageWidth - 1);
+    const std::size_t marked = std::min(position - 1, text.size());
+    const std::size_t cells = text.size() + 1;  // the blank behind the text included
+    std::size_t start = 0;
+    if (cells > room) {
+        start = std::min(marked - std::min(marked, room / 2), cells - room);
+    }
+    Message message{std::move(prefix), std::nullopt};
+    message.marked = message.text.size() + marked - start;
+    message.text += text.substr(start, room);
+    return message;
+}
+
+// parseReal stops just behind a whole text when it ended too early (after a sign, the
+// exponent's letter or sign, or "$") or when the number it holds is out of range.
+bool endedTooEarly(std::string_view number) {
+    return number.empty() ||
+           std::string_view("Ee+-$").find(number.back()) != std::string_view::npos;
+}
+
+}  // namespace
+
+Message termMessage(const TermVerdict& verdict, TermSource source) {
+    std::string prefix = source == TermSource::stored ? "Gespeicherter Term: " : "";
+    prefix += atPosition(compileErrorWords(verdict.compiled.error()), verdict.errorPosition);
+    return withExcerpt(std::move(prefix), verdict.term, verdict.errorPosition);
+}
+
+Message numberMessage(const Verdict& verdict, std::string_view typed) {
+    const std::string_view number = withoutTrailingBlanks(typed);
+    if (verdict.refusal == Refusal::outOfRange) {
+        return {"Zahl au\341erhalb von " + std::to_string(kSmallestInteger) + " bis " +
+                    std::to_string(kLargestInteger) + ": " + std::string(number),
+                std::nullopt};
+    }
+    const std::size_t position = verdict.errorPosition;
+    if (position > number.size() && !endedTooEarly(number)) {
+        return {"Zahl au\341erhalb des Wertebereichs: " + std::string(number), std::nullopt};
+    }
+    std::string_view what = "ung\201ltige Zahl";
+    if (position > number.size()) {
+        what = "Zahl unvollst\204ndig";
+    } else if (number[position - 1] == ',') {
+        what = "Dezimalpunkt statt Komma";
+    }
+    return withExcerpt(atPosition(what, position), number, position);
+}
+
+Message fullInputMessage(std::size_t capacity) {
+    return {"h\224chstens " + std::to_string(capacity) + " Zeichen", std::nullopt};
+}
+
+std::optional<Message> startMessage(const LoadResult& load) {
+    std::string what;
+    switch (load.outcome) {
+        case LoadOutcome::loaded:
+            return std::nullopt;
+        case LoadOutcome::missing:
+            what = "Datei nicht gefunden";
+            break;
+        case LoadOutcome::tooShort:
+            what = "Datei zu kurz (" + std::to_string(load.bytesRead) + " von " +
+                   std::to_string(kRecordSize) + " Bytes)";
+            break;
+        case LoadOutcome::unreadable:
+            what = "Datei nicht lesbar: " + systemErrorText(load.error, Access::read);
+            break;
+    }
+    // The longest reason leaves room only for the short note.
+    const bool fits = what.size() + kPresetsShown.size() <= kMessageWidth;
+    what += fits ? kPresetsShown : kPresetsShownShort;
+    return Message{std::move(what), std::nullopt};
+}
+
+void showMessage(EditorState& state, const Message& message) {
+    TextScreen& screen = state.console.screen;
+    std::string row = message.text;
+    row.resize(kMessageWidth, ' ');
+    writeAt(screen, kMessageColumn, kMessageRow, row, kHelpColours);
+    if (message.marked && *message.marked < kMessageWidth) {
+        paintAt(screen, kMessageColumn + static_cast<int>(*message.marked), kMessageRow, 1,
+                kMarkColours);
+    }
+    state.messageShown = true;
+}
+
+void clearMessage(EditorState& state) {
+    if (state.messageShown) {
+        writeAt(state.console.screen, kMessageColumn, kMessageRow, std::string(kMessageWidth, ' '),
+                kHelpColours);
+        state.messageShown = false;
+    }
+}
+
+KeyCode readKeyClearingMessage(EditorState& state) {
+    const KeyCode key = readKey(state.console);
+    clearMessage(state);
+    return key;
+}
+
+}  // namespace quolivar

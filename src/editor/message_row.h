@@ -1,0 +1,47 @@
+// The message row under the form: after a refused entry, a character dropped from a full
+// input line or a start without a usable file, one German line says what happened and where,
+// counted in the user's own typed text. It stays until the next key is read.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "definitions/definitions_file.h"
+#include "editor/commit_rules.h"
+#include "editor/editor_state.h"
+
+namespace quolivar {
+
+// Row 24, columns 14 to 78: the form never writes there; the save question covers its middle.
+inline constexpr std::size_t kMessageWidth = 65;
+
+struct Message {
+    std::string text;  // code page 437, at most kMessageWidth characters
+    // The cell set apart, from 0: the character at an error, or the blank just behind the
+    // text when it ended too early.
+    std::optional<std::size_t> marked;
+};
+
+// Where a refused term came from: typed into the field, or already stored (from the file).
+enum class TermSource { typed, stored };
+
+// A refused term: the compiler's words, the position in the term, and as much of the term as
+// fits, the character at the error set apart.
+Message termMessage(const TermVerdict& verdict, TermSource source);
+// A refused number: where the typed text stops being one, a decimal comma named as such; out
+// of range, the range.
+Message numberMessage(const Verdict& verdict, std::string_view typed);
+// A character dropped because the input line holds no more.
+Message fullInputMessage(std::size_t capacity);
+// Which way the file could not be used, and that the presets are shown; none after a load.
+std::optional<Message> startMessage(const LoadResult& load);
+
+void showMessage(EditorState& state, const Message& message);
+// Cyan blanks again, if a message is shown.
+void clearMessage(EditorState& state);
+// Waits for a key; a message shown goes once the key is there.
+KeyCode readKeyClearingMessage(EditorState& state);
+
+}  // namespace quolivar

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/field_loop.h"
+#include "editor/form.h"
+#include "editor_harness.h"
+
+namespace quolivar::testing {
+namespace {
+
+constexpr TextAttribute kMessage = 0x3E;  // yellow on cyan
+constexpr TextAttribute kMark = 0x0E;     // yellow on black
+
+std::string messageRow(const TextScreen& screen) {
+    return textAt(screen, 14, 24, 65);
+}
+
+std::string blanks(std::size_t count) {
+    return std::string(count, ' ');
+}
+
+// Every row but the message row, cells and colours.
+bool sameOutsideMessageRow(const TextScreen& a, const TextScreen& b) {
+    for (int row = 1; row <= kScreenRows; ++row) {
+        for (int column = 1; row != 24 && column <= kScreenColumns; ++column) {
+            if (textAt(a, column, row, 1) != textAt(b, column, row, 1) ||
+                attributeAt(a, column, row) != attributeAt(b, column, row)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// On the preset form: to the field of f6, the text typed into its input line, which the end
+// key ends, then Esc on the form.
+std::unique_ptr<InMemoryEditor> enterOnPresetForm(int field, std::string_view typed, KeyCode end) {
+    auto editor = std::make_unique<InMemoryEditor>();
+    for (int function = 6; function <= 10; ++function) {
+        drawFunctionBlock(editor->console.screen, editor->state.record, function);
+    }
+    for (int step = 1; step < field; ++step) {
+        editor->keyboard.press({kKeyRight});
+    }
+    editor->keyboard.type(typed);
+    editor->keyboard.press({end, kKeyEsc});
+    editFields(editor->state);
+    EXPECT_TRUE(editor->keyboard.finished());
+    return editor;
+}
+
+struct RefusalCase {
+    int field;
+    const char* typed;
+    std::string message;
+    const char* marked;  // the message from the cell set apart to its end; nullptr: none
+};
+
+TEST(MessageRowTest, ARefusedEntrySaysWhyAndWhereUntilTheNextKey) {
+    const std::string longTerm = "(X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X";  // 36, no ")"
+    const RefusalCase cases[] = {
+        {1, "(X", "schlie\341ende Klammer fehlt, Stelle 3: (X", ""},
+        {1, "X)", "schlie\341ende Klammer zu viel, Stelle 2: X)", ")"},
+        {1, "2(X)", "Operator erwartet, Stelle 2: 2(X)", "(X)"},
+        {1, "A*Q", "unbekannter Name, Stelle 4: A*Q", ""},
+        {1, "X+", "Operand fehlt, Stelle 3: X+", ""},
+        {1, "2E", "ung\201ltige Zahl, Stelle 1: 2E", "2E"},
+        // Only the end of a long term fits; the blank where ")" is missing is set apart.
+        {1, longTerm.c_str(), "schlie\341ende Klammer fehlt, Stelle 37: " + longTerm.substr(10),
+         ""},
+        {2, "0,5", "Dezimalpunkt statt Komma, Stelle 2: 0,5", ",5"},
+        {2, "1..2", "ung\201ltige Zahl, Stelle 3: 1..2", ".2"},
+        {2, "1\b", "ung\201ltige Zahl, Stelle 2: 1\b", "\b"},
+        {2, "1E", "Zahl unvollst\204ndig, Stelle 3: 1E", ""},
+        {2, "-", "Zahl unvollst\204ndig, Stelle 2: -", ""},
+        {2, "1E39", "Zahl au\341erhalb des Wertebereichs: 1E39", nullptr},
+        {6, "1,5", "Dezimalpunkt statt Komma, Stelle 2: 1,5", ",5"},
+        {6, "7E4", "Zahl au\341erhalb von -32768 bis 65535: 7E4", nullptr},
+        {6, "9E9", "Zahl au\341erhalb von -32768 bis 65535: 9E9", nullptr},
+    };
+    for (const RefusalCase& c : cases) {
+        const auto refused = enterOnPresetForm(c.field, c.typed, kKeyEnter);
+        // The same input revoked shows what the form is to show outside the message row.
+        const auto revoked = enterOnPresetForm(c.field, c.typed, kKeyEsc);
+        InMemoryEditor& fresh = *refused;
+        const TextScreen& after = fresh.keyboard.screensAtWaits.back();
+        const TextScreen& before = revoked->keyboard.screensAtWaits.back();
+        ASSERT_LE(c.message.size(), 65u) << c.typed;
+        EXPECT_EQ(messageRow(after), c.message + blanks(65 - c.message.size())) << c.typed;
+        const int markedColumn =
+            c.marked ? 14 + static_cast<int>(c.message.size() - std::strlen(c.marked)) : 0;
+        for (int column = 14; column <= 78; ++column) {
+            EXPECT_EQ(attributeAt(after, column, 24), column == markedColumn ? kMark : kMessage)
+                << c.typed << " column " << column;
+        }
+        EXPECT_TRUE(sameOutsideMessageRow(after, before)) << c.typed;
+        EXPECT_EQ(tonesOf(fresh.speaker), errorTune()) << c.typed;
+        // Esc, the next key, cleared it.
+        EXPECT_EQ(messageRow(fresh.screen()), blanks(65)) << c.typed;
+        EXPECT_TRUE(paintedAs(fresh.screen(), 14, 24, 65, kMessage)) << c.typed;
+    }
+}
+
+TEST(MessageRowTest, AStoredTermThatFailsIsToldAsTheStoredOneAtEveryKeyOnIt) {
+    InMemoryEditor editor;
+    setTerm(editor.state.record, 6, "(X");
+    editor.keyboard.press({kKeyEnter, kKeyRight, kKeyEsc});
+    editFields(editor.state);
+
+    const std::string message = "Gespeicherter Term: schlie\341ende Klammer fehlt, Stelle 3: (X";
+    const TextScreen& afterEnter = editor.keyboard.screensAtWaits[1];
+    EXPECT_EQ(messageRow(afterEnter), message + blanks(65 - message.size()));
+    EXPECT_EQ(attributeAt(afterEnter, 14 + int(message.size()), 24), kMark);
+    // Moving away commits it once more, and the message stands again.
+    EXPECT_EQ(messageRow(editor.keyboard.screensAtWaits[2]), messageRow(afterEnter));
+}
+
+TEST(MessageRowTest, ACharacterDroppedFromAFullInputLineRingsOnceAndSaysTheCapacity) {
+    struct FullCase {
+        int field;
+        std::size_t capacity;
+    };
+    for (const FullCase c : {FullCase{1, 36}, FullCase{2, 5}, FullCase{6, 3}}) {
+        // One character too many, then one more.
+        const auto editor =
+            enterOnPresetForm(c.field, std::string(c.capacity + 1, '1') + "2", kKeyEnter);
+
+        const std::vector<TextScreen>& waits = editor->keyboard.screensAtWaits;
+        const std::string message = "h\224chstens " + std::to_string(c.capacity) + " Zeichen";
+        const std::size_t afterDrop = static_cast<std::size_t>(c.field) + c.capacity;
+        EXPECT_EQ(messageRow(waits.at(afterDrop - 1)), blanks(65)) << c.field;
+        for (std::size_t wait : {afterDrop, afterDrop + 1}) {
+            EXPECT_EQ(messageRow(waits.at(wait)), message + blanks(65 - message.size())) << c.field;
+        }
+        EXPECT_EQ(editor->display.bells, 2) << c.field;
+        // The input line itself went on as always: the buffer stayed full of ones.
+        const FieldEntry& entry = fieldEntry(c.field);
+        EXPECT_EQ(textAt(waits.at(afterDrop + 1), entry.column + 1, 7, int(c.capacity)),
+                  std::string(c.capacity, '1'))
+            << c.field;
+        EXPECT_EQ(messageRow(editor->screen()), blanks(65)) << c.field;
+        EXPECT_TRUE(paintedAs(editor->screen(), 14, 24, 65, kMessage)) << c.field;
+    }
+}
+
+}  // namespace
+}  // namespace quolivar::testing
