@@ -1,4 +1,6 @@
-// quolivar: the form editor for "mirelvax.def" in the current directory.
+// quolivar [FILE]: the form editor for a definitions file, "mirelvax.def" in the current
+// directory unless FILE names another.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -16,18 +18,80 @@
 
 namespace {
 
-constexpr std::string_view kUsage = "Aufruf: quolivar [--help | --version]\n";
+// UTF-8, for the terminal the program was started from.
+constexpr std::string_view kUsage = "Aufruf: quolivar [-h | --help | --version] [--] [DATEI]\n";
 constexpr std::string_view kHelp =
-    "Bearbeitet die Definitionsdatei \"mirelvax.def\" im aktuellen Verzeichnis:\n"
-    "Terme und Voreinstellungen der Funktionen f6(x) bis f10(x).\n"
+    "Bearbeitet die Definitionsdatei DATEI, ohne Angabe \"mirelvax.def\" im aktuellen\n"
+    "Verzeichnis: Terme und Voreinstellungen der Funktionen f6(x) bis f10(x).\n"
     "\n"
-    "  Cursortasten  Feld w\xc3\xa4hlen\n"
-    "  Enter         Eingabe best\xc3\xa4tigen\n"
-    "  Esc           Eingabe widerrufen, auf dem Formular: Ende mit Speicherfrage\n"
-    "  Strg-C        sofort beenden, ohne zu speichern\n";
+    "  Cursortasten     Feld w\xc3\xa4hlen (auch Strg+E, Strg+X, Strg+S, Strg+D)\n"
+    "  ( ) - 0-9 A-D F X  Eingabe beginnen\n"
+    "  Enter            Eingabe best\xc3\xa4tigen\n"
+    "  Esc              Eingabe widerrufen, auf dem Formular: Ende mit Speicherfrage\n"
+    "  F1               Hilfe zu Tasten, Termen und Datei\n"
+    "  F2               Vorschau des Graphen\n"
+    "  J, N, Esc        an der Speicherfrage: speichern, weiter, verwerfen\n"
+    "  Strg-C           sofort beenden, ohne zu speichern\n"
+    "\n"
+    "Nach SIGHUP oder SIGTERM stehen ungespeicherte \xc3\x84nderungen in DATEI.save.\n"
+    "Status: 0 nach der Speicherfrage, 1 kein Start m\xc3\xb6glich, 2 falscher Aufruf,\n"
+    "255 nach Strg-C, 128 + n nach Signal n.\n";
+
+constexpr int kUsageStatus = 2;
+
+enum class Action { edit, help, version, refuse };
+
+struct Arguments {
+    Action action = Action::edit;
+    std::filesystem::path file = quolivar::kDefinitionsFileName;
+    std::string refusal;  // why the arguments are refused, a line for standard error
+};
+
+Arguments refused(std::string why) {
+    return {Action::refuse, {}, "quolivar: " + std::move(why) + "\n"};
+}
+
+// Options first; "--" ends them, so that FILE may begin with "-".
+Arguments parseArguments(int argc, char** argv) {
+    Arguments arguments;
+    bool optionsEnded = false;
+    bool fileGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && (argument == "-h" || argument == "--help")) {
+            return {Action::help, {}, {}};
+        } else if (!optionsEnded && argument == "--version") {
+            return {Action::version, {}, {}};
+        } else if (!optionsEnded && argument.size() > 1 && argument.front() == '-') {
+            return refused("unbekannte Option \"" + std::string(argument) + "\"");
+        } else if (argument.empty()) {
+            return refused("leerer Dateiname");
+        } else if (fileGiven) {
+            return refused("nur eine Datei, nicht auch \"" + std::string(argument) + "\"");
+        } else {
+            arguments.file = argument;
+            fileGiven = true;
+        }
+    }
+    return arguments;
+}
 
 void print(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+// A text the user asked for that did not arrive (a full disk, a closed pipe) is a failure.
+int printed(std::string_view text) {
+    print(stdout, text);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        const int error = errno;
+        print(stderr, "quolivar: Ausgabe nicht m\xc3\xb6glich: " +
+                          quolivar::utf8FromCp437(quolivar::systemErrorText(error)) + "\n");
+        return 1;
+    }
+    return 0;
 }
 
 std::string selfTestFailure(const quolivar::SelfTestResult& result) {
@@ -43,18 +107,18 @@ std::string selfTestFailure(const quolivar::SelfTestResult& result) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::string_view(argv[1]) == "--help") {
-        print(stdout, kUsage);
-        print(stdout, kHelp);
-        return 0;
-    }
-    if (argc == 2 && std::string_view(argv[1]) == "--version") {
-        print(stdout, "quolivar " QUOLIVAR_VERSION "\n");
-        return 0;
-    }
-    if (argc != 1) {
-        print(stderr, kUsage);
-        return 2;
+    const Arguments arguments = parseArguments(argc, argv);
+    switch (arguments.action) {
+        case Action::help:
+            return printed(std::string(kUsage) + std::string(kHelp));
+        case Action::version:
+            return printed("quolivar " QUOLIVAR_VERSION "\n");
+        case Action::refuse:
+            print(stderr, arguments.refusal);
+            print(stderr, kUsage);
+            return kUsageStatus;
+        case Action::edit:
+            break;
     }
     const quolivar::SelfTestResult selfTest = quolivar::checkOwnExecutable();
     if (selfTest.outcome != quolivar::SelfTestOutcome::intact) {
@@ -74,7 +138,7 @@ int main(int argc, char** argv) {
     }
     quolivar::Console console{
         {}, false, terminal->display(), terminal->keyboard(), terminal->speaker()};
-    const std::filesystem::path file = quolivar::kDefinitionsFileName;
+    const std::filesystem::path& file = arguments.file;
     const quolivar::RecordWatch keepEditsOnHangUp{
         [&file](const quolivar::DefinitionsRecord& live,
                 const quolivar::DefinitionsRecord& loaded) {

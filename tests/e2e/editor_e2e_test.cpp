@@ -51,14 +51,17 @@ void answerQuestion(PtySession& session, std::string_view key) {
 
 class EditorE2eTest : public ::testing::Test {
   protected:
-    // The editor in the temporary directory, running as `prefix` says (e.g. another user).
+    // The editor in the temporary directory, running as `prefix` says (e.g. another user), with
+    // the environment and the arguments given.
     std::unique_ptr<PtySession> start(
         std::vector<std::string> prefix = {},
-        std::vector<std::pair<std::string, std::string>> environment = {}) {
+        std::vector<std::pair<std::string, std::string>> environment = {},
+        const std::vector<std::string>& arguments = {}) {
         SessionOptions options;
         options.command = std::move(prefix);
         options.environment = std::move(environment);
         options.command.push_back(QUOLIVAR_EDITOR);
+        options.command.insert(options.command.end(), arguments.begin(), arguments.end());
         options.workingDirectory = directory.string();
         auto session = std::make_unique<PtySession>(options);
         // The status line is drawn last, and f6's term field is highlighted when the field loop
@@ -290,6 +293,83 @@ TEST_F(EditorE2eTest, F1ShowsTheHelpOverTheFormAndAnyKeyBringsItBack) {
     session->sendKey("Esc");
     answerQuestion(*session, "Esc");
     expectEnd(*session, 0);
+}
+
+TEST_F(EditorE2eTest, ARefusedTermIsToldOnTheMessageRowWithTheErrorSetApart) {
+    auto session = start();
+    session->sendText("(x");
+    session->sendKey("Enter");
+    const std::string message = "schlie\u00dfende Klammer fehlt, Stelle 3: (X";
+    ASSERT_TRUE(session->waitForText(message)) << session->screenText();
+    ASSERT_TRUE(session->waitUntilStable());
+    expectShown(*session, {24, 14, message, kYellow, kCyan});
+    const ScreenCell marked = session->cell(23, 13 + 39);  // the blank where ")" is missing
+    EXPECT_EQ(marked.background, kBlack);
+    EXPECT_EQ(session->cell(23, 13 + 40).background, kCyan);
+    expectShown(*session, {7, 2, " A*SIN(B*SQR(SIN(C*X)))", kYellow, kBrown});
+
+    session->sendKey("Right");
+    ASSERT_TRUE(session->waitUntilStable());
+    EXPECT_EQ(session->rowText(23), std::string(80, ' '));
+    session->sendKey("Esc");
+    answerQuestion(*session, "Esc");
+    expectEnd(*session, 0);
+}
+
+TEST_F(EditorE2eTest, AFileArgumentInAnotherDirectoryIsEditedAndSavedThere) {
+    const fs::path elsewhere = directory / "elsewhere" / "deeper";
+    fs::create_directories(elsewhere);
+    const fs::path other = elsewhere / "funktionen.def";
+    writeFileBytes(other, someRecord());
+    auto session = start({}, {}, {"--", "elsewhere/deeper/funktionen.def"});
+    expectShown(*session, {13, 3, "X*X", kBlack, kLightGrey});  // that file's term of f8
+    EXPECT_EQ(session->rowText(23), std::string(80, ' '));      // loaded: nothing to tell
+    session->sendText("7");
+    session->sendKey("Enter");
+    session->sendKey("Esc");
+    answerQuestion(*session, "J");
+    expectEnd(*session, 0);
+
+    DefinitionsRecord expected;
+    const Bytes original = someRecord();
+    std::copy(original.begin(), original.end(), expected.bytes.begin());
+    setTerm(expected, 6, "7");
+    EXPECT_EQ(fileBytes(other), bytesOf(expected));
+    EXPECT_FALSE(fs::exists(file));  // nothing in the working directory
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1);
+}
+
+TEST_F(EditorE2eTest, AFileThatCouldNotBeReadIsNeverOverwritten) {
+    const Bytes original = someRecord();
+    writeFileBytes(file, original);
+    // Anyone may write the file and the folder, so only the refusal keeps the file.
+    fs::permissions(file,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
+    fs::permissions(directory, fs::perms::all);
+    std::vector<std::string> asUser;
+    if (geteuid() == 0) {
+        asUser = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+    }
+    auto session = start(asUser);
+    expectShown(*session, {24, 14, "Datei nicht lesbar: keine Leseberechtigung - Vorgaben gezeigt",
+                           kYellow, kCyan});
+    expectShown(*session, {7, 3, "A*SIN(B*SQR(SIN(C*X)))", kYellow, kBrown});  // the presets
+
+    session->sendText("7");
+    session->sendKey("Enter");
+    session->sendKey("Esc");
+    answerQuestion(*session, "J");
+    ASSERT_TRUE(session->waitForText("keine Leseberechtigung")) << session->screenText();
+    expectShown(*session, {23, 24, "Speichern fehlgeschlagen:", kYellow, kCyan});
+    expectShown(*session, {24, 24, "keine Leseberechtigung", kYellow, kCyan});
+    session->sendKey("Enter");
+    ASSERT_TRUE(session->waitUntilStable());
+    expectShown(*session, {7, 2, " 7 ", kYellow, kBrown});  // the edit, kept
+    session->sendKey("Esc");
+    answerQuestion(*session, "Esc");
+    expectEnd(*session, 0);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fileBytes(file), original);
 }
 
 TEST_F(EditorE2eTest, CtrlCEndsWith255AndWritesNothing) {

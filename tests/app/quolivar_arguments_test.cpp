@@ -1,0 +1,77 @@
+// The editor's command line, run before any terminal is needed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+
+namespace quolivar {
+namespace {
+
+constexpr std::string_view kUsage = "Aufruf: quolivar [-h | --help | --version] [--] [DATEI]\n";
+
+ProgramRun runEditor(std::vector<std::string> arguments, const RunOptions& options = {}) {
+    arguments.insert(arguments.begin(), QUOLIVAR_EDITOR_PATH);
+    return runProgram(arguments, {}, options);
+}
+
+TEST(QuolivarArguments, HelpNamesTheFileArgumentAndTheKeys) {
+    for (const char* help : {"--help", "-h"}) {
+        const ProgramRun run = runEditor({help});
+        EXPECT_EQ(run.status, 0) << help;
+        EXPECT_EQ(run.out.substr(0, kUsage.size()), kUsage) << help;
+        for (const char* named : {"DATEI", "mirelvax.def", "F1", "F2", "Vorschau des Graphen",
+                                  "Cursortasten", "Esc", "DATEI.save"}) {
+            EXPECT_NE(run.out.find(named), std::string::npos) << help << ": " << named;
+        }
+        EXPECT_EQ(run.err, "") << help;
+    }
+    EXPECT_EQ(runEditor({"--version"}).out, "quolivar " QUOLIVAR_VERSION "\n");
+}
+
+TEST(QuolivarArguments, WrongArgumentsAreRefusedWithTheUsageLine) {
+    struct Refused {
+        std::vector<std::string> arguments;
+        std::string why;
+    };
+    const Refused cases[] = {
+        {{"-x"}, "quolivar: unbekannte Option \"-x\"\n"},
+        {{"--hilfe"}, "quolivar: unbekannte Option \"--hilfe\"\n"},
+        {{"a.def", "-v"}, "quolivar: unbekannte Option \"-v\"\n"},
+        {{"a.def", "b.def"}, "quolivar: nur eine Datei, nicht auch \"b.def\"\n"},
+        {{"--", "a.def", "b.def"}, "quolivar: nur eine Datei, nicht auch \"b.def\"\n"},
+        {{""}, "quolivar: leerer Dateiname\n"},
+    };
+    for (const Refused& c : cases) {
+        const ProgramRun run = runEditor(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.why;
+        EXPECT_EQ(run.err, c.why + std::string(kUsage));
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(QuolivarArguments, AFileArgumentGoesOnToTheStart) {
+    // Without a terminal the start ends there, past the arguments; "--" lets a name begin
+    // with "-", and "-" alone is a name.
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"a.def"}, {"--", "-x"}, {"-"}, {"--", "--help"}}) {
+        const ProgramRun run = runEditor(arguments);
+        EXPECT_EQ(run.status, 1) << arguments.back();
+        EXPECT_NE(run.err.find("Kein Terminal"), std::string::npos) << run.err;
+    }
+}
+
+TEST(QuolivarArguments, AHelpThatCannotBeWrittenIsAFailure) {
+    RunOptions full;
+    full.outputFile = "/dev/full";
+    for (const char* asked : {"--help", "--version"}) {
+        const ProgramRun run = runEditor({asked}, full);
+        EXPECT_EQ(run.status, 1) << asked;
+        EXPECT_EQ(run.err, "quolivar: Ausgabe nicht m\xc3\xb6glich: Datentr\xc3\xa4ger voll\n")
+            << asked;
+    }
+}
+
+}  // namespace
+}  // namespace quolivar
