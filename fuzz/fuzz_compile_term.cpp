@@ -1,10 +1,12 @@
 // Any text of up to 255 bytes: the compiler must not crash, must end its code with END,
-// write nothing behind it, and give code that reads as postfix when it reports no error.
-// The same bytes as typed by a user get their error placed within the typed text.
+// write nothing behind it, give code that reads as postfix when it reports no error, and
+// agree with the plain reference compiler in every byte and result. The same bytes as typed
+// by a user get their error placed within the typed text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "termcompiler/code_listing.h"
@@ -12,6 +14,8 @@
 #include "termcompiler/term_check.h"
 #include "termcompiler/term_compiler.h"
 #include "termcompiler/term_normalisation.h"
+
+#include "reference_compiler.h"
 
 namespace {
 
@@ -81,6 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(result.errorCode == 0);
         requirePostfix(*code, length);
     }
+
+    const std::string term(reinterpret_cast<const char*>(data), size);
+    require(compiledOutcome(term) == referenceOutcome(term));
 
     CompiledCode typedCode;
     const TypedTermCheck check =

@@ -27,6 +27,7 @@
 #include "termcompiler/term_compiler.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "definitions/real48.h"
 #include "termcompiler/opcodes.h"
@@ -43,35 +44,57 @@ constexpr std::uint8_t kTooLongPosition = 255;
 // Room for everything but END, which always gets the last free byte.
 constexpr std::size_t kCodeRoom = CompiledCode{}.size() - 1;
 
+// Every emission can be charged to a character of its own in the term: an operator to its
+// character (or its word's first letter), NEG to its minus sign, a name's opcode to the
+// name's first letter, a constant to its first digit. Only a constant takes more than one
+// byte, seven, and the character in front of its first digit, if any, is no digit (an
+// operator, "(", a minus sign or a function name's last letter). So a term of n
+// characters gives at most 4n + 3 bytes of code, and up to this length they always fit.
+// Marked, such a term also stays within kMaxPreparedLength.
+constexpr std::size_t kRoomyTermLength = (kCodeRoom - 3) / 4;
+static_assert(kRoomyTermLength + kParameterMark.size() * ((kRoomyTermLength + 1) / 2) <=
+              kMaxPreparedLength);
+
 constexpr std::size_t kMaxNameLength = 6;
 
-struct Parser {
-    std::size_t textLength;               // of the prepared term
-    const NonBlankCharacters& nonBlanks;  // of that term: the characters read, blanks skipped
-    CompiledCode& code;                   // written from index 0
-    std::size_t entry = 0;                // of current in nonBlanks; above count beyond the end
-    char current = '\0';                  // capitalised; NUL beyond the end of the text
-    int parenDepth = 0;                   // parentheses opened and not yet closed
-    std::size_t codeLength = 0;           // bytes emitted, the index of the next one
-    // Bytes that may be emitted before END; 0 once something did not fit, so that nothing
-    // more is written and each emission tests one sum.
-    std::size_t codeLimit = kCodeRoom;
-    CompileResult result;
-};
+// Digit strings up to this length without fraction or exponent are integers below 2^30,
+// exact in a Real48.
+constexpr std::size_t kMaxSmallIntegerDigits = 9;
 
 // --- characters -------------------------------------------------------------------------
 
+// Character classes, from a table, so that a test is one look.
+enum CharacterClass : std::uint8_t {
+    kDigit = 1,
+    kNameCharacter = 2,
+    kMayFollowNumber = 4,  // NUL, ")" and the operators
+};
+
+constexpr auto kCharacterClasses = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (char c = '0'; c <= '9'; ++c) {
+        classes[static_cast<unsigned char>(c)] |= kDigit;
+    }
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        classes[static_cast<unsigned char>(c)] |= kNameCharacter;
+    }
+    classes['~'] |= kNameCharacter;
+    for (unsigned char c : std::string_view(")*+-/?\\^\0", 9)) {
+        classes[c] |= kMayFollowNumber;
+    }
+    return classes;
+}();
+
 bool isDigit(char c) {
-    return c >= '0' && c <= '9';
+    return (kCharacterClasses[static_cast<unsigned char>(c)] & kDigit) != 0;
 }
 
 bool isNameCharacter(char c) {
-    return (c >= 'A' && c <= 'Z') || c == '~';
+    return (kCharacterClasses[static_cast<unsigned char>(c)] & kNameCharacter) != 0;
 }
 
 bool mayFollowNumber(char c) {
-    constexpr std::string_view kFollowers = ")*+-/?\\^";
-    return c == '\0' || kFollowers.find(c) != std::string_view::npos;
+    return (kCharacterClasses[static_cast<unsigned char>(c)] & kMayFollowNumber) != 0;
 }
 
 // The opcode of a product operator, 0 for any other character.
@@ -90,54 +113,30 @@ std::uint8_t productOpcode(char c) {
     }
 }
 
-// The position of current in the text, from 1. Beyond the end every character read counts
-// one more.
-std::size_t position(const Parser& parser) {
-    return parser.entry <= parser.nonBlanks.count
-               ? parser.nonBlanks.positions[parser.entry]
-               : parser.textLength + parser.entry - parser.nonBlanks.count;
-}
+// --- constants --------------------------------------------------------------------------
 
-char characterAt(const NonBlankCharacters& nonBlanks, std::size_t entry) {
-    return entry <= nonBlanks.count ? nonBlanks.capitals[entry] : '\0';
-}
-
-void nextChar(Parser& parser) {
-    parser.current = characterAt(parser.nonBlanks, ++parser.entry);
-}
-
-// --- errors and code --------------------------------------------------------------------
-
-void setError(Parser& parser, CompileError error) {
-    parser.result.errorCode = static_cast<std::uint8_t>(error);
-    if (parser.result.errorPosition == 0) {
-        parser.result.errorPosition = static_cast<std::uint8_t>(position(parser));
+// What parseReal gives for a string of at most kMaxSmallIntegerDigits digits, with "-" in
+// front when negated: the value is exact, so no rounding is involved.
+Real48 smallInteger(std::string_view digits, bool negated) {
+    std::uint64_t value = 0;
+    for (char digit : digits) {
+        value = value * 10 + static_cast<std::uint64_t>(digit - '0');
     }
-}
-
-// Whether count more bytes fit before END; records the overflow when they do not.
-bool reserveCode(Parser& parser, std::size_t count) {
-    if (parser.codeLength + count <= parser.codeLimit) {
-        return true;
+    Real48 real;
+    if (value == 0) {
+        return real;  // zero has no sign
     }
-    parser.codeLimit = 0;
-    setError(parser, CompileError::codeDidNotFit);
-    return false;
-}
-
-void emitByte(Parser& parser, std::uint8_t byte) {
-    if (reserveCode(parser, 1)) {
-        parser.code[parser.codeLength++] = byte;
+    // The top bit is the hidden one; the 39 below it and the sign fill bytes 1 to 5.
+    constexpr int kFractionBits = 39;
+    constexpr int kBias = 129;
+    const int top = std::bit_width(value) - 1;
+    const std::uint64_t fraction = (value << (kFractionBits - top)) & ((1ull << kFractionBits) - 1);
+    const std::uint64_t packed = fraction | (negated ? 1ull << kFractionBits : 0);
+    real.bytes[0] = static_cast<std::uint8_t>(kBias + top);
+    for (std::size_t i = 1; i < real.bytes.size(); ++i) {
+        real.bytes[i] = static_cast<std::uint8_t>(packed >> (8 * (i - 1)));
     }
-}
-
-void emitConstant(Parser& parser, const Real48& value) {
-    if (reserveCode(parser, 1 + kConstantSize)) {
-        parser.code[parser.codeLength++] = opcode::kConst;
-        std::copy(value.bytes.begin(), value.bytes.end(),
-                  parser.code.begin() + static_cast<std::ptrdiff_t>(parser.codeLength));
-        parser.codeLength += kConstantSize;
-    }
+    return real;
 }
 
 // --- names ------------------------------------------------------------------------------
@@ -153,237 +152,332 @@ constexpr std::uint64_t nameKey(std::string_view name) {
     return key;
 }
 
-// The named tokens in an open-addressed hash table, so that a lookup takes a probe or two.
+// The named tokens in a hash table without collisions, so that a lookup is one probe: the
+// multiplier is the first found that gives every name a slot of its own.
 struct TokenSlot {
     std::uint64_t key = 0;  // 0: empty
     std::uint8_t token = 0;
 };
-constexpr std::size_t kTokenSlotCount = 64;
+constexpr int kTokenSlotBits = 7;
 
-constexpr std::size_t tokenSlot(std::uint64_t key) {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 58);
+constexpr std::size_t tokenSlot(std::uint64_t key, std::uint64_t multiplier) {
+    return static_cast<std::size_t>((key * multiplier) >> (64 - kTokenSlotBits));
 }
 
+constexpr std::uint64_t kTokenMultiplier = [] {
+    // Tried in the order of a linear congruential generator, so that the top bits vary.
+    for (std::uint64_t multiplier = 0x9E3779B97F4A7C15u;;
+         multiplier = (multiplier * 6364136223846793005u + 1442695040888963407u) | 1) {
+        std::array<bool, std::size_t{1} << kTokenSlotBits> taken{};
+        bool collides = false;
+        for (std::uint8_t token = kFirstNamedToken; token <= kLastNamedToken; ++token) {
+            const std::size_t slot = tokenSlot(nameKey(kTokenTexts[token]), multiplier);
+            collides = collides || taken[slot];
+            taken[slot] = true;
+        }
+        if (!collides) {
+            return multiplier;
+        }
+    }
+}();
+
 constexpr auto kTokenSlots = [] {
-    std::array<TokenSlot, kTokenSlotCount> slots{};
+    std::array<TokenSlot, std::size_t{1} << kTokenSlotBits> slots{};
     for (std::uint8_t token = kFirstNamedToken; token <= kLastNamedToken; ++token) {
         const std::uint64_t key = nameKey(kTokenTexts[token]);
-        std::size_t slot = tokenSlot(key);
-        while (slots[slot].key != 0) {
-            slot = (slot + 1) % kTokenSlotCount;
-        }
-        slots[slot] = {key, token};
+        slots[tokenSlot(key, kTokenMultiplier)] = {key, token};
     }
     return slots;
 }();
 
-// Blanks do not end a name, since they are never read; characters beyond six are dropped.
-// The name is read straight from the listing, in locals; a name character is never NUL, so
-// the NUL after the last entry ends the name there, where nextChar would have read NUL too.
-std::uint64_t readName(Parser& parser) {
-    if (!isNameCharacter(parser.current)) {
-        return 0;
-    }
-    const std::array<char, kPreparedCapacity + 2>& capitals = parser.nonBlanks.capitals;
-    std::size_t entry = parser.entry;
-    std::uint64_t key = 0;
-    std::size_t length = 0;
-    char c = parser.current;
-    do {
-        if (length < kMaxNameLength) {
-            key = key << 8 | static_cast<unsigned char>(c);
-            ++length;
-        }
-        c = capitals[++entry];
-    } while (isNameCharacter(c));
-    parser.entry = entry;
-    parser.current = c;
-    return key;
-}
-
 // The token table index of the name, 0 when it has none.
 std::uint8_t findToken(std::uint64_t name) {
-    for (std::size_t slot = tokenSlot(name); kTokenSlots[slot].key != 0;
-         slot = (slot + 1) % kTokenSlotCount) {
-        if (kTokenSlots[slot].key == name) {
-            return kTokenSlots[slot].token;
-        }
-    }
-    return 0;
+    const TokenSlot& slot = kTokenSlots[tokenSlot(name, kTokenMultiplier)];
+    return slot.key == name ? slot.token : 0;
 }
 
 bool isParameter(std::uint8_t token) {
     return token >= opcode::kParameterA && token < opcode::kParameterA + 4;
 }
 
-// --- the grammar ------------------------------------------------------------------------
+// --- the parser -------------------------------------------------------------------------
 
-void parseExpression(Parser& parser);
-void parseFactor(Parser& parser);
+// checkRoom: whether the code may not fit, so that each emission must test its room.
+template <bool checkRoom>
+class Parser {
+  public:
+    Parser(std::size_t textLength, const NonBlankCharacters& nonBlanks, CompiledCode& code)
+        : textLength_(textLength), nonBlanks_(nonBlanks), code_(code) {}
 
-void parseParenthesised(Parser& parser) {
-    ++parser.parenDepth;
-    parseExpression(parser);
-    --parser.parenDepth;
-    if (parser.current != ')') {
-        setError(parser, CompileError::noClosingParen);
-    }
-    nextChar(parser);
-}
-
-// The number at current. It holds no blank, so it is the listed characters from current on
-// whose positions follow one another: the scan of the listing is cut where a blank was left
-// out. The listing has small letters as capitals, which parseReal reads alike.
-std::string_view numberAtCurrent(const Parser& parser) {
-    const NonBlankCharacters& nonBlanks = parser.nonBlanks;
-    const std::string_view listed(&nonBlanks.capitals[parser.entry],
-                                  nonBlanks.count + 1 - parser.entry);
-    const std::size_t scanned = numberLength(listed);
-    const std::size_t start = nonBlanks.positions[parser.entry];
-    std::size_t length = 1;
-    while (length < scanned && nonBlanks.positions[parser.entry + length] == start + length) {
-        ++length;
-    }
-    return listed.substr(0, length);
-}
-
-void parseNumber(Parser& parser, bool negated) {
-    const std::string_view number = numberAtCurrent(parser);
-
-    // The constant carries the sign, so parseReal reads "-" and the number.
-    std::array<char, kMaxPreparedLength + 1> negative;
-    if (negated) {
-        negative[0] = '-';
-        std::copy(number.begin(), number.end(), negative.begin() + 1);
-    }
-    const ParsedReal value =
-        parseReal(negated ? std::string_view(negative.data(), number.size() + 1) : number);
-    if (value.errorPosition != 0) {
-        setError(parser, CompileError::badNumber);
-    }
-    emitConstant(parser, value.value);
-    // A number holds no blank, so its characters are read one after the other.
-    parser.entry += number.size() - 1;
-    nextChar(parser);
-    if (!mayFollowNumber(parser.current)) {
-        setError(parser, CompileError::afterOperand);
-    }
-}
-
-// X, a parameter, PI, or a function with its argument.
-void parseName(Parser& parser) {
-    const std::uint64_t name = readName(parser);
-    if (name == nameKey(kTokenTexts[opcode::kX])) {
-        emitByte(parser, opcode::kX);
-        return;
-    }
-    const std::uint8_t token = findToken(name);
-    if (isParameter(token)) {
-        emitByte(parser, token);
-        return;
-    }
-    if (token >= opcode::kSin && token <= opcode::kPi) {
-        parser.result.trigFlag = 1;
-    }
-    if (token == opcode::kTan) {
-        parser.result.poleFlag = 1;
-    }
-    if (token == opcode::kPi) {
-        emitByte(parser, opcode::kPi);
-    } else if (token == 0) {
-        setError(parser, CompileError::unknownName);
-    } else {
-        if (parser.current != '(') {
-            setError(parser, CompileError::noArgument);
+    CompileResult compile() {
+        parseExpression();
+        code_[codeLength_] = opcode::kEnd;
+        if (codeLimit_ == 0) {
+            result_.errorCode = static_cast<std::uint8_t>(CompileError::codeDidNotFit);
         }
-        // The argument's parseFactor reads the current character again.
-        --parser.entry;
-        parseFactor(parser);
-        emitByte(parser, token);
+        return result_;
     }
-}
 
-// One operand, with the operator in front of it.
-void parseFactor(Parser& parser) {
-    nextChar(parser);
-    if (parser.current == '\0' || parser.current == ')') {
-        setError(parser, CompileError::noOperand);
-        return;
-    }
-    // Only one minus sign; a second one starts an empty name.
-    const bool negated = parser.current == '-';
-    if (negated) {
-        nextChar(parser);
-    }
-    if (parser.current == '(') {
-        parseParenthesised(parser);
-    } else if (isDigit(parser.current)) {
-        // The constant carries the sign itself.
-        parseNumber(parser, negated);
-        return;
-    } else {
-        parseName(parser);
-    }
-    if (negated) {
-        emitByte(parser, opcode::kNeg);
-    }
-}
+  private:
+    // --- characters ---
 
-// At most one "^"; a further one is left to parseExpression.
-void parsePower(Parser& parser) {
-    if (parser.current == '^') {
-        parseFactor(parser);
-        emitByte(parser, opcode::kPot);
+    // The position of current in the text, from 1. Beyond the end every character read
+    // counts one more.
+    std::size_t position() const {
+        return entry_ <= nonBlanks_.count ? nonBlanks_.positions[entry_]
+                                          : textLength_ + entry_ - nonBlanks_.count;
     }
-}
 
-void parseProducts(Parser& parser) {
-    while (const std::uint8_t operation = productOpcode(parser.current)) {
-        parseFactor(parser);
-        parsePower(parser);
-        emitByte(parser, operation);
-        if (operation != opcode::kMultiply) {
-            parser.result.poleFlag = 1;
+    // Never from beyond the end: only parseParenthesised steps on from NUL.
+    void nextChar() { current_ = nonBlanks_.capitals[++entry_]; }
+
+    // --- errors and code ---
+
+    void setError(CompileError error) {
+        result_.errorCode = static_cast<std::uint8_t>(error);
+        if (result_.errorPosition == 0) {
+            result_.errorPosition = static_cast<std::uint8_t>(position());
         }
     }
-}
 
-// An operator left over after parseProducts and parsePower applies to everything compiled
-// so far at this level: "A+B^C*D" is (A+B^C)*D.
-void parseExpression(Parser& parser) {
-    parseFactor(parser);
-    do {
-        switch (parser.current) {
-            case '-':
-            case '+': {
-                const std::uint8_t operation =
-                    parser.current == '-' ? opcode::kSubtract : opcode::kAdd;
-                parseFactor(parser);
-                parseProducts(parser);
-                parsePower(parser);
-                emitByte(parser, operation);
-                break;
+    // Whether count more bytes fit before END; records the overflow when they do not.
+    bool reserveCode(std::size_t count) {
+        if constexpr (checkRoom) {
+            if (codeLength_ + count > codeLimit_) {
+                codeLimit_ = 0;  // nothing more is written
+                setError(CompileError::codeDidNotFit);
+                return false;
             }
-            case '*':
-            case '/':
-            case '\\':
-            case '?':
-            case '^':
-                parseProducts(parser);
-                parsePower(parser);
-                break;
-            case ')':
-                if (parser.parenDepth == 0) {
-                    setError(parser, CompileError::unopenedParen);
-                }
-                return;
-            case '\0':
-                break;
-            default:  // "(" included
-                setError(parser, CompileError::afterOperand);
         }
-    } while (parser.current != '\0' && parser.result.errorPosition == 0);
-}
+        return true;
+    }
+
+    void emitByte(std::uint8_t byte) {
+        if (reserveCode(1)) {
+            code_[codeLength_++] = byte;
+        }
+    }
+
+    void emitConstant(const Real48& value) {
+        if (reserveCode(1 + kConstantSize)) {
+            code_[codeLength_] = opcode::kConst;
+            std::copy(value.bytes.begin(), value.bytes.end(), code_.begin() + codeLength_ + 1);
+            codeLength_ += 1 + kConstantSize;
+        }
+    }
+
+    // --- operands ---
+
+    // Blanks do not end a name, since they are not listed; characters beyond six are
+    // dropped.
+    std::uint64_t readName() {
+        std::uint64_t key = 0;
+        std::size_t length = 0;
+        while (isNameCharacter(current_)) {
+            if (length < kMaxNameLength) {
+                key = key << 8 | static_cast<unsigned char>(current_);
+                ++length;
+            }
+            nextChar();
+        }
+        return key;
+    }
+
+    void parseParenthesised() {
+        ++parenDepth_;
+        parseExpression();
+        --parenDepth_;
+        if (current_ != ')') {
+            setError(CompileError::noClosingParen);
+        }
+        // At or beyond the end, the step only counts a position more.
+        if (entry_ <= nonBlanks_.count) {
+            nextChar();
+        } else {
+            ++entry_;
+        }
+    }
+
+    // Whether the listed character offset entries after current follows the one before it
+    // in the text, with no blank left out between them, as a number's characters do.
+    bool adjoins(std::size_t offset) const {
+        return entry_ + offset <= nonBlanks_.count &&
+               nonBlanks_.positions[entry_ + offset] == nonBlanks_.positions[entry_] + offset;
+    }
+
+    // The number at current, a digit: its characters are the listed ones that adjoin, up to
+    // where numberLength says. The listing has small letters as capitals, which parseReal
+    // reads alike. A short digit string is a small integer, converted exactly without
+    // parseReal.
+    ParsedReal readNumber(bool negated, std::size_t& size) const {
+        const std::string_view listed(&nonBlanks_.capitals[entry_], nonBlanks_.count + 1 - entry_);
+        std::size_t digits = 1;
+        while (digits <= kMaxSmallIntegerDigits && adjoins(digits) && isDigit(listed[digits])) {
+            ++digits;
+        }
+        if (digits <= kMaxSmallIntegerDigits &&
+            !(adjoins(digits) && (listed[digits] == '.' || listed[digits] == 'E'))) {
+            size = digits;
+            return {smallInteger(listed.substr(0, digits), negated), 0};
+        }
+        const std::size_t scanned = numberLength(listed);
+        size = 1;
+        while (size < scanned && adjoins(size)) {
+            ++size;
+        }
+        if (!negated) {
+            return parseReal(listed.substr(0, size));
+        }
+        // The constant carries the sign, so parseReal reads "-" and the number.
+        std::array<char, kMaxPreparedLength + 1> negative;
+        negative[0] = '-';
+        std::copy_n(listed.begin(), size, negative.begin() + 1);
+        return parseReal(std::string_view(negative.data(), size + 1));
+    }
+
+    void parseNumber(bool negated) {
+        std::size_t size = 0;
+        const ParsedReal value = readNumber(negated, size);
+        if (value.errorPosition != 0) {
+            setError(CompileError::badNumber);
+        }
+        emitConstant(value.value);
+        // A number holds no blank, so its characters are read one after the other.
+        entry_ += size - 1;
+        nextChar();
+        if (!mayFollowNumber(current_)) {
+            setError(CompileError::afterOperand);
+        }
+    }
+
+    // X, a parameter, PI, or a function with its argument.
+    void parseName() {
+        const std::uint64_t name = readName();
+        if (name == nameKey(kTokenTexts[opcode::kX])) {
+            emitByte(opcode::kX);
+            return;
+        }
+        const std::uint8_t token = findToken(name);
+        if (isParameter(token)) {
+            emitByte(token);
+            return;
+        }
+        if (token >= opcode::kSin && token <= opcode::kPi) {
+            result_.trigFlag = 1;
+        }
+        if (token == opcode::kTan) {
+            result_.poleFlag = 1;
+        }
+        if (token == opcode::kPi) {
+            emitByte(opcode::kPi);
+        } else if (token == 0) {
+            setError(CompileError::unknownName);
+        } else {
+            if (current_ != '(') {
+                setError(CompileError::noArgument);
+            }
+            // The argument's parseFactor reads the current character again.
+            --entry_;
+            parseFactor();
+            emitByte(token);
+        }
+    }
+
+    // --- the grammar ---
+
+    // One operand, with the operator in front of it.
+    void parseFactor() {
+        nextChar();
+        if (current_ == '\0' || current_ == ')') {
+            setError(CompileError::noOperand);
+            return;
+        }
+        // Only one minus sign; a second one starts an empty name.
+        const bool negated = current_ == '-';
+        if (negated) {
+            nextChar();
+        }
+        if (current_ == '(') {
+            parseParenthesised();
+        } else if (isDigit(current_)) {
+            // The constant carries the sign itself.
+            parseNumber(negated);
+            return;
+        } else {
+            parseName();
+        }
+        if (negated) {
+            emitByte(opcode::kNeg);
+        }
+    }
+
+    // At most one "^"; a further one is left to parseExpression.
+    void parsePower() {
+        if (current_ == '^') {
+            parseFactor();
+            emitByte(opcode::kPot);
+        }
+    }
+
+    void parseProducts() {
+        while (const std::uint8_t operation = productOpcode(current_)) {
+            parseFactor();
+            parsePower();
+            emitByte(operation);
+            if (operation != opcode::kMultiply) {
+                result_.poleFlag = 1;
+            }
+        }
+    }
+
+    // An operator left over after parseProducts and parsePower applies to everything
+    // compiled so far at this level: "A+B^C*D" is (A+B^C)*D.
+    void parseExpression() {
+        parseFactor();
+        do {
+            switch (current_) {
+                case '-':
+                case '+': {
+                    const std::uint8_t operation =
+                        current_ == '-' ? opcode::kSubtract : opcode::kAdd;
+                    parseFactor();
+                    parseProducts();
+                    parsePower();
+                    emitByte(operation);
+                    break;
+                }
+                case '*':
+                case '/':
+                case '\\':
+                case '?':
+                case '^':
+                    parseProducts();
+                    parsePower();
+                    break;
+                case ')':
+                    if (parenDepth_ == 0) {
+                        setError(CompileError::unopenedParen);
+                    }
+                    return;
+                case '\0':
+                    break;
+                default:  // "(" included
+                    setError(CompileError::afterOperand);
+            }
+        } while (current_ != '\0' && result_.errorPosition == 0);
+    }
+
+    const std::size_t textLength_;         // of the prepared term
+    const NonBlankCharacters& nonBlanks_;  // of that term: the characters read, blanks skipped
+    CompiledCode& code_;                   // written from index 0
+    std::size_t entry_ = 0;                // of current in nonBlanks; above count beyond the end
+    char current_ = '\0';                  // capitalised; NUL beyond the end of the text
+    int parenDepth_ = 0;                   // parentheses opened and not yet closed
+    std::size_t codeLength_ = 0;           // bytes emitted, the index of the next one
+    // Bytes that may be emitted before END; 0 once something did not fit.
+    std::size_t codeLimit_ = kCodeRoom;
+    CompileResult result_;
+};
 
 CompileResult rejectTooLong(CompiledCode& code) {
     code[0] = opcode::kEnd;
@@ -399,16 +493,13 @@ CompileResult compileTerm(std::string_view term, CompiledCode& code) {
     }
     NonBlankCharacters nonBlanks;
     const std::size_t textLength = listPreparedTerm(term, nonBlanks);
+    if (term.size() <= kRoomyTermLength) {
+        return Parser<false>(textLength, nonBlanks, code).compile();
+    }
     if (textLength > kMaxPreparedLength) {
         return rejectTooLong(code);
     }
-    Parser parser{.textLength = textLength, .nonBlanks = nonBlanks, .code = code, .result = {}};
-    parseExpression(parser);
-    code[parser.codeLength] = opcode::kEnd;
-    if (parser.codeLimit == 0) {
-        parser.result.errorCode = static_cast<std::uint8_t>(CompileError::codeDidNotFit);
-    }
-    return parser.result;
+    return Parser<true>(textLength, nonBlanks, code).compile();
 }
 
 }  // namespace quolivar

@@ -41,8 +41,9 @@ bool mayBeRewritten(char c) {
     return kMayBeRewritten[static_cast<unsigned char>(c)];
 }
 
-// A capital A, B, C or D with no capital on either side.
-bool getsMark(std::string_view term, std::size_t i) {
+// A capital A, B, C or D with no capital on either side. Declared inline, a hint that GCC
+// takes: it is asked for every such letter, and the call costs more than the test.
+inline bool getsMark(std::string_view term, std::size_t i) {
     return term[i] >= 'A' && term[i] <= 'D' && (i == 0 || !isWordLetter(term[i - 1])) &&
            (i + 1 == term.size() || !isWordLetter(term[i + 1]));
 }
@@ -113,10 +114,13 @@ std::size_t prepare(std::string_view text, PreparedText* prepared, NonBlankChara
             }
         }
     };
-    // The mark stems from the gap after its letter, which is at letter.
+    // The mark stems from the gap after its letter, which is at letter. Its blanks are
+    // appended as the constant they are, so that no test of them is left to run.
+    static_assert(kParameterMark.substr(1).find_first_not_of(' ') == std::string_view::npos);
     const auto appendMark = [&](std::size_t letter) {
-        for (char c : kParameterMark) {
-            append(c, letter + 1);
+        append(kParameterMark[0], letter + 1);
+        for (std::size_t blank = 1; blank < kParameterMark.size(); ++blank) {
+            append(' ', letter + 1);
         }
     };
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "definitions/real48.h"
 #include "termcompiler/code_listing.h"
 
 namespace quolivar {
@@ -153,6 +154,32 @@ TEST(CompileTermTest, LongestEditorCodeFits) {
     CompileResult result;
     EXPECT_EQ(compiledBytes(term, result).size(), 160u);
     EXPECT_EQ(result.errorPosition, 0);
+}
+
+// Short digit strings are converted without parseReal; the bytes must be the same.
+TEST(CompileTermTest, IntegerConstantsHoldParseRealsBytes) {
+    std::vector<std::string> numbers;
+    for (int i = 0; i < 100000; ++i) {
+        numbers.push_back(std::to_string(i));
+    }
+    for (int bit = 16; bit < 34; ++bit) {
+        for (long long near : {-1, 0, 1}) {
+            numbers.push_back(std::to_string((1ll << bit) + near));
+        }
+    }
+    for (std::string number :
+         {"00", "007", "000000001", "999999999", "0999999999", "1000000000", "123456789012345"}) {
+        numbers.push_back(number);
+    }
+    for (const std::string& digits : numbers) {
+        for (const std::string& number : {digits, "-" + digits}) {
+            CompiledCode code{};
+            compileTerm(" " + number, code);
+            const Real48 expected = parseReal(number).value;
+            ASSERT_TRUE(std::equal(expected.bytes.begin(), expected.bytes.end(), code.begin() + 1))
+                << number;
+        }
+    }
 }
 
 TEST(CompileTermTest, FlagsAndErrorsDoNotSurviveACall) {
