@@ -311,12 +311,14 @@ class Parser {
     // parseReal.
     ParsedReal readNumber(bool negated, std::size_t& size) const {
         const std::string_view listed(&nonBlanks_.capitals[entry_], nonBlanks_.count + 1 - entry_);
+        // The NUL after the last entry is no digit, no "." and no "E".
+        const char* const next = listed.data();
         std::size_t digits = 1;
-        while (digits <= kMaxSmallIntegerDigits && adjoins(digits) && isDigit(listed[digits])) {
+        while (isDigit(next[digits]) && digits <= kMaxSmallIntegerDigits && adjoins(digits)) {
             ++digits;
         }
         if (digits <= kMaxSmallIntegerDigits &&
-            !(adjoins(digits) && (listed[digits] == '.' || listed[digits] == 'E'))) {
+            !((next[digits] == '.' || next[digits] == 'E') && adjoins(digits))) {
             size = digits;
             return {smallInteger(listed.substr(0, digits), negated), 0};
         }
