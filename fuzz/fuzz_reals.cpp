@@ -157,7 +157,7 @@ void checkShortest(Real48 value) {
     require(text.has_value() != noText);
     if (text) {
         const ParsedReal back = parseReal(*text);
-        require(back.errorPosition == 0 && back.value == value && text->size() <= 20);
+        require(back.errorPosition == 0 && back.value == value && text->size() <= 21);
     }
 }
 

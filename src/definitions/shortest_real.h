@@ -17,7 +17,8 @@ namespace quolivar {
 // decimal with a point only where a fraction follows ("0", "2.5", "-0.4", "0.00012",
 // "123456789012000"); otherwise one digit, the other digits after a point, and "E" with the
 // decimal exponent ("1.7E38", "-2.9387358771E-39", "1E15"). Either form stays within
-// parseReal's limits on the exponent and the digits.
+// parseReal's limits on the exponent and the digits. At most 14 significant digits, at most 21
+// characters ("-0.0000" and 14 digits).
 std::optional<std::string> shortestReal(Real48 value);
 
 }  // namespace quolivar
