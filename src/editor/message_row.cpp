@@ -31,17 +31,23 @@ std::string atPosition(std::string_view what, std::size_t position) {
     return std::string(what) + ", Stelle " + std::to_string(position) + ": ";
 }
 
-// The prefix, then as much of text as fits, with the cell of position (from 1; one past the
-// end for a text that ended too early) among the cells shown and set apart.
-Message withExcerpt(std::string prefix, std::string_view text, std::size_t position) {
+// The prefix, then as much of text as fits: with a position (from 1; one past the end for a
+// text that ended too early), the cell of that position among the cells shown and set apart;
+// without one, the text from its start.
+Message withExcerpt(std::string prefix, std::string_view text,
+                    std::optional<std::size_t> position = std::nullopt) {
     const std::size_t room = kMessageWidth - std::min(prefix.size(), kMessageWidth - 1);
-    const std::size_t marked = std::min(position - 1, text.size());
+    Message message{std::move(prefix), std::nullopt};
+    if (!position) {
+        message.text += text.substr(0, room);
+        return message;
+    }
+    const std::size_t marked = std::min(*position - 1, text.size());
     const std::size_t cells = text.size() + 1;  // the blank behind the text included
     std::size_t start = 0;
     if (cells > room) {
         start = std::min(marked - std::min(marked, room / 2), cells - room);
     }
-    Message message{std::move(prefix), std::nullopt};
     message.marked = message.text.size() + marked - start;
     message.text += text.substr(start, room);
     return message;
@@ -65,13 +71,13 @@ Message termMessage(const TermVerdict& verdict, TermSource source) {
 Message numberMessage(const Verdict& verdict, std::string_view typed) {
     const std::string_view number = withoutTrailingBlanks(typed);
     if (verdict.refusal == Refusal::outOfRange) {
-        return {"Zahl au\341erhalb von " + std::to_string(kSmallestInteger) + " bis " +
-                    std::to_string(kLargestInteger) + ": " + std::string(number),
-                std::nullopt};
+        return withExcerpt("Zahl au\341erhalb von " + std::to_string(kSmallestInteger) + " bis " +
+                               std::to_string(kLargestInteger) + ": ",
+                           number);
     }
     const std::size_t position = verdict.errorPosition;
     if (position > number.size() && !endedTooEarly(number)) {
-        return {"Zahl au\341erhalb des Wertebereichs: " + std::string(number), std::nullopt};
+        return withExcerpt("Zahl au\341erhalb des Wertebereichs: ", number);
     }
     std::string_view what = "ung\201ltige Zahl";
     if (position > number.size()) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "definitions/system_error_text.h"
 #include "editor/field_loop.h"
 #include "editor/form.h"
 #include "editor_harness.h"
@@ -145,6 +146,17 @@ TEST(MessageRowTest, ACharacterDroppedFromAFullInputLineRingsOnceAndSaysTheCapac
             << c.field;
         EXPECT_EQ(messageRow(editor->screen()), blanks(65)) << c.field;
         EXPECT_TRUE(paintedAs(editor->screen(), 14, 24, 65, kMessage)) << c.field;
+    }
+}
+
+TEST(MessageRowTest, EveryReasonForAnUnreadableFileFitsTheRowWithThePresetsNamed) {
+    LoadResult load;
+    load.outcome = LoadOutcome::unreadable;
+    for (int error = 1; error <= kRefusedOtherKind; ++error) {
+        load.error = error;
+        const std::string text = startMessage(load).value().text;
+        EXPECT_LE(text.size(), 65u) << text;
+        EXPECT_TRUE(text.ends_with(" - Vorgaben gezeigt") || text.ends_with(" - Vorgaben")) << text;
     }
 }
 
