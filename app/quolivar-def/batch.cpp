@@ -1,5 +1,6 @@
 #include "batch.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "definitions/hex_digits.h"
@@ -36,19 +37,29 @@ std::string hexText(std::span<const std::uint8_t> bytes) {
     return text;
 }
 
-std::optional<Real48> real48FromHex(std::string_view text) {
-    Real48 value;
-    if (text.size() != 2 * value.bytes.size()) {
+std::optional<std::vector<std::uint8_t>> bytesFromHex(std::string_view text) {
+    if (text.size() % 2 != 0) {
         return std::nullopt;
     }
-    for (std::size_t i = 0; i < value.bytes.size(); ++i) {
-        int high = hexDigitValue(text[2 * i]);
-        int low = hexDigitValue(text[2 * i + 1]);
+    std::vector<std::uint8_t> bytes(text.size() / 2);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const int high = hexDigitValue(text[2 * i]);
+        const int low = hexDigitValue(text[2 * i + 1]);
         if (high < 0 || low < 0) {
             return std::nullopt;
         }
-        value.bytes[i] = static_cast<std::uint8_t>(high * 16 + low);
+        bytes[i] = static_cast<std::uint8_t>(high * 16 + low);
     }
+    return bytes;
+}
+
+std::optional<Real48> real48FromHex(std::string_view text) {
+    const std::optional<std::vector<std::uint8_t>> bytes = bytesFromHex(text);
+    Real48 value;
+    if (!bytes || bytes->size() != value.bytes.size()) {
+        return std::nullopt;
+    }
+    std::ranges::copy(*bytes, value.bytes.begin());
     return value;
 }
 

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "definitions/real48.h"
 
@@ -18,6 +19,9 @@ void forEachInputLine(const std::function<void(std::string_view line)>& handle);
 
 // Lowercase hex of the bytes, no separators.
 std::string hexText(std::span<const std::uint8_t> bytes);
+
+// Pairs of hex digits (either case) as bytes; none for an odd count or another character.
+std::optional<std::vector<std::uint8_t>> bytesFromHex(std::string_view text);
 
 // Exactly twelve hex digits (either case) as the six bytes of a Real48, byte 0 first.
 std::optional<Real48> real48FromHex(std::string_view text);

@@ -1,5 +1,6 @@
-// The commands of quolivar-def. Each takes the words after its name and returns the
-// exit status: 0 done, 1 a file or data problem, 2 wrong arguments.
+// The commands of quolivar-def. Each takes the words after its name and returns the exit
+// status: 0 done, 1 a file or data problem (check: a rejected term; diff: the files differ),
+// 2 wrong arguments.
 #pragma once
 
 #include <span>
@@ -9,16 +10,28 @@ namespace quolivar::def {
 
 using Arguments = std::span<const std::string_view>;
 
+// Writes the command's synopsis to standard error; returns 2.
+int usageError(std::string_view command);
+
+// The record: as text, as JSON, and back from JSON.
+int runShow(Arguments arguments);
+int runExport(Arguments arguments);
+int runImport(Arguments arguments);
+// The terms the compiler rejects and the values outside the advised ranges.
+int runCheck(Arguments arguments);
+// Single values by their field names, and the fields in which two files differ.
+int runGet(Arguments arguments);
+int runSet(Arguments arguments);
+int runDiff(Arguments arguments);
+
 // Batch commands: one case per line of standard input, one line of output per case.
 int runParseReal(Arguments arguments);
 int runFormatReal(Arguments arguments);
 int runRound(Arguments arguments);
 // Each line is one term as compileTerm takes it: "<errorCode> <errorPosition> <trigFlag>
-// <poleFlag> <code in hex up to END>"; disassemble prints the code as opcode texts.
+// <poleFlag> <code in hex up to END>"; with --explain each line is a typed term and gets the
+// editor's words. disassemble prints the code as opcode texts.
 int runCompile(Arguments arguments);
 int runDisassemble(Arguments arguments);
-
-// Lists a whole definitions file: terms, and for functions 1 to 10 all values.
-int runShow(Arguments arguments);
 
 }  // namespace quolivar::def

@@ -1,29 +1,64 @@
 // quolivar-def compile and disassemble: the term compiler over standard input, one term a
-// line, each line handed over exactly as it stands.
+// line.
 #include <cstdio>
 #include <span>
 #include <string>
 
 #include "batch.h"
+#include "command_line.h"
 #include "commands.h"
+#include "term_report.h"
 #include "termcompiler/code_listing.h"
+#include "termcompiler/term_check.h"
 #include "termcompiler/term_compiler.h"
 
 namespace quolivar::def {
 
 namespace {
 
-int refuseArguments(const char* command) {
-    std::fprintf(stderr, "usage: quolivar-def %s < terms\n", command);
-    return 2;
+// Each line as the user types it into the term field: the editor's words for its error and
+// the position in the typed text.
+int explainTerms() {
+    int status = 0;
+    forEachInputLine([&](std::string_view typed) {
+        CompiledCode code{};
+        const TypedTermCheck check = checkTypedTerm(typed, code);
+        if (check.result.accepted()) {
+            std::puts("in Ordnung");
+            return;
+        }
+        status = 1;
+        std::printf("%s\n", rejectedTermText(typed, compileErrorWords(check.result.error()),
+                                             check.typedPosition)
+                                .c_str());
+    });
+    return status;
+}
+
+// The error's position counted in the line itself, for people: the compiler counts in its
+// prepared text. A line that starts with a blank is the editor's form of the typed term.
+std::size_t positionInLine(std::string_view line, const CompileResult& result) {
+    const bool blankFirst = line.starts_with(' ');
+    CompiledCode scratch{};
+    const TypedTermCheck typed = checkTypedTerm(blankFirst ? line.substr(1) : line, scratch);
+    if (typed.result.accepted() || typed.result.errorCode != result.errorCode) {
+        return result.errorPosition;
+    }
+    return typed.typedPosition + (blankFirst ? 1 : 0);
 }
 
 }  // namespace
 
 int runCompile(Arguments arguments) {
-    if (!arguments.empty()) {
-        return refuseArguments("compile");
+    CommandLine line(arguments);
+    const bool explain = line.flag("--explain");
+    if (!line.complete()) {
+        return usageError("compile");
     }
+    if (explain) {
+        return explainTerms();
+    }
+    // Each line exactly as compileTerm takes it, the editor's blank not added.
     forEachInputLine([](std::string_view term) {
         CompiledCode code{};
         const CompileResult result = compileTerm(term, code);
@@ -35,15 +70,25 @@ int runCompile(Arguments arguments) {
 }
 
 int runDisassemble(Arguments arguments) {
-    if (!arguments.empty()) {
-        return refuseArguments("disassemble");
+    if (!CommandLine(arguments).complete()) {
+        return usageError("disassemble");
     }
-    forEachInputLine([](std::string_view term) {
+    int status = 0;
+    int lineNumber = 0;
+    forEachInputLine([&](std::string_view term) {
+        ++lineNumber;
         CompiledCode code{};
-        compileTerm(term, code);
+        const CompileResult result = compileTerm(term, code);
+        if (!result.accepted()) {
+            status = 1;
+            const std::string report = rejectedTermText(term, compileErrorWords(result.error()),
+                                                        positionInLine(term, result));
+            std::fprintf(stderr, "quolivar-def: Zeile %d: %s\n", lineNumber, report.c_str());
+            return;
+        }
         std::puts(listCode(code).c_str());
     });
-    return 0;
+    return status;
 }
 
 }  // namespace quolivar::def

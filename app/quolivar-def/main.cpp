@@ -1,58 +1,195 @@
-// quolivar-def: inspect and check definitions files, and batch commands for scripts.
+// quolivar-def: show, check and change definitions files from the shell, and batch commands
+// for scripts. Its texts are UTF-8.
 #include <cstdio>
 #include <string_view>
 #include <vector>
 
 #include "commands.h"
+#include "common/standard_output.h"
+
+namespace quolivar::def {
 
 namespace {
 
-using quolivar::def::Arguments;
-
 struct Command {
     std::string_view name;
-    std::string_view usage;
+    std::string_view synopsis;  // after "quolivar-def "
+    std::string_view help;      // what it does, its options, an example
     int (*run)(Arguments);
 };
 
+// One row a command, in the order of the overview.
 constexpr Command kCommands[] = {
-    {"parse-real", "parse-real                 < texts", quolivar::def::runParseReal},
-    {"format-real", "format-real WIDTH DECIMALS < hex12 values", quolivar::def::runFormatReal},
-    {"round", "round                      < hex12 values", quolivar::def::runRound},
-    {"compile", "compile                    < terms", quolivar::def::runCompile},
-    {"disassemble", "disassemble                < terms", quolivar::def::runDisassemble},
-    {"show", "show [FILE]                (default mirelvax.def)", quolivar::def::runShow},
+    {"show", "show [--exact] [--json] [DATEI]",
+     "Zeigt die ganze Definitionsdatei (Vorgabe: mirelvax.def) als Text: die Terme, wie der\n"
+     "Editor sie zeigt, und alle Werte der Funktionen 1 bis 10. Die Ausgabe nennt den Dateinamen\n"
+     "nicht, so dient sie git als textconv.\n"
+     "  --exact  Zahlen in ihrer kürzesten exakten Form statt mit drei Nachkommastellen\n"
+     "  --json   dasselbe wie export\n"
+     "Beispiel: quolivar-def show --exact mirelvax.def\n",
+     runShow},
+    {"export", "export [DATEI]",
+     "Gibt die Definitionsdatei als JSON aus: ein Wert je Zeile, Schlüssel wie bei set, jedes der\n"
+     "885 Bytes erhalten (import macht daraus dieselbe Datei).\n"
+     "Beispiel: quolivar-def export > definitionen.json\n",
+     runExport},
+    {"import", "import [--to DATEI] JSON",
+     "Schreibt die Definitionsdatei (Vorgabe: mirelvax.def) aus ihrer JSON-Form, wie der Editor\n"
+     "speichert: ganz oder gar nicht. Ein Fehler nennt Schlüssel und Zeile; ein Term, den der\n"
+     "Übersetzer ablehnt, wird geschrieben und als Warnung gemeldet.\n"
+     "  --to DATEI  Zieldatei; - schreibt die 885 Bytes auf die Standardausgabe\n"
+     "Beispiel: quolivar-def import --to mirelvax.def definitionen.json\n",
+     runImport},
+    {"check", "check [DATEI...]",
+     "Übersetzt jeden Term und meldet jeden abgelehnten mit dem Fehler, der Stelle und einer\n"
+     "Markierung darunter; warnt bei Werten außerhalb der empfohlenen Bereiche (x-Maßstab 1 bis\n"
+     "9999, y-Maßstab 1 bis 6999, x-Ursprung 30 bis 610, y-Ursprung 30 bis 310).\n"
+     "Status 0: kein Term abgelehnt, 1: einer oder mehr oder eine Datei unlesbar.\n"
+     "Beispiel: quolivar-def check mirelvax.def alt/mirelvax.def\n",
+     runCheck},
+    {"get", "get [--file DATEI] [--exact] NAME...",
+     "Gibt die Werte der genannten Felder aus, je Zeile einen, wie der Editor sie zeigt.\n"
+     "Namen: f6.term bis f10.term, fN.A bis fN.D und fN.slot5 (Vorgaben), fN.step.A bis\n"
+     "fN.step.slot5 (Schrittweiten), fN.xscale, fN.yscale, fN.xorigin, fN.yorigin (N 1 bis 10).\n"
+     "  --file DATEI  statt mirelvax.def; - liest die Standardeingabe\n"
+     "  --exact       Zahlen in ihrer kürzesten exakten Form\n"
+     "Beispiel: quolivar-def get f6.term f6.A\n",
+     runGet},
+    {"set", "set [--file DATEI] NAME=WERT...",
+     "Setzt Felder nach den Regeln des Editors (ein Term muss sich übersetzen lassen, eine Zahl\n"
+     "ganz lesbar sein, eine ganze Zahl zwischen -32768 und 65535 liegen): ganz oder gar nicht,\n"
+     "dann ein Speichern wie im Editor. Eine fehlende Datei wird mit den Voreinstellungen\n"
+     "angelegt. Namen wie bei get.\n"
+     "  --file DATEI  statt mirelvax.def; - liest die Standardeingabe und schreibt die\n"
+     "                Standardausgabe\n"
+     "Beispiel: quolivar-def set 'f6.term=A*SIN(B*X)' f6.A=2 f6.step.B=0.1 f6.yorigin=155\n",
+     runSet},
+    {"diff", "diff DATEI1 DATEI2",
+     "Zeigt die Felder, in denen sich zwei Definitionsdateien unterscheiden, mit den Namen von\n"
+     "set, alter und neuer Wert nebeneinander. Status 0: gleich, 1: verschieden, 2: Fehler.\n"
+     "Beispiel: quolivar-def diff alt.def mirelvax.def\n",
+     runDiff},
+    {"parse-real", "parse-real < TEXTE",
+     "Liest je Zeile eine Zahl und gibt \"<Fehlerstelle> <12 Hexziffern>\" aus.\n"
+     "Beispiel: echo 1.7 | quolivar-def parse-real\n",
+     runParseReal},
+    {"format-real", "format-real BREITE NACHKOMMA < HEXWERTE",
+     "Gibt je Zeile zwölf Hexziffern (die sechs Bytes einer Zahl) als Text aus, rechtsbündig in\n"
+     "BREITE (0 bis 255) mit NACHKOMMA Stellen (0 oder mehr).\n"
+     "Beispiel: echo 810000000000 | quolivar-def format-real 6 3\n",
+     runFormatReal},
+    {"round", "round < HEXWERTE",
+     "Gibt je Zeile die nächste ganze Zahl aus, oder none.\n"
+     "Beispiel: echo 820000000020 | quolivar-def round\n",
+     runRound},
+    {"compile", "compile [--explain] < TERME",
+     "Übersetzt je Zeile einen Term, so wie er dem Übersetzer übergeben wird, und gibt\n"
+     "\"<Fehler> <Stelle> <Trig> <Pol> <Code hex>\" aus.\n"
+     "  --explain  jede Zeile als getippter Term: \"in Ordnung\", oder der Fehler in Worten mit\n"
+     "             der Stelle im getippten Text; Status 1, wenn ein Term abgelehnt wurde\n"
+     "Beispiel: echo 'A*SIN(B*X' | quolivar-def compile --explain\n",
+     runCompile},
+    {"disassemble", "disassemble < TERME",
+     "Übersetzt je Zeile einen Term und zeigt den Code lesbar, z. B. \"A~ X * END\". Ein\n"
+     "abgelehnter Term wird auf der Standardfehlerausgabe erklärt; Status 1.\n"
+     "Beispiel: echo ' A*X' | quolivar-def disassemble\n",
+     runDisassemble},
 };
 
-void printUsage(std::FILE* out) {
-    std::fputs("usage: quolivar-def COMMAND [ARGUMENTS]\n", out);
+const Command* findCommand(std::string_view name) {
     for (const Command& command : kCommands) {
-        std::fprintf(out, "  quolivar-def %.*s\n", static_cast<int>(command.usage.size()),
-                     command.usage.data());
+        if (command.name == name) {
+            return &command;
+        }
     }
+    return nullptr;
+}
+
+void printText(std::FILE* out, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), out);
+}
+
+void printSynopsis(std::FILE* out, const Command& command) {
+    printText(out, "quolivar-def ");
+    printText(out, command.synopsis);
+    printText(out, "\n");
+}
+
+void printOverview(std::FILE* out) {
+    printText(out,
+              "Aufruf: quolivar-def BEFEHL [ARGUMENTE]\n"
+              "Zeigt, prüft und ändert Definitionsdateien (mirelvax.def) ohne den Editor.\n"
+              "Wo eine Datei gelesen wird, steht - für die Standardeingabe.\n\n");
+    for (const Command& command : kCommands) {
+        printText(out, "  ");
+        printSynopsis(out, command);
+    }
+    printText(out,
+              "\n\"quolivar-def help BEFEHL\" oder \"quolivar-def BEFEHL --help\" erklärt einen "
+              "Befehl.\n");
+}
+
+void printHelp(const Command& command) {
+    printText(stdout, "Aufruf: ");
+    printSynopsis(stdout, command);
+    printText(stdout, command.help);
+}
+
+int runHelp(Arguments arguments) {
+    if (arguments.empty()) {
+        printOverview(stdout);
+        return 0;
+    }
+    const Command* command = arguments.size() == 1 ? findCommand(arguments[0]) : nullptr;
+    if (command == nullptr) {
+        printOverview(stderr);
+        return 2;
+    }
+    printHelp(*command);
+    return 0;
+}
+
+int run(Arguments words) {
+    if (words.empty()) {
+        printOverview(stderr);
+        return 2;
+    }
+    if (words[0] == "--help" || words[0] == "help") {
+        return runHelp(words.subspan(1));
+    }
+    if (words[0] == "--version") {
+        printText(stdout, "quolivar-def " QUOLIVAR_VERSION "\n");
+        return 0;
+    }
+    const Command* command = findCommand(words[0]);
+    if (command == nullptr) {
+        std::fprintf(stderr, "quolivar-def: unbekannter Befehl \"%.*s\"\n",
+                     static_cast<int>(words[0].size()), words[0].data());
+        printOverview(stderr);
+        return 2;
+    }
+    const Arguments arguments = words.subspan(1);
+    if (arguments.size() == 1 && arguments[0] == "--help") {
+        printHelp(*command);
+        return 0;
+    }
+    return command->run(arguments);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    std::vector<std::string_view> words(argv + 1, argv + argc);
-    if (words.empty()) {
-        printUsage(stderr);
-        return 2;
-    }
-    if (words[0] == "--help") {
-        printUsage(stdout);
-        return 0;
-    }
-    if (words[0] == "--version") {
-        std::puts("quolivar-def " QUOLIVAR_VERSION);
-        return 0;
-    }
-    for (const Command& command : kCommands) {
-        if (words[0] == command.name) {
-            return command.run(Arguments(words).subspan(1));
-        }
-    }
-    printUsage(stderr);
+int usageError(std::string_view name) {
+    const Command* command = findCommand(name);
+    printText(stderr, "Aufruf: ");
+    printSynopsis(stderr, *command);
+    std::fprintf(stderr, "\"quolivar-def help %.*s\" erklärt mehr.\n",
+                 static_cast<int>(name.size()), name.data());
     return 2;
+}
+
+}  // namespace quolivar::def
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> words(argv + 1, argv + argc);
+    return quolivar::finishStandardOutput("quolivar-def", quolivar::def::run(words));
 }

@@ -15,11 +15,6 @@ namespace {
 
 constexpr std::string_view kNotHex = "error: not a hex12 value";
 
-int usage(const char* synopsis) {
-    std::fprintf(stderr, "usage: quolivar-def %s\n", synopsis);
-    return 2;
-}
-
 void printLine(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
@@ -56,7 +51,7 @@ int forEachHexLine(Describe describe) {
 
 int runParseReal(Arguments arguments) {
     if (!arguments.empty()) {
-        return usage("parse-real < texts");
+        return usageError("parse-real");
     }
     forEachInputLine([](std::string_view line) {
         ParsedReal parsed = parseReal(line);
@@ -66,22 +61,20 @@ int runParseReal(Arguments arguments) {
 }
 
 int runFormatReal(Arguments arguments) {
-    constexpr const char* kSynopsis =
-        "format-real WIDTH DECIMALS < hex12 values  (WIDTH 0 to 255, DECIMALS 0 or more)";
     if (arguments.size() != 2) {
-        return usage(kSynopsis);
+        return usageError("format-real");
     }
     std::optional<int> width = integerArgument(arguments[0], 0, 255);
     std::optional<int> decimals = integerArgument(arguments[1], 0, 1'000'000);
     if (!width || !decimals) {
-        return usage(kSynopsis);
+        return usageError("format-real");
     }
     return forEachHexLine([&](Real48 value) { return formatReal(value, *width, *decimals); });
 }
 
 int runRound(Arguments arguments) {
     if (!arguments.empty()) {
-        return usage("round < hex12 values");
+        return usageError("round");
     }
     return forEachHexLine([](Real48 value) {
         std::optional<std::int32_t> rounded = roundToInteger(value);

@@ -1,12 +1,13 @@
 // quolivar [FILE]: the form editor for a definitions file, "mirelvax.def" in the current
 // directory unless FILE names another.
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "common/cp437_text.h"
+#include "common/standard_output.h"
 #include "definitions/definitions_file.h"
 #include "definitions/system_error_text.h"
 #include "editor/driver.h"
@@ -85,13 +86,7 @@ void print(std::FILE* stream, std::string_view text) {
 // A text the user asked for that did not arrive (a full disk, a closed pipe) is a failure.
 int printed(std::string_view text) {
     print(stdout, text);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        const int error = errno;
-        print(stderr, "quolivar: Ausgabe nicht m\xc3\xb6glich: " +
-                          quolivar::utf8FromCp437(quolivar::systemErrorText(error)) + "\n");
-        return 1;
-    }
-    return 0;
+    return quolivar::finishStandardOutput("quolivar", 0);
 }
 
 std::string selfTestFailure(const quolivar::SelfTestResult& result) {

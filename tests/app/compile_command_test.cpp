@@ -31,10 +31,47 @@ TEST(CompileCommandTest, PrintsResultAndCodeForEachLineAsItStands) {
               "0 0 0 0 0182000000008000031c\n");
 }
 
-TEST(CompileCommandTest, DisassemblesForPeople) {
+TEST(CompileCommandTest, DisassemblesForPeopleAndExplainsARejectedTerm) {
     const CommandRun run = runWithInput("disassemble", " A*SIN(B*SQR(SIN(C*X)))\n 1.5E2*X\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "A~ B~ C~ X * SIN SQR * SIN * END\nCONST(150) X * END\n");
+
+    // The other lines are still listed; the position counts in the line as written.
+    const quolivar::ProgramRun rejected =
+        quolivar::runQuolivarDef({"disassemble"}, " A*X\n A MOD (X\nA)\n X\n");
+    EXPECT_EQ(rejected.status, 1);
+    EXPECT_EQ(rejected.out, "A~ X * END\nX END\n");
+    EXPECT_EQ(rejected.err,
+              "quolivar-def: Zeile 2: schlie\xc3\x9f"
+              "ende Klammer fehlt (Stelle 10)\n"
+              "   A MOD (X\n"
+              "           ^\n"
+              "quolivar-def: Zeile 3: schlie\xc3\x9f"
+              "ende Klammer zu viel (Stelle 2)\n"
+              "  A)\n"
+              "   ^\n");
+}
+
+TEST(CompileCommandTest, ExplainsEachTypedTermInTheEditorsWords) {
+    const quolivar::ProgramRun run = quolivar::runQuolivarDef(
+        {"compile", "--explain"}, "A*SIN(B*X)\nA*SIN(B*X\nSIN X\n\n2E*X\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              "in Ordnung\n"
+              "schlie\xc3\x9f"
+              "ende Klammer fehlt (Stelle 10)\n"
+              "  A*SIN(B*X\n"
+              "           ^\n"
+              "unbekannter Name (Stelle 6)\n"
+              "  SIN X\n"
+              "       ^\n"
+              "Operand fehlt (Stelle 1)\n"
+              "  \n"
+              "  ^\n"
+              "ung\xc3\xbcltige Zahl (Stelle 1)\n"
+              "  2E*X\n"
+              "  ^\n");
+    EXPECT_EQ(quolivar::runQuolivarDef({"compile", "--explain"}, "A*X\n").status, 0);
 }
 
 TEST(CompileCommandTest, RefusesArguments) {

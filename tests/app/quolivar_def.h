@@ -1,12 +1,17 @@
-// Runs the built quolivar-def.
+// Runs the built quolivar-def, and a fixture that runs it in a directory of its own.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "definitions/definitions_file.h"
 #include "run_program.h"
+#include "test_files.h"
 
 namespace quolivar {
 
@@ -25,5 +30,29 @@ inline ProgramRun runQuolivarDef(std::vector<std::string> arguments, std::string
     arguments.insert(arguments.begin(), QUOLIVAR_DEF_PATH);
     return runProgram(arguments, input, options);
 }
+
+class QuolivarDefTest : public ::testing::Test {
+  protected:
+    ProgramRun run(const std::vector<std::string>& arguments, std::string_view input = {}) {
+        return runQuolivarDef(arguments, input, {.directory = directory});
+    }
+
+    void save(const std::filesystem::path& name, const DefinitionsRecord& record) {
+        ASSERT_TRUE(saveDefinitions(directory / name, record).saved);
+    }
+
+    std::vector<std::uint8_t> bytesOf(const std::filesystem::path& name) {
+        return fileBytes(directory / name);
+    }
+
+    static DefinitionsRecord presets() {
+        DefinitionsRecord record;
+        fillDefaults(record);
+        return record;
+    }
+
+    TemporaryDirectory temporary{"quolivar-def"};
+    const std::filesystem::path directory = temporary.path();
+};
 
 }  // namespace quolivar

@@ -60,7 +60,7 @@ TEST(RealCommands, WrongArgumentsGiveUsage) {
           "format-real -1 3", "format-real 6 -1", "format-real 6x 3", "parse-real 1", "round 1"}) {
         Outcome outcome = runBatch(arguments, "");
         EXPECT_EQ(outcome.status, 2) << arguments;
-        EXPECT_EQ(outcome.output.rfind("usage: quolivar-def ", 0), 0u) << arguments;
+        EXPECT_EQ(outcome.output.rfind("Aufruf: quolivar-def ", 0), 0u) << arguments;
     }
 }
 

@@ -1,54 +1,38 @@
-// Runs the real quolivar-def binary on real files.
+// quolivar-def show and the behaviour every command shares: files, standard input, help,
+// wrong arguments, failed writes.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "definitions/definitions_file.h"
 #include "quolivar_def.h"
-#include "test_files.h"
 
 namespace quolivar {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ShowCommandTest : public ::testing::Test {
-  protected:
-    // Runs show with the arguments in the fixture directory.
-    ProgramRun show(const std::string& arguments) {
-        std::vector<std::string> command = words(arguments);
-        command.insert(command.begin(), "show");
-        return runQuolivarDef(command, {}, {.directory = directory_});
-    }
+using ShowCommandTest = QuolivarDefTest;
 
-    void save(const fs::path& name, const DefinitionsRecord& record) {
-        ASSERT_TRUE(saveDefinitions(directory_ / name, record).saved);
-    }
-
-    TemporaryDirectory temporary_{"show"};
-    const fs::path directory_ = temporary_.path();
-};
-
-TEST_F(ShowCommandTest, ListsEveryValueInTheEditorsForms) {
-    DefinitionsRecord record;
-    fillDefaults(record);
+TEST_F(ShowCommandTest, ListsEveryValueInTheEditorsFormsWithoutTheFileName) {
+    DefinitionsRecord record = presets();
     setTerm(record, 9,
             "\x81"
-            "BER*X");  // code page 437 goes out as it is
+            "BER*X");  // code page 437: ü
     setAxisSetting(record, 3, AxisSetting::yOrigin, 65535);
     setParameterDefault(record, 1, 5, *real48FromDouble(9999.125));
     setStepWidth(record, 10, 5, *real48FromDouble(8388608));
     save(kDefinitionsFileName, record);
 
-    const ProgramRun outcome = show("");
+    const ProgramRun outcome = run({"show"});
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "");
     const char* kExpectedLines[] = {
-        "mirelvax.def\n\nterms\n",
-        "  f6   length 22  A*SIN(B*SQR(SIN(C*X)))\n",
-        "  f9   length  6  \x81"
+        "terms\n  f6   length 22  A*SIN(B*SQR(SIN(C*X)))\n",
+        "  f9   length  6  \xc3\xbc"
         "BER*X\n",
         "  f10  length 27  A*SIN(B*(X+C))*EXP(D*(X+C))\n",
         "\nfunction 1\n  defaults   A  0.000  B  0.000  C  0.000  D  0.000  slot 5 9999.125\n",
@@ -60,45 +44,112 @@ TEST_F(ShowCommandTest, ListsEveryValueInTheEditorsForms) {
         "  steps      A  0.075  B  0.075  C  0.075  D  0.075  slot 5 8388608.000\n"
         "  axis       x scale  100  y scale   70  x origin  210  y origin  155\n",
     };
+    EXPECT_EQ(outcome.out.rfind("terms\n", 0), 0u) << outcome.out;
     for (const char* lines : kExpectedLines) {
         EXPECT_NE(outcome.out.find(lines), std::string::npos) << lines << "\nin\n" << outcome.out;
     }
     EXPECT_EQ(outcome.out.find("function 11"), std::string::npos);
+    // Standard input gives the same.
+    EXPECT_EQ(run({"show", "-"}, std::string(record.bytes.begin(), record.bytes.end())).out,
+              outcome.out);
 }
 
-TEST_F(ShowCommandTest, LongerFileIsShownWithANote) {
-    DefinitionsRecord record;
-    fillDefaults(record);
-    save("long.def", record);
-    std::ofstream(directory_ / "long.def", std::ios::binary | std::ios::app) << "tail";
-    const ProgramRun outcome = show("long.def");
+TEST_F(ShowCommandTest, NoByteOfATermReachesTheTerminalAsAControl) {
+    DefinitionsRecord record = presets();
+    // Sets the terminal's title and clears the screen, if written raw.
+    setTerm(record, 6, std::string_view("\x1b]2;owned\x07\x1b[2J\x00\xff\x7f", 17));
+    save(kDefinitionsFileName, record);
+    const ProgramRun outcome = run({"show"});
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.out.rfind("long.def (889 bytes; the record is the first 885)\n", 0), 0u);
+    for (char c : outcome.out) {
+        EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n') << int(c);
+    }
+    // The glyphs the editor shows: ← for ESC, • for BEL, ⌂ for 127, blanks for 0 and 255.
+    EXPECT_NE(outcome.out.find("\xe2\x86\x90]2;owned\xe2\x80\xa2\xe2\x86\x90[2J  \xe2\x8c\x82\n"),
+              std::string::npos)
+        << outcome.out;
 }
 
-TEST_F(ShowCommandTest, NoWholeRecordOrWrongArguments) {
-    std::ofstream(directory_ / "short.def") << std::string(500, 'x');
-    fs::create_directory(directory_ / "folder");
+TEST_F(ShowCommandTest, FilesThatGiveNoRecordAndWrongArguments) {
+    std::ofstream(directory / "short.def") << std::string(500, 'x');
+    fs::create_directory(directory / "folder");
+    ASSERT_EQ(::mkfifo((directory / "fifo").c_str(), 0600), 0);
     struct Case {
         std::string arguments;
         int status;
         std::string message;
     };
     const Case kCases[] = {
-        {"", 1, "quolivar-def: mirelvax.def: No such file or directory\n"},
-        {"short.def", 1, "quolivar-def: short.def: too short (500 bytes, a record has 885)\n"},
-        {"folder", 1, "quolivar-def: folder: Is a directory\n"},
-        {"a.def b.def", 2, "usage: quolivar-def show [FILE]\n"},
-        {"--all", 2, "usage: quolivar-def show [FILE]\n"},
+        {"show", 1, "quolivar-def: mirelvax.def: Datei nicht gefunden\n"},
+        {"show short.def", 1,
+         "quolivar-def: short.def: zu kurz (500 Bytes, ein Datensatz hat 885)\n"},
+        {"show folder", 1, "quolivar-def: folder: Name geh\xc3\xb6rt einem Verzeichnis\n"},
+        // A FIFO without a writer would hang a blocking open.
+        {"show fifo", 1, "quolivar-def: fifo: keine gew\xc3\xb6hnliche Datei (FIFO)\n"},
+        {"show -", 1, "quolivar-def: Standardeingabe: zu kurz (3 Bytes, ein Datensatz hat 885)\n"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.arguments);
-        const ProgramRun outcome = show(c.arguments);
+        const ProgramRun outcome = run(words(c.arguments), "abc");
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_EQ(outcome.err, c.message);
         EXPECT_EQ(outcome.out, "");
     }
-    EXPECT_FALSE(fs::exists(directory_ / kDefinitionsFileName));
+    for (const char* arguments :
+         {"show a.def b.def", "show --all", "export a b", "import", "get", "set", "diff a",
+          "check --x", "compile x", "disassemble x", "get --file"}) {
+        SCOPED_TRACE(arguments);
+        const ProgramRun outcome = run(words(arguments));
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.err.rfind("Aufruf: quolivar-def " + words(arguments)[0], 0), 0u)
+            << outcome.err;
+    }
+    EXPECT_FALSE(fs::exists(directory / kDefinitionsFileName));
+}
+
+TEST_F(ShowCommandTest, EveryCommandExplainsItself) {
+    const ProgramRun overview = run({"help"});
+    EXPECT_EQ(overview.status, 0);
+    for (const char* command : {"show", "export", "import", "check", "get", "set", "diff",
+                                "parse-real", "format-real", "round", "compile", "disassemble"}) {
+        SCOPED_TRACE(command);
+        const ProgramRun help = run({"help", command});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.out.rfind(std::string("Aufruf: quolivar-def ") + command, 0), 0u);
+        const std::size_t example = help.out.find("Beispiel: ");
+        ASSERT_NE(example, std::string::npos);
+        EXPECT_NE(help.out.find("quolivar-def " + std::string(command), example),
+                  std::string::npos);
+        EXPECT_EQ(run({command, "--help"}).out, help.out);
+        EXPECT_NE(overview.out.find(std::string("  quolivar-def ") + command), std::string::npos);
+    }
+    EXPECT_EQ(run({"--help"}).out, overview.out);
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{}, {"help", "nothing"}, {"nothing"}}) {
+        const ProgramRun outcome = run(wrong);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_NE(outcome.err.find("Aufruf: quolivar-def BEFEHL"), std::string::npos);
+    }
+}
+
+TEST_F(ShowCommandTest, AFailedWriteIsReported) {
+    save(kDefinitionsFileName, presets());
+    for (const char* arguments : {"show", "show --exact", "export", "get f6.term", "help",
+                                  "show --help", "--version", "check"}) {
+        SCOPED_TRACE(arguments);
+        const ProgramRun outcome = runQuolivarDef(
+            words(arguments), {}, {.directory = directory, .outputFile = "/dev/full"});
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, "quolivar-def: Ausgabe fehlgeschlagen: Datentr\xc3\xa4ger voll\n");
+    }
+    const ProgramRun batch = runQuolivarDef({"parse-real"}, "1\n", {.outputFile = "/dev/full"});
+    EXPECT_EQ(batch.status, 1);
+    for (const char* option : {"--help", "--version"}) {
+        const ProgramRun editor =
+            runProgram({QUOLIVAR_EDITOR_PATH, option}, {}, {.outputFile = "/dev/full"});
+        EXPECT_EQ(editor.status, 1) << option;
+        EXPECT_EQ(editor.err, "quolivar: Ausgabe fehlgeschlagen: Datentr\xc3\xa4ger voll\n");
+    }
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+#include "standard_output.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "cp437_text.h"
+#include "definitions/system_error_text.h"
+
+namespace quolivar {
+
+int finishStandardOutput(std::string_view program, int status) {
+    // A write that failed earlier in the run left its errno behind, unless a later failure
+    // replaced it.
+    int error = errno;
+    bool failed = std::ferror(stdout) != 0;
+    if (std::fflush(stdout) != 0) {
+        failed = true;
+        error = errno;
+    }
+    if (std::fclose(stdout) != 0 && !failed) {
+        failed = true;
+        error = errno;
+    }
+    if (!failed) {
+        return status;
+    }
+    const std::string reason = error != 0 ? utf8FromCp437(systemErrorText(error, Access::write))
+                                          : std::string("Schreibfehler");
+    std::fprintf(stderr, "%.*s: Ausgabe fehlgeschlagen: %s\n", static_cast<int>(program.size()),
+                 program.data(), reason.c_str());
+    return 1;
+}
+
+}  // namespace quolivar

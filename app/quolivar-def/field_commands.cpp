@@ -1,0 +1,227 @@
+// quolivar-def get, set and diff: the record's values by their field names.
+#include <algorithm>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "batch.h"
+#include "command_line.h"
+#include "commands.h"
+#include "common/cp437_text.h"
+#include "editor/commit_rules.h"
+#include "record_fields.h"
+#include "record_io.h"
+#include "term_report.h"
+#include "termcompiler/term_check.h"
+
+namespace quolivar::def {
+
+namespace {
+
+const RecordField* fieldOrReport(std::string_view name) {
+    const RecordField* field = findField(name);
+    if (field == nullptr) {
+        reportError("unbekanntes Feld \"" + std::string(name) +
+                    "\" (Felder: f6.term, f6.A bis f6.D, f6.step.A, f6.xscale, f6.yscale, "
+                    "f6.xorigin, f6.yorigin ...)");
+    }
+    return field;
+}
+
+// Why the field does not take the text, in German; empty when it takes it, and then it is
+// stored into the record.
+std::string commitText(const RecordField& field, std::string_view text, DefinitionsRecord& record) {
+    if (field.kind == FieldKind::term) {
+        const std::optional<std::string> typed = cp437FromTypedUtf8(text);
+        if (!typed) {
+            return "ein Zeichen, das der Editor nicht annimmt";
+        }
+        const TermVerdict verdict = checkTermText(*typed);
+        if (verdict.refusal == Refusal::termTooLong) {
+            return "länger als " + std::to_string(kTermCapacity) + " Zeichen";
+        }
+        if (!verdict.accepted()) {
+            return rejectedTermText(*typed, compileErrorWords(verdict.compiled.error()),
+                                    verdict.errorPosition);
+        }
+        setTerm(record, field.function, verdict.term);
+        return "";
+    }
+    const std::string notANumber = "\"" + std::string(text) + "\" ist keine gültige Zahl";
+    if (field.kind == FieldKind::axisSetting) {
+        const IntegerVerdict verdict = checkIntegerText(text);
+        if (verdict.refusal == Refusal::outOfRange) {
+            return std::string(text) + " liegt außerhalb von " + std::to_string(kSmallestInteger) +
+                   " bis " + std::to_string(kLargestInteger);
+        }
+        if (!verdict.accepted()) {
+            return notANumber + " (Stelle " + std::to_string(verdict.errorPosition) + ")";
+        }
+        setAxisSetting(record, field.function, field.axis, verdict.bits);
+        return "";
+    }
+    const RealVerdict verdict = checkRealText(text);
+    if (!verdict.accepted()) {
+        return notANumber + " (Stelle " + std::to_string(verdict.errorPosition) + ")";
+    }
+    setRealValue(record, field, verdict.value);
+    return "";
+}
+
+// What diff compares of a field: its bytes, and the text that shows them.
+struct Shown {
+    std::string name;
+    std::string bytes;
+    std::string text;
+    bool behindTerm = false;  // bytes behind a term, which a shorter new term leaves as they were
+};
+
+std::vector<Shown> shownFields(const DefinitionsRecord& record) {
+    std::vector<Shown> shown;
+    for (const RecordField& field : recordFields()) {
+        const std::string text = fieldText(record, field, TextForm::exact);
+        if (field.kind != FieldKind::term) {
+            shown.push_back({field.name, text, text});
+            continue;
+        }
+        // Beside the term, the bytes the editor never shows: the length byte, and what the
+        // term area holds behind the term.
+        const std::string_view characters = term(record, field.function);
+        const std::span<const std::uint8_t> area(
+            reinterpret_cast<const std::uint8_t*>(characters.data()) - 1, 1 + kTermCapacity);
+        const std::span<const std::uint8_t> rest = area.subspan(1 + characters.size());
+        shown.push_back({field.name, std::string(characters), text});
+        // A length byte of 40 or less is the term's length, shown by the term.
+        const std::string length = std::to_string(area[0]);
+        shown.push_back({field.name + ".length", area[0] > kTermCapacity ? length : "", length});
+        shown.push_back({field.name + ".rest", hexText(rest), hexText(rest), true});
+    }
+    return shown;
+}
+
+// Characters of a UTF-8 text, each of which takes one cell: what the columns count.
+std::size_t characterCount(std::string_view utf8) {
+    return static_cast<std::size_t>(
+        std::ranges::count_if(utf8, [](char unit) { return (unit & 0xC0) != 0x80; }));
+}
+
+std::string padded(const std::string& text, std::size_t width) {
+    return text + std::string(width - characterCount(text), ' ');
+}
+
+}  // namespace
+
+int runGet(Arguments arguments) {
+    CommandLine line(arguments);
+    const std::string_view file = line.option("--file").value_or(kDefinitionsFileName);
+    const bool exact = line.flag("--exact");
+    const std::vector<std::string_view> names = line.operands();
+    if (names.empty() || !line.complete()) {
+        return usageError("get");
+    }
+    std::vector<const RecordField*> fields;
+    for (std::string_view name : names) {
+        fields.push_back(fieldOrReport(name));
+        if (fields.back() == nullptr) {
+            return 1;
+        }
+    }
+    const std::optional<DefinitionsRecord> record = readRecord(file);
+    if (!record) {
+        return 1;
+    }
+    for (const RecordField* field : fields) {
+        const std::string text =
+            fieldText(*record, *field, exact ? TextForm::exact : TextForm::editor);
+        std::printf("%s\n", text.c_str());
+    }
+    return 0;
+}
+
+int runSet(Arguments arguments) {
+    CommandLine line(arguments);
+    const std::string_view file = line.option("--file").value_or(kDefinitionsFileName);
+    const std::vector<std::string_view> assignments = line.operands();
+    if (assignments.empty() || !line.complete()) {
+        return usageError("set");
+    }
+    DefinitionsRecord record;
+    if (file == kStandardInput) {
+        const std::optional<DefinitionsRecord> read = readRecord(file);
+        if (!read) {
+            return 1;
+        }
+        record = *read;
+    } else if (const LoadResult load = loadDefinitions(std::string(file), record);
+               load.outcome == LoadOutcome::missing) {
+        // As the editor does on a missing file: the presets, and the save makes the file.
+        reportError(std::string(file) + ": fehlt, wird mit den Voreinstellungen angelegt");
+    } else if (!load.recordRead()) {
+        reportError(std::string(file) + ": " + loadFailureText(load));
+        return 1;
+    }
+    bool refused = false;
+    for (std::string_view assignment : assignments) {
+        const std::size_t equals = assignment.find('=');
+        if (equals == std::string_view::npos) {
+            reportError("\"" + std::string(assignment) + "\": NAME=WERT erwartet");
+            refused = true;
+            continue;
+        }
+        const RecordField* field = fieldOrReport(assignment.substr(0, equals));
+        if (field == nullptr) {
+            refused = true;
+            continue;
+        }
+        const std::string refusal = commitText(*field, assignment.substr(equals + 1), record);
+        if (!refusal.empty()) {
+            reportError(field->name + ": " + refusal);
+            refused = true;
+        }
+    }
+    if (refused) {
+        reportError(displayName(file) + ": nichts geändert");
+        return 1;
+    }
+    return writeRecord(file, record) ? 0 : 1;
+}
+
+int runDiff(Arguments arguments) {
+    CommandLine line(arguments);
+    const std::vector<std::string_view> files = line.operands();
+    if (files.size() != 2 || !line.complete() ||
+        (files[0] == kStandardInput && files[1] == kStandardInput)) {
+        return usageError("diff");
+    }
+    const std::optional<DefinitionsRecord> first = readRecord(files[0]);
+    const std::optional<DefinitionsRecord> second = first ? readRecord(files[1]) : std::nullopt;
+    if (!second) {
+        return 2;
+    }
+    const std::vector<Shown> old = shownFields(*first);
+    const std::vector<Shown> now = shownFields(*second);
+    std::vector<std::size_t> differing;
+    std::size_t nameWidth = 0;
+    std::size_t oldWidth = 0;
+    bool termDiffers = false;
+    for (std::size_t i = 0; i < old.size(); ++i) {
+        const bool differs = old[i].bytes != now[i].bytes;
+        // The bytes behind a term count when they are all that differs of it.
+        if (old[i].behindTerm ? differs && !termDiffers : differs) {
+            differing.push_back(i);
+            nameWidth = std::max(nameWidth, characterCount(old[i].name));
+            oldWidth = std::max(oldWidth, characterCount(old[i].text));
+        }
+        if (findField(old[i].name) != nullptr) {
+            termDiffers = differs;
+        }
+    }
+    for (std::size_t i : differing) {
+        std::printf("%s  %s  %s\n", padded(old[i].name, nameWidth).c_str(),
+                    padded(old[i].text, oldWidth).c_str(), now[i].text.c_str());
+    }
+    return differing.empty() ? 0 : 1;
+}
+
+}  // namespace quolivar::def

@@ -1,0 +1,35 @@
+// quolivar-def import: a definitions file from its JSON form, all or nothing.
+#include <cstdio>
+#include <string>
+
+#include "command_line.h"
+#include "commands.h"
+#include "json_format.h"
+#include "record_io.h"
+#include "term_report.h"
+
+namespace quolivar::def {
+
+int runImport(Arguments arguments) {
+    CommandLine line(arguments);
+    const std::string_view target = line.option("--to").value_or(kDefinitionsFileName);
+    const std::optional<std::string_view> source = line.optionalOperand();
+    if (!source || !line.complete()) {
+        return usageError("import");
+    }
+    const std::optional<std::string> text = readText(*source);
+    if (!text) {
+        return 1;
+    }
+    const JsonReading reading = recordFromJson(*text);
+    if (!reading.record) {
+        reportError(displayName(*source) + ": " + reading.error + "; nichts geschrieben");
+        return 1;
+    }
+    // A term the compiler rejects is kept as given, as the file may hold it; the user learns
+    // of it as check would tell.
+    reportRejectedTerms(*reading.record, "Warnung: " + displayName(*source), stderr);
+    return writeRecord(target, *reading.record) ? 0 : 1;
+}
+
+}  // namespace quolivar::def

@@ -1,0 +1,40 @@
+#include "term_report.h"
+
+#include "common/cp437_text.h"
+#include "termcompiler/term_check.h"
+
+namespace quolivar::def {
+
+namespace {
+
+constexpr std::string_view kIndent = "  ";
+
+}  // namespace
+
+std::string rejectedTermText(std::string_view typedTerm, std::string_view words,
+                             std::size_t typedPosition) {
+    // Every glyph takes one cell, so the caret stands under the character it names.
+    return utf8FromCp437(words) + " (Stelle " + std::to_string(typedPosition) + ")\n" +
+           std::string(kIndent) + utf8FromCp437(typedTerm) + "\n" + std::string(kIndent) +
+           std::string(typedPosition - 1, ' ') + "^";
+}
+
+int reportRejectedTerms(const DefinitionsRecord& record, std::string_view label, std::FILE* out) {
+    int rejected = 0;
+    for (int function = kFirstUserFunction; function <= kLastUserFunction; ++function) {
+        const std::string_view text = term(record, function);
+        CompiledCode code{};
+        const TypedTermCheck check = checkTypedTerm(text, code);
+        if (check.result.accepted()) {
+            continue;
+        }
+        ++rejected;
+        const std::string report =
+            rejectedTermText(text, compileErrorWords(check.result.error()), check.typedPosition);
+        std::fprintf(out, "%.*s: f%d.term: %s\n", static_cast<int>(label.size()), label.data(),
+                     function, report.c_str());
+    }
+    return rejected;
+}
+
+}  // namespace quolivar::def

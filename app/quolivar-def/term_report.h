@@ -1,0 +1,22 @@
+// How quolivar-def tells of a rejected term: the editor's words, the position in the term as
+// the user typed it, and the term with a caret line under that position.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "definitions/definitions_record.h"
+
+namespace quolivar::def {
+
+// "WORDS (Stelle N)" and two more lines: the term, indented, and the caret. The term and the
+// words are code page 437; the lines are UTF-8, each but the last ending in a newline.
+std::string rejectedTermText(std::string_view typedTerm, std::string_view words,
+                             std::size_t typedPosition);
+
+// Writes "LABEL: fN.term: " and the rejectedTermText, a line each, for every term of the
+// record that the compiler rejects. Returns how many it rejected.
+int reportRejectedTerms(const DefinitionsRecord& record, std::string_view label, std::FILE* out);
+
+}  // namespace quolivar::def

@@ -1,0 +1,38 @@
+// Any text as the JSON form of a definitions file: no UB, and what it accepts comes back
+// unchanged through export and import. Any 885 bytes as a record: export then import gives
+// the same bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "quolivar-def/json_format.h"
+
+namespace {
+
+void requireRoundTrip(const quolivar::DefinitionsRecord& record) {
+    const quolivar::def::JsonReading again =
+        quolivar::def::recordFromJson(quolivar::def::recordToJson(record));
+    if (!again.record || !(*again.record == record)) {
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const quolivar::def::JsonReading reading = quolivar::def::recordFromJson(text);
+    if (reading.record) {
+        requireRoundTrip(*reading.record);
+    } else if (reading.error.empty()) {
+        std::abort();  // a refusal always says why
+    }
+    if (size >= quolivar::kRecordSize) {
+        quolivar::DefinitionsRecord record;
+        std::memcpy(record.bytes.data(), data, quolivar::kRecordSize);
+        requireRoundTrip(record);
+    }
+    return 0;
+}

@@ -1,0 +1,145 @@
+// quolivar-def get, set and diff.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "quolivar_def.h"
+
+namespace quolivar {
+namespace {
+
+namespace fs = std::filesystem;
+
+using FieldCommandsTest = QuolivarDefTest;
+
+TEST_F(FieldCommandsTest, GetGivesTheEditorsTextOrTheExactOne) {
+    DefinitionsRecord record = presets();
+    setParameterDefault(record, 6, 2, *real48FromDouble(0.1));
+    setAxisSetting(record, 7, AxisSetting::yOrigin, 65531);  // typed as -5
+    save("a.def", record);
+    const ProgramRun editor =
+        run({"get", "--file", "a.def", "f6.term", "f6.B", "f7.yorigin", "f10.step.D", "f1.slot5"});
+    EXPECT_EQ(editor.status, 0) << editor.err;
+    EXPECT_EQ(editor.out, "A*SIN(B*SQR(SIN(C*X)))\n0.100\n65531\n0.075\n0.000\n");
+    const ProgramRun exact = run({"get", "--exact", "--file", "-", "f6.B", "f10.D"},
+                                 std::string(record.bytes.begin(), record.bytes.end()));
+    EXPECT_EQ(exact.out, "0.1\n-0.4\n");
+
+    const ProgramRun unknown = run({"get", "--file", "a.def", "f6.term", "f11.A"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_EQ(unknown.out, "");
+    EXPECT_EQ(unknown.err.rfind("quolivar-def: unbekanntes Feld \"f11.A\"", 0), 0u);
+    EXPECT_EQ(run({"get", "f1.term"}).status, 1) << "functions 1 to 5 have no term";
+}
+
+TEST_F(FieldCommandsTest, SetTakesWhatTheEditorTakesAndSavesOnce) {
+    save(kDefinitionsFileName, presets());
+    const ProgramRun outcome = run({"set", "f6.term=  A*SIN(B*X)  ", "f6.A=2", "f6.step.B=0.1",
+                                    "f6.xscale=40", "f6.yorigin=-5", "f3.slot5=1 000"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    DefinitionsRecord record;
+    ASSERT_TRUE(loadDefinitions(directory / kDefinitionsFileName, record).recordRead());
+    EXPECT_EQ(term(record, 6), "  A*SIN(B*X)") << "trailing blanks go, as in the editor";
+    EXPECT_EQ(parameterDefault(record, 6, 1), parseReal("2").value);
+    EXPECT_EQ(stepWidth(record, 6, 2), parseReal("0.1").value);
+    EXPECT_EQ(axisSetting(record, 6, AxisSetting::xScale), 40);
+    EXPECT_EQ(axisSetting(record, 6, AxisSetting::yOrigin), 65531);
+    EXPECT_EQ(parameterDefault(record, 3, 5), parseReal("1000").value) << "blanks removed";
+    // Everything else stays.
+    DefinitionsRecord expected = presets();
+    setTerm(expected, 6, "  A*SIN(B*X)");
+    setParameterDefault(expected, 6, 1, parseReal("2").value);
+    setStepWidth(expected, 6, 2, parseReal("0.1").value);
+    setAxisSetting(expected, 6, AxisSetting::xScale, 40);
+    setAxisSetting(expected, 6, AxisSetting::yOrigin, 65531);
+    setParameterDefault(expected, 3, 5, parseReal("1000").value);
+    EXPECT_EQ(record, expected);
+}
+
+TEST_F(FieldCommandsTest, OneBadValueChangesNothing) {
+    save(kDefinitionsFileName, presets());
+    const auto before = bytesOf(kDefinitionsFileName);
+    struct Case {
+        std::string assignment;
+        std::string message;
+    };
+    const Case kCases[] = {
+        {"f6.term=A*SIN(B*X",
+         "f6.term: schlie\xc3\x9f"
+         "ende Klammer fehlt (Stelle 10)\n"
+         "  A*SIN(B*X\n           ^\n"},
+        {"f6.term=" + std::string(41, 'X'), "f6.term: l\xc3\xa4nger als 40 Zeichen\n"},
+        {"f6.term=A*\xe2\x82\xac", "f6.term: ein Zeichen, das der Editor nicht annimmt\n"},
+        {"f6.A=1.5.2", "f6.A: \"1.5.2\" ist keine g\xc3\xbcltige Zahl (Stelle 4)\n"},
+        {"f6.A=", "f6.A: \"\" ist keine g\xc3\xbcltige Zahl (Stelle 1)\n"},
+        {"f6.xscale=7E4",
+         "f6.xscale: 7E4 liegt au\xc3\x9f"
+         "erhalb von -32768 bis 65535\n"},
+        {"f6.xscale=x", "f6.xscale: \"x\" ist keine g\xc3\xbcltige Zahl (Stelle 1)\n"},
+        {"f6.Q=1", "unbekanntes Feld \"f6.Q\""},
+        {"f6.A", "\"f6.A\": NAME=WERT erwartet\n"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.assignment);
+        const ProgramRun outcome = run({"set", "f6.B=3", c.assignment});
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_NE(outcome.err.find("quolivar-def: " + c.message), std::string::npos) << outcome.err;
+        EXPECT_NE(outcome.err.find("mirelvax.def: nichts ge\xc3\xa4ndert\n"), std::string::npos);
+        EXPECT_EQ(bytesOf(kDefinitionsFileName), before);
+    }
+}
+
+TEST_F(FieldCommandsTest, SetMakesAMissingFileFromThePresetsAndRefusesADamagedOne) {
+    EXPECT_EQ(run({"set", "--file", "new.def", "f7.C=1"}).status, 0);
+    DefinitionsRecord expected = presets();
+    setParameterDefault(expected, 7, 3, parseReal("1").value);
+    DefinitionsRecord made;
+    ASSERT_TRUE(loadDefinitions(directory / "new.def", made).recordRead());
+    EXPECT_EQ(made, expected);
+
+    writeFileBytes(directory / "short.def", {1, 2, 3});
+    const ProgramRun outcome = run({"set", "--file", "short.def", "f7.C=1"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "quolivar-def: short.def: zu kurz (3 Bytes, ein Datensatz hat 885)\n");
+    EXPECT_EQ(bytesOf("short.def"), (std::vector<std::uint8_t>{1, 2, 3}));
+
+    // Standard input to standard output, as a filter.
+    const DefinitionsRecord input = presets();
+    const ProgramRun filtered =
+        run({"set", "--file", "-", "f7.C=1"}, std::string(input.bytes.begin(), input.bytes.end()));
+    EXPECT_EQ(filtered.status, 0);
+    EXPECT_EQ(filtered.out, std::string(expected.bytes.begin(), expected.bytes.end()));
+}
+
+TEST_F(FieldCommandsTest, DiffShowsTheFieldsThatDifferSideBySide) {
+    DefinitionsRecord old = presets();
+    save("old.def", old);
+    save("same.def", old);
+    DefinitionsRecord now = old;
+    setParameterDefault(now, 8, 4, parseReal("1.5").value);
+    setAxisSetting(now, 10, AxisSetting::yOrigin, 400);
+    // The shorter term leaves " MOD B" behind it, which says nothing more than the term.
+    setTerm(now, 9, "A*X");
+    // A byte behind f8's term of 9 characters: all that differs of f8's term.
+    const std::size_t hidden = 11;
+    now.bytes[(8 - kFirstUserFunction) * (1 + kTermCapacity) + 1 + 9 + hidden] = 0x41;
+    save("new.def", now);
+
+    const ProgramRun same = run({"diff", "old.def", "same.def"});
+    EXPECT_EQ(same.status, 0);
+    EXPECT_EQ(same.out, "");
+    const std::string zeros(62, '0');
+    std::string changed = zeros;
+    changed.replace(2 * hidden, 2, "41");
+    const ProgramRun outcome = run({"diff", "old.def", "new.def"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "f8.term.rest  " + zeros + "  " + changed + "\n" + "f8.D          1" +
+                               std::string(61, ' ') + "  1.5\n" + "f9.term       A*X MOD B" +
+                               std::string(53, ' ') + "  A*X\n" + "f10.yorigin   155" +
+                               std::string(59, ' ') + "  400\n");
+    EXPECT_EQ(run({"diff", "old.def", "missing.def"}).status, 2);
+}
+
+}  // namespace
+}  // namespace quolivar

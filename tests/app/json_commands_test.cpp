@@ -1,0 +1,149 @@
+// quolivar-def export and import: the JSON form of a definitions file.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "quolivar_def.h"
+
+namespace quolivar {
+namespace {
+
+namespace fs = std::filesystem;
+
+using JsonCommandsTest = QuolivarDefTest;
+
+std::string textOf(const DefinitionsRecord& record) {
+    return {record.bytes.begin(), record.bytes.end()};
+}
+
+TEST_F(JsonCommandsTest, ExportThenImportGivesTheSameBytesForAnyFile) {
+    std::mt19937 random(20261218);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int round = 0; round < 300; ++round) {
+        DefinitionsRecord record;
+        // Wholly random bytes: long length bytes, reals without text, hidden bytes. Every
+        // other file starts from the presets with a few random bytes, so that terms and reals
+        // that a text gives are common too.
+        if (round % 2 == 0) {
+            for (auto& b : record.bytes) {
+                b = static_cast<std::uint8_t>(byte(random));
+            }
+        } else {
+            record = presets();
+            for (int i = 0; i < 8; ++i) {
+                record.bytes[static_cast<std::size_t>(byte(random)) * kRecordSize / 256] =
+                    static_cast<std::uint8_t>(byte(random));
+            }
+        }
+        const ProgramRun exported = run({"export", "-"}, textOf(record));
+        ASSERT_EQ(exported.status, 0) << exported.err;
+        const ProgramRun imported = run({"import", "--to", "-", "-"}, exported.out);
+        ASSERT_EQ(imported.status, 0) << imported.err;
+        ASSERT_EQ(imported.out, textOf(record)) << exported.out;
+    }
+}
+
+TEST_F(JsonCommandsTest, OneValueALineKeysInRecordOrderExtraKeysOnlyWhereNeeded) {
+    DefinitionsRecord record = presets();
+    save(kDefinitionsFileName, record);
+    const ProgramRun exported = run({"export"});
+    ASSERT_EQ(exported.status, 0);
+    EXPECT_EQ(exported.out.rfind("{\n  \"f1.A\": \"0\",\n  \"f1.B\": \"0\",\n", 0), 0u)
+        << exported.out;
+    const char* kLines[] = {
+        "  \"f1.yorigin\": 0,\n  \"f2.A\": \"0\",\n",
+        "  \"f5.yorigin\": 0,\n  \"f6.term\": \"A*SIN(B*SQR(SIN(C*X)))\",\n  \"f6.A\": \"1\",\n",
+        "  \"f10.D\": \"-0.4\",\n",
+        "  \"f10.step.D\": \"0.075\",\n",
+        "  \"f10.yorigin\": 155\n}\n",
+    };
+    for (const char* lines : kLines) {
+        EXPECT_NE(exported.out.find(lines), std::string::npos) << lines << "\nin\n" << exported.out;
+    }
+    EXPECT_EQ(exported.out.find(".rest"), std::string::npos);
+    EXPECT_EQ(exported.out.find(".hex"), std::string::npos);
+    EXPECT_EQ(run({"show", "--json"}).out, exported.out);
+
+    // Bytes that no field shows get keys of their own (behind f7's new term, what is left of the
+    // old one); a term in code page 437 is UTF-8.
+    setTerm(record, 7, std::string_view("\x81\x00", 2));
+    record.bytes[41 + 1 + 5] = 0xab;
+    setParameterDefault(record, 2, 3, Real48{{0, 1, 0, 0, 0, 0}});
+    const std::string json = run({"export", "-"}, textOf(record)).out;
+    EXPECT_NE(json.find("  \"f7.term\": \"\xc3\xbc\\u0000\",\n  \"f7.term.rest\": \"53494eab"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find("  \"f2.C.hex\": \"000100000000\",\n"), std::string::npos) << json;
+}
+
+TEST_F(JsonCommandsTest, ABadDocumentIsNamedByKeyAndLineAndNothingIsWritten) {
+    save(kDefinitionsFileName, presets());
+    const std::string good = run({"export"}).out;
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    struct Case {
+        std::string json;
+        std::string message;
+    };
+    const Case kCases[] = {
+        {"{", "Zeile 1: kein g\xc3\xbcltiges JSON"},
+        {replaced("\"f1.B\": \"0\",", "\"f1.B\": \"0\""), "Zeile 4: kein g\xc3\xbcltiges JSON"},
+        {"[]", "ein JSON-Objekt erwartet"},
+        {replaced("\"f1.A\"", "\"f1.Q\""), "Zeile 2: f1.Q: unbekannter Schl\xc3\xbcssel"},
+        {replaced("  \"f1.B\": \"0\",\n", ""), "f1.B: fehlt"},
+        {replaced("\"f1.B\": \"0\"", "\"f1.B\": 0"),
+         "Zeile 3: f1.B: eine Zahl als Text erwartet, z. B. \"0.5\""},
+        {replaced("\"f1.B\": \"0\"", "\"f1.B\": \"1,5\""),
+         "Zeile 3: f1.B: \"1,5\" ist keine g\xc3\xbcltige Zahl"},
+        {replaced("\"f1.B\": \"0\"", "\"f1.B\": \"0\", \"f1.B.hex\": \"000000000000\""),
+         "Zeile 3: f1.B.hex: nur eines von f1.B und f1.B.hex"},
+        {replaced("\"f1.B\": \"0\"", "\"f1.B.hex\": \"00\""),
+         "Zeile 3: f1.B.hex: 12 Hexadezimalziffern erwartet"},
+        {replaced("\"f6.xscale\": 50", "\"f6.xscale\": 65536"),
+         "f6.xscale: eine ganze Zahl von -32768 bis 65535 erwartet"},
+        {replaced("\"f6.xscale\": 50", "\"f6.xscale\": 1.5"),
+         "f6.xscale: eine ganze Zahl von -32768 bis 65535 erwartet"},
+        {replaced("\"f6.term\": \"", "\"f6.term\": \"\xe2\x82\xac"),
+         "f6.term: Zeichen, das Codepage 437 nicht hat"},
+        {replaced("\"f6.term\": \"", "\"f6.term\": \"" + std::string(30, 'X')),
+         "f6.term: l\xc3\xa4nger als 40 Zeichen"},
+        {replaced("\"f6.A\": \"1\"", "\"f6.term.length\": 200, \"f6.A\": \"1\""),
+         "f6.term.length: nur zu einem Term von 40 Zeichen"},
+        {replaced("\"f6.A\": \"1\"", "\"f6.term.rest\": \"00\", \"f6.A\": \"1\""),
+         "f6.term.rest: 36 Hexadezimalziffern erwartet"},
+        {replaced("\"f1.A\": \"0\",", "\"f1.A\": \"0\", \"f1.A\": \"0\","),
+         "Zeile 2: f1.A: steht mehr als einmal da"},
+    };
+    const auto before = bytesOf(kDefinitionsFileName);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.message);
+        const ProgramRun outcome = run({"import", "-"}, c.json);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+        EXPECT_NE(outcome.err.find("nichts geschrieben"), std::string::npos) << outcome.err;
+        EXPECT_EQ(bytesOf(kDefinitionsFileName), before);
+    }
+}
+
+TEST_F(JsonCommandsTest, ARejectedTermIsWrittenWithAWarning) {
+    save("old.def", presets());
+    std::string json = run({"export", "old.def"}).out;
+    json.replace(json.find("A*SIN(B*SQR(SIN(C*X)))"), 22, "A*SIN(");
+    fs::path target = directory / "new.def";
+    const ProgramRun outcome = run({"import", "--to", "new.def", "-"}, json);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err,
+              "Warnung: Standardeingabe: f6.term: schlie\xc3\x9f"
+              "ende Klammer fehlt (Stelle 7)\n  A*SIN(\n        ^\n");
+    DefinitionsRecord written;
+    ASSERT_TRUE(loadDefinitions(target, written).recordRead());
+    EXPECT_EQ(term(written, 6), "A*SIN(");
+}
+
+}  // namespace
+}  // namespace quolivar
