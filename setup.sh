@@ -13,6 +13,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libfast-float-dev
     clang clang-format libclang-rt-14-dev
     libxml2-dev libpng-dev librsvg2-bin
+    nlohmann-json3-dev scdoc dpkg-dev lintian
 )
 
 install_missing() {
@@ -55,6 +56,9 @@ run_tests() {
     build build-asan -DQUOLIVAR_WERROR=ON -DQUOLIVAR_SANITIZE=ON -DQUOLIVAR_BENCH=OFF \
         -DCMAKE_BUILD_TYPE=Debug
     (cd "$root/build-asan" && ctest --output-on-failure -j "$jobs")
+    echo "setup: the programs alone (no test libraries), installed and packaged"
+    build build-package -DQUOLIVAR_WERROR=ON -DBUILD_TESTING=OFF -DQUOLIVAR_BENCH=OFF
+    "$root/packaging/test-package.sh" "$root/build-package"
 }
 
 case "$mode" in
