@@ -9,21 +9,6 @@ namespace quolivar {
 
 namespace {
 
-void appendUtf8(std::string& text, char32_t character) {
-    const auto unit = [](char32_t bits) { return static_cast<char>(bits); };
-    if (character < 0x80) {
-        text.push_back(unit(character));
-    } else if (character < 0x800) {
-        text.push_back(unit(0xC0 | (character >> 6)));
-        text.push_back(unit(0x80 | (character & 0x3F)));
-    } else {
-        // Code page 437 has nothing beyond the basic multilingual plane.
-        text.push_back(unit(0xE0 | (character >> 12)));
-        text.push_back(unit(0x80 | ((character >> 6) & 0x3F)));
-        text.push_back(unit(0x80 | (character & 0x3F)));
-    }
-}
-
 // The next character of a UTF-8 text, from position at; none when the text is no UTF-8 there.
 std::optional<char32_t> nextCharacter(std::string_view text, std::size_t& at) {
     const auto byte = static_cast<std::uint8_t>(text[at++]);
@@ -86,18 +71,16 @@ std::optional<std::string> convertCharacters(std::string_view utf8, ToByte toByt
 
 }  // namespace
 
-std::string utf8FromCp437(std::string_view cp437) {
-    std::string text;
-    for (char byte : cp437) {
-        appendUtf8(text, cp437Glyph(static_cast<std::uint8_t>(byte)));
-    }
-    return text;
-}
-
 std::string exactUtf8FromCp437(std::string_view cp437) {
     std::string text;
-    for (char byte : cp437) {
-        appendUtf8(text, exactGlyph(static_cast<std::uint8_t>(byte)));
+    for (const char byte : cp437) {
+        if (byte == '\0') {
+            text.push_back('\0');  // U+0000
+        } else if (static_cast<std::uint8_t>(byte) == 255) {
+            text += "\xc2\xa0";  // U+00A0
+        } else {
+            text += utf8FromCp437(std::string_view(&byte, 1));
+        }
     }
     return text;
 }

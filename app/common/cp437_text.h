@@ -5,13 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "screen/cp437.h"
+
 namespace quolivar {
 
-// Each byte as the glyph the editor shows for it (the pictures of the control codes
-// included; 0 and 255 as blanks), so that no byte reaches a terminal as a control.
-std::string utf8FromCp437(std::string_view cp437);
-
-// A lossless form for machine formats: as utf8FromCp437, but byte 0 is U+0000 and byte 255
+// A lossless form for machine formats: as utf8FromCp437 of the screen's code page table (each
+// byte as the glyph the editor shows), but byte 0 is U+0000 and byte 255
 // U+00A0, so that every byte has a character of its own.
 std::string exactUtf8FromCp437(std::string_view cp437);
 
