@@ -68,8 +68,7 @@ TEST(QuolivarArguments, AHelpThatCannotBeWrittenIsAFailure) {
     for (const char* asked : {"--help", "--version"}) {
         const ProgramRun run = runEditor({asked}, full);
         EXPECT_EQ(run.status, 1) << asked;
-        EXPECT_EQ(run.err, "quolivar: Ausgabe fehlgeschlagen: Datentr\xc3\xa4ger voll\n")
-            << asked;
+        EXPECT_EQ(run.err, "quolivar: Ausgabe fehlgeschlagen: Datentr\xc3\xa4ger voll\n") << asked;
     }
 }
 
