@@ -29,9 +29,20 @@ const RecordField* fieldOrReport(std::string_view name) {
     return field;
 }
 
-// Why the field does not take the text, in German; empty when it takes it, and then it is
+// As the editor's input line hands its text on: in capitals.
+std::string inCapitals(std::string_view text) {
+    std::string capitals(text);
+    std::ranges::transform(capitals, capitals.begin(), [](char c) {
+        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    });
+    return capitals;
+}
+
+// Why the field does not take the value, in German; empty when it takes it, and then it is
 // stored into the record.
-std::string commitText(const RecordField& field, std::string_view text, DefinitionsRecord& record) {
+std::string commitText(const RecordField& field, std::string_view value,
+                       DefinitionsRecord& record) {
+    const std::string text = inCapitals(value);
     if (field.kind == FieldKind::term) {
         const std::optional<std::string> typed = cp437FromTypedUtf8(text);
         if (!typed) {
@@ -48,11 +59,11 @@ std::string commitText(const RecordField& field, std::string_view text, Definiti
         setTerm(record, field.function, verdict.term);
         return "";
     }
-    const std::string notANumber = "\"" + std::string(text) + "\" ist keine gültige Zahl";
+    const std::string notANumber = "\"" + std::string(value) + "\" ist keine gültige Zahl";
     if (field.kind == FieldKind::axisSetting) {
         const IntegerVerdict verdict = checkIntegerText(text);
         if (verdict.refusal == Refusal::outOfRange) {
-            return std::string(text) + " liegt außerhalb von " + std::to_string(kSmallestInteger) +
+            return std::string(value) + " liegt außerhalb von " + std::to_string(kSmallestInteger) +
                    " bis " + std::to_string(kLargestInteger);
         }
         if (!verdict.accepted()) {

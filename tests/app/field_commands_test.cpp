@@ -34,13 +34,13 @@ TEST_F(FieldCommandsTest, GetGivesTheEditorsTextOrTheExactOne) {
 
 TEST_F(FieldCommandsTest, SetTakesWhatTheEditorTakesAndSavesOnce) {
     save(kDefinitionsFileName, presets());
-    const ProgramRun outcome = run({"set", "f6.term=  A*SIN(B*X)  ", "f6.A=2", "f6.step.B=0.1",
+    const ProgramRun outcome = run({"set", "f6.term=  a*sin(b*x)  ", "f6.A=2", "f6.step.B=0.1",
                                     "f6.xscale=40", "f6.yorigin=-5", "f3.slot5=1 000"});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.err, "");
     DefinitionsRecord record;
     ASSERT_TRUE(loadDefinitions(directory / kDefinitionsFileName, record).recordRead());
-    EXPECT_EQ(term(record, 6), "  A*SIN(B*X)") << "trailing blanks go, as in the editor";
+    EXPECT_EQ(term(record, 6), "  A*SIN(B*X)") << "in capitals, trailing blanks gone, as typed";
     EXPECT_EQ(parameterDefault(record, 6, 1), parseReal("2").value);
     EXPECT_EQ(stepWidth(record, 6, 2), parseReal("0.1").value);
     EXPECT_EQ(axisSetting(record, 6, AxisSetting::xScale), 40);
