@@ -167,9 +167,9 @@ int runSet(Arguments arguments) {
     } else if (const LoadResult load = loadDefinitions(std::string(file), record);
                load.outcome == LoadOutcome::missing) {
         // As the editor does on a missing file: the presets, and the save makes the file.
-        reportError(std::string(file) + ": fehlt, wird mit den Voreinstellungen angelegt");
+        reportError(displayName(file) + ": fehlt, wird mit den Voreinstellungen angelegt");
     } else if (!load.recordRead()) {
-        reportError(std::string(file) + ": " + loadFailureText(load));
+        reportError(displayName(file) + ": " + loadFailureText(load));
         return 1;
     }
     bool refused = false;

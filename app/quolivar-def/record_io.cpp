@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "common/cp437_text.h"
 #include "definitions/file_io.h"
 #include "definitions/system_error_text.h"
+#include "screen/printable_text.h"
 
 namespace quolivar::def {
 
@@ -42,11 +44,19 @@ std::string readFailureText(int error) {
 }  // namespace
 
 std::string displayName(std::string_view argument) {
-    return argument == kStandardInput ? std::string("Standardeingabe") : std::string(argument);
+    return argument == kStandardInput ? std::string("Standardeingabe") : printableText(argument);
 }
 
 void reportError(std::string_view message) {
-    std::fprintf(stderr, "quolivar-def: %.*s\n", static_cast<int>(message.size()), message.data());
+    // A message quotes names and values from outside (a file name, a JSON key, a typed
+    // value): none may reach the terminal as a control. It keeps its lines.
+    std::string shown = "quolivar-def: ";
+    for (std::size_t start = 0; start <= message.size();) {
+        const std::size_t end = std::min(message.find('\n', start), message.size());
+        shown += printableText(message.substr(start, end - start)) + "\n";
+        start = end + 1;
+    }
+    std::fputs(shown.c_str(), stderr);
 }
 
 std::string loadFailureText(const LoadResult& result) {

@@ -15,7 +15,7 @@
 
 #include "definitions/system_error_text.h"
 #include "screen/cp437.h"
-#include "terminal/printable_text.h"
+#include "screen/printable_text.h"
 #include "terminal/terminal_signals.h"
 
 namespace quolivar {

@@ -17,7 +17,7 @@
 #include "screen/cp437.h"
 #include "terminal/linux_console.h"
 #include "terminal/ncurses_display.h"
-#include "terminal/printable_text.h"
+#include "screen/printable_text.h"
 #include "terminal/terminal_keyboard.h"
 #include "terminal/terminal_signals.h"
 #include "terminal/terminal_speaker.h"

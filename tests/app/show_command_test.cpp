@@ -87,6 +87,8 @@ TEST_F(ShowCommandTest, FilesThatGiveNoRecordAndWrongArguments) {
         // A FIFO without a writer would hang a blocking open.
         {"show fifo", 1, "quolivar-def: fifo: keine gew\xc3\xb6hnliche Datei (FIFO)\n"},
         {"show -", 1, "quolivar-def: Standardeingabe: zu kurz (3 Bytes, ein Datensatz hat 885)\n"},
+        // A name from outside reaches the terminal without its controls.
+        {"show \x1b]2;x\x07.def", 1, "quolivar-def: ?]2;x?.def: Datei nicht gefunden\n"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.arguments);

@@ -1,4 +1,4 @@
-#include "terminal/printable_text.h"
+#include "screen/printable_text.h"
 
 #include <cstddef>
 
