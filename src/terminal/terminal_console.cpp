@@ -15,9 +15,9 @@
 
 #include "definitions/system_error_text.h"
 #include "screen/cp437.h"
+#include "screen/printable_text.h"
 #include "terminal/linux_console.h"
 #include "terminal/ncurses_display.h"
-#include "screen/printable_text.h"
 #include "terminal/terminal_keyboard.h"
 #include "terminal/terminal_signals.h"
 #include "terminal/terminal_speaker.h"
