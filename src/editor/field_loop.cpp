@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "definitions/signal_hold.h"
 #include "definitions/value_text.h"
 #include "editor/commit_rules.h"
 #include "editor/form.h"
@@ -12,6 +13,9 @@
 namespace quolivar {
 
 namespace {
+
+// A value is copied into the record under a TerminationSignalHold: a hang-up writes the record
+// to the emergency file from its signal handler, and must never find a value half stored.
 
 constexpr std::array<int, 8> kErrorTuneEffects = {5, 6, 6, 6, 5, 6, 6, 6};
 
@@ -30,6 +34,7 @@ CommitOutcome commitTerm(EditorState& state, int function, std::string_view edit
         playErrorTune(state.console);
         outcome.message = termMessage(verdict, typed ? TermSource::typed : TermSource::stored);
     } else if (typed) {
+        const TerminationSignalHold wholeValue;
         setTerm(state.record, function, verdict.term);
     }
     outcome.shown = termFieldText(term(state.record, function));
@@ -46,6 +51,7 @@ CommitOutcome storeNumber(DefinitionsRecord& record, int function, const FieldEn
             if (!verdict.accepted()) {
                 return {{}, numberMessage(verdict, editText)};
             }
+            const TerminationSignalHold wholeValue;
             if (entry.kind == FieldKind::parameterDefault) {
                 setParameterDefault(record, function, entry.slot, verdict.value);
             } else {
@@ -58,6 +64,7 @@ CommitOutcome storeNumber(DefinitionsRecord& record, int function, const FieldEn
             if (!verdict.accepted()) {
                 return {{}, numberMessage(verdict, editText)};
             }
+            const TerminationSignalHold wholeValue;
             setAxisSetting(record, function, static_cast<AxisSetting>(entry.slot), verdict.bits);
             // Right after a commit the stored bits are shown as a signed number.
             return {integerFieldText(static_cast<std::int16_t>(verdict.bits)), std::nullopt};
