@@ -1,6 +1,7 @@
 // Any text as the JSON form of a definitions file: no UB, and what it accepts comes back
-// unchanged through export and import. Any 885 bytes as a record: export then import gives
-// the same bytes.
+// unchanged through export and import. An input of exactly 885 bytes is also a record: export
+// then import gives the same bytes. (Only then, as every real of an export costs a search for
+// its shortest text.)
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (reading.error.empty()) {
         std::abort();  // a refusal always says why
     }
-    if (size >= quolivar::kRecordSize) {
+    if (size == quolivar::kRecordSize) {
         quolivar::DefinitionsRecord record;
         std::memcpy(record.bytes.data(), data, quolivar::kRecordSize);
         requireRoundTrip(record);
