@@ -16,11 +16,15 @@ namespace quolivar::def {
 
 namespace {
 
-// The text behind a descriptor, up to its end; false with errno when a read fails.
-bool readAll(int descriptor, std::string& text) {
+// A JSON form of a record has some 5 KB; no text of a hundred times a record's size is one.
+constexpr std::size_t kLargestText = 16 * 1024 * 1024;
+
+// The text behind a descriptor up to its end, but never more than limit bytes, so that an
+// endless input cannot take all memory; false with errno when a read fails.
+bool readUpTo(int descriptor, std::size_t limit, std::string& text) {
     char chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
+    while (text.size() < limit) {
+        const ssize_t got = ::read(descriptor, chunk, std::min(sizeof chunk, limit - text.size()));
         if (got == 0) {
             return true;
         }
@@ -31,6 +35,7 @@ bool readAll(int descriptor, std::string& text) {
             text.append(chunk, static_cast<std::size_t>(got));
         }
     }
+    return true;
 }
 
 void reportFileError(std::string_view argument, std::string_view reason) {
@@ -68,23 +73,26 @@ std::string loadFailureText(const LoadResult& result) {
 }
 
 std::optional<std::string> readText(std::string_view argument) {
-    if (argument == kStandardInput) {
-        std::string text;
-        if (!readAll(STDIN_FILENO, text)) {
-            reportFileError(argument, readFailureText(errno));
-            return std::nullopt;
-        }
-        return text;
-    }
     // Never blocks on a FIFO without a writer; only a regular file is read.
     int error = 0;
-    const FileDescriptor file(openRegularForReading(std::string(argument).c_str(), error));
+    const FileDescriptor file(argument == kStandardInput
+                                  ? ::dup(STDIN_FILENO)
+                                  : openRegularForReading(std::string(argument).c_str(), error));
     std::string text;
-    if (file.valid() && !readAll(file.get(), text)) {
+    if (!file.valid() && error == 0) {
         error = errno;
     }
-    if (!file.valid() || error != 0) {
+    // One byte more than the limit tells a text that is too long.
+    if (file.valid() && !readUpTo(file.get(), kLargestText + 1, text)) {
+        error = errno;
+    }
+    if (error != 0) {
         reportFileError(argument, readFailureText(error));
+        return std::nullopt;
+    }
+    if (text.size() > kLargestText) {
+        reportFileError(argument,
+                        "zu gro\xc3\x9f (mehr als " + std::to_string(kLargestText) + " Bytes)");
         return std::nullopt;
     }
     return text;
@@ -93,18 +101,20 @@ std::optional<std::string> readText(std::string_view argument) {
 std::optional<DefinitionsRecord> readRecord(std::string_view argument) {
     DefinitionsRecord record;
     if (argument == kStandardInput) {
-        const std::optional<std::string> text = readText(argument);
-        if (!text) {
+        // As the file's loader does, the first 885 bytes and nothing after them.
+        std::string text;
+        if (!readUpTo(STDIN_FILENO, kRecordSize, text)) {
+            reportFileError(argument, readFailureText(errno));
             return std::nullopt;
         }
-        if (text->size() < kRecordSize) {
+        if (text.size() < kRecordSize) {
             LoadResult result;
             result.outcome = LoadOutcome::tooShort;
-            result.bytesRead = text->size();
+            result.bytesRead = text.size();
             reportFileError(argument, loadFailureText(result));
             return std::nullopt;
         }
-        std::memcpy(record.bytes.data(), text->data(), kRecordSize);
+        std::memcpy(record.bytes.data(), text.data(), kRecordSize);
         return record;
     }
     const LoadResult result = loadDefinitions(std::string(argument), record);

@@ -20,7 +20,8 @@ std::string displayName(std::string_view argument);
 // is missing, shorter, or unreadable.
 std::optional<DefinitionsRecord> readRecord(std::string_view argument);
 
-// The whole text of the file; none, after a message, when it cannot be read.
+// The whole text of the file; none, after a message, when it cannot be read or holds more
+// than 16 MiB.
 std::optional<std::string> readText(std::string_view argument);
 
 // Saves the record as the editor does (atomically, into a regular file); "-" writes its 885

@@ -130,6 +130,15 @@ TEST_F(JsonCommandsTest, ABadDocumentIsNamedByKeyAndLineAndNothingIsWritten) {
     }
 }
 
+TEST_F(JsonCommandsTest, AnEndlessInputIsCutShort) {
+    const ProgramRun outcome =
+        run({"import", "--to", "new.def", "-"}, std::string(16 * 1024 * 1024 + 1, ' '));
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err,
+              "quolivar-def: Standardeingabe: zu gro\xc3\x9f (mehr als 16777216 Bytes)\n");
+    EXPECT_FALSE(fs::exists(directory / "new.def"));
+}
+
 TEST_F(JsonCommandsTest, ARejectedTermIsWrittenWithAWarning) {
     save("old.def", presets());
     std::string json = run({"export", "old.def"}).out;
