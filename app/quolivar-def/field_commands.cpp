@@ -99,9 +99,8 @@ std::vector<Shown> shownFields(const DefinitionsRecord& record) {
         // Beside the term, the bytes the editor never shows: the length byte, and what the
         // term area holds behind the term.
         const std::string_view characters = term(record, field.function);
-        const std::span<const std::uint8_t> area(
-            reinterpret_cast<const std::uint8_t*>(characters.data()) - 1, 1 + kTermCapacity);
-        const std::span<const std::uint8_t> rest = area.subspan(1 + characters.size());
+        const std::span<const std::uint8_t> area = termArea(record, field.function);
+        const std::span<const std::uint8_t> rest = bytesBehindTerm(record, field.function);
         shown.push_back({field.name, std::string(characters), text});
         // A length byte of 40 or less is the term's length, shown by the term.
         const std::string length = std::to_string(area[0]);

@@ -26,18 +26,6 @@ constexpr std::string_view kHexKey = ".hex";
 constexpr std::int64_t kSmallestAxisValue = -32768;  // stored as its 16-bit pattern
 constexpr std::int64_t kLargestAxisValue = 65535;
 
-// A term's area in the record: the length byte, then the characters.
-std::span<const std::uint8_t> termArea(const DefinitionsRecord& record, int function) {
-    return std::span(record.bytes)
-        .subspan(static_cast<std::size_t>(function - kFirstUserFunction) * (1 + kTermCapacity),
-                 1 + kTermCapacity);
-}
-std::span<std::uint8_t> termArea(DefinitionsRecord& record, int function) {
-    return std::span(record.bytes)
-        .subspan(static_cast<std::size_t>(function - kFirstUserFunction) * (1 + kTermCapacity),
-                 1 + kTermCapacity);
-}
-
 std::size_t storedTermLength(std::span<const std::uint8_t> area) {
     return std::min<std::size_t>(area[0], kTermCapacity);
 }
@@ -48,7 +36,7 @@ void addTerm(Json& json, const DefinitionsRecord& record, const RecordField& fie
     if (area[0] > kTermCapacity) {
         json[field.name + std::string(kLengthKey)] = area[0];
     }
-    const std::span<const std::uint8_t> rest = area.subspan(1 + storedTermLength(area));
+    const std::span<const std::uint8_t> rest = bytesBehindTerm(record, field.function);
     if (std::ranges::any_of(rest, [](std::uint8_t byte) { return byte != 0; })) {
         json[field.name + std::string(kRestKey)] = hexText(rest);
     }

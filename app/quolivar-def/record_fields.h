@@ -4,6 +4,7 @@
 // "f6.yorigin". Functions 1 to 10 have every field but the term, which only 6 to 10 have.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,6 +58,13 @@ enum class TextForm {
     editor,  // as the form shows it: a real with three decimals, an integer as its 16 bits
     exact,   // a real as its shortest exact text
 };
+
+// A term's area in the record: its length byte, then the room for its characters. What stands
+// behind the term's length there is kept but shown by no field.
+std::span<const std::uint8_t> termArea(const DefinitionsRecord& record, int function);
+std::span<std::uint8_t> termArea(DefinitionsRecord& record, int function);
+// The bytes of the area behind the term's characters.
+std::span<const std::uint8_t> bytesBehindTerm(const DefinitionsRecord& record, int function);
 
 // The field's value as UTF-8 text without leading blanks; a term as the editor shows it.
 std::string fieldText(const DefinitionsRecord& record, const RecordField& field, TextForm form);
