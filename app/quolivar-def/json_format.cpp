@@ -230,6 +230,9 @@ JsonReading recordFromJson(std::string_view text) {
         const auto upTo = text.substr(0, std::min<std::size_t>(error.byte, text.size()));
         const std::size_t line = 1 + static_cast<std::size_t>(std::ranges::count(upTo, '\n'));
         return {std::nullopt, "Zeile " + std::to_string(line) + ": kein gültiges JSON"};
+    } catch (const ReadJson::exception&) {
+        // The parser's other refusal: a number beyond what a double holds, such as 1E999.
+        return {std::nullopt, "kein gültiges JSON: eine Zahl außerhalb jedes Bereichs"};
     }
     if (!json.is_object()) {
         return {std::nullopt, "ein JSON-Objekt erwartet"};

@@ -94,6 +94,9 @@ TEST_F(JsonCommandsTest, ABadDocumentIsNamedByKeyAndLineAndNothingIsWritten) {
         {"{", "Zeile 1: kein g\xc3\xbcltiges JSON"},
         {replaced("\"f1.B\": \"0\",", "\"f1.B\": \"0\""), "Zeile 4: kein g\xc3\xbcltiges JSON"},
         {"[]", "ein JSON-Objekt erwartet"},
+        {replaced("\"f6.xscale\": 50", "\"f6.xscale\": 5E656"),
+         "kein g\xc3\xbcltiges JSON: eine Zahl au\xc3\x9f"
+         "erhalb jedes Bereichs"},
         {replaced("\"f1.A\"", "\"f1.Q\""), "Zeile 2: f1.Q: unbekannter Schl\xc3\xbcssel"},
         {replaced("  \"f1.B\": \"0\",\n", ""), "f1.B: fehlt"},
         {replaced("\"f1.B\": \"0\"", "\"f1.B\": 0"),
