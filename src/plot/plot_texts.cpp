@@ -38,23 +38,6 @@ std::string leftAndRight(std::string left, std::string_view right) {
     return left;
 }
 
-std::string_view outcomeText(PlotOutcome outcome) {
-    switch (outcome) {
-        case PlotOutcome::drawn:
-            return kParameterKeys;
-        case PlotOutcome::termRejected:
-            return {};  // told with its position and words
-        case PlotOutcome::zeroScale:
-            return "Ma\xe1stab 0: keine Kurve";
-        case PlotOutcome::undefinedInView:
-            return "Im Bild nirgends definiert";
-        case PlotOutcome::outsideView:
-            return "Kurve verl\x84uft au\xe1"
-                   "erhalb des Bildes";
-    }
-    return {};
-}
-
 }  // namespace
 
 std::string functionTitle(int function, std::string_view term) {
@@ -78,14 +61,27 @@ std::string plotHeaderRow(int function, std::string_view term, const ParameterVa
     return leftAndRight(functionTitle(function, term), " " + parameterValuesText(parameters));
 }
 
-std::string plotBottomRow(const Plot& plot) {
-    if (plot.outcome == PlotOutcome::termRejected) {
-        return leftAndRight(" Term fehlerhaft an Stelle " +
-                                std::to_string(plot.termCheck.typedPosition) + ": " +
-                                std::string(compileErrorWords(plot.termCheck.result.error())),
-                            kGoBack);
+std::string plotNotice(const Plot& plot) {
+    switch (plot.outcome) {
+        case PlotOutcome::drawn:
+            return {};
+        case PlotOutcome::termRejected:
+            return "Term fehlerhaft an Stelle " + std::to_string(plot.termCheck.typedPosition) +
+                   ": " + std::string(compileErrorWords(plot.termCheck.result.error()));
+        case PlotOutcome::zeroScale:
+            return "Ma\xe1stab 0: keine Kurve";
+        case PlotOutcome::undefinedInView:
+            return "Im Bild nirgends definiert";
+        case PlotOutcome::outsideView:
+            return "Kurve verl\x84uft au\xe1"
+                   "erhalb des Bildes";
     }
-    return leftAndRight(" " + std::string(outcomeText(plot.outcome)), kGoBack);
+    return {};
+}
+
+std::string plotBottomRow(const Plot& plot) {
+    const std::string notice = plotNotice(plot);
+    return leftAndRight(" " + (notice.empty() ? std::string(kParameterKeys) : notice), kGoBack);
 }
 
 }  // namespace quolivar

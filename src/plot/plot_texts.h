@@ -21,8 +21,11 @@ std::string parameterValuesText(const ParameterValues& parameters);
 // the room left is cut, its last character then "»".
 std::string plotHeaderRow(int function, std::string_view term, const ParameterValues& parameters);
 
-// Why no curve shows, when none does (for a rejected term, where in the typed text and
-// why); else the keys that change a parameter. Then the key that goes back.
+// Why no curve shows (for a rejected term, where in the typed text and why); empty when
+// one does.
+std::string plotNotice(const Plot& plot);
+
+// The notice, or else the keys that change a parameter; then the key that goes back.
 std::string plotBottomRow(const Plot& plot);
 
 }  // namespace quolivar
