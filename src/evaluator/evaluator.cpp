@@ -49,8 +49,8 @@ constexpr std::uint8_t kLg = opcodeNamed("LG");
 constexpr std::uint8_t kInt = opcodeNamed("INT");
 
 // Operands each opcode below END takes from the stack: none for those that push a value,
-// two for the infix operators, one for every function (POT as a function too, which then
-// lacks its second operand).
+// two for the infix operators, POT among them (so its function form, which leaves one,
+// has no value), one for every function.
 constexpr std::array<std::uint8_t, opcode::kEnd> kOperandCounts = [] {
     std::array<std::uint8_t, opcode::kEnd> counts{};
     counts.fill(1);
