@@ -23,6 +23,9 @@ int runCheck(Arguments arguments);
 int runGet(Arguments arguments);
 int runSet(Arguments arguments);
 int runDiff(Arguments arguments);
+// A function's values at chosen x, and its plot as SVG, computed as the editor's preview does.
+int runEval(Arguments arguments);
+int runPlot(Arguments arguments);
 
 // Batch commands: one case per line of standard input, one line of output per case.
 int runParseReal(Arguments arguments);

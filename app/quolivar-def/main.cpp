@@ -69,6 +69,31 @@ constexpr Command kCommands[] = {
      "set, alter und neuer Wert nebeneinander. Status 0: gleich, 1: verschieden, 2: Fehler.\n"
      "Beispiel: quolivar-def diff alt.def mirelvax.def\n",
      runDiff},
+    {"eval", "eval [--x LISTE] [-A ZAHL ...] (TERM | [--file DATEI] fN)",
+     "Gibt die Wertetabelle einer Funktion aus, so gerechnet wie die Vorschau des Editors: eine\n"
+     "Kopfzeile, dann je Zeile x und den Wert mit zwölf gültigen Stellen, durch einen Tabulator\n"
+     "getrennt; \"-\", wo die Funktion keinen Wert hat. fN (f6 bis f10) nimmt den gespeicherten\n"
+     "Term und die Voreinstellungen der Parameter aus der Datei; für einen TERM sind A bis D 1.\n"
+     "Ein TERM, der mit \"-\" beginnt, steht nach einem Leerzeichen: ' -X^2'. Ein abgelehnter\n"
+     "Term wird erklärt; Status 1.\n"
+     "  --x LISTE     Zahlen und Bereiche VON:BIS:SCHRITT, durch Kommas getrennt, höchstens\n"
+     "                100000 Punkte (Vorgabe -5:5:0.5)\n"
+     "  -A ZAHL ...   der Wert eines Parameters (-A bis -D) statt 1 oder der Voreinstellung\n"
+     "  --file DATEI  statt mirelvax.def; - liest die Standardeingabe\n"
+     "Beispiel: quolivar-def eval 'A*SIN(B*X)' --x -1:1:0.25 -A 2\n",
+     runEval},
+    {"plot", "plot [--file DATEI] [-A ZAHL ...] fN --svg AUSGABE",
+     "Zeichnet die Funktion fN (f6 bis f10) wie die Vorschau des Editors auf den Bildschirm des\n"
+     "Plotprogramms (640 x 350 Pixel, Maßstab und Ursprung aus der Datei) und schreibt das Bild\n"
+     "als SVG: die Achsen mit einer Marke je Einheit, die Kurve in Stücken, unterbrochen, wo sie\n"
+     "keinen Wert hat, und an Polen; der Term als Titel. Zeigt sich keine Kurve, sagt ein\n"
+     "Hinweis warum. Ein abgelehnter Term wird erklärt; Status 1.\n"
+     "  --svg AUSGABE  die SVG-Datei, ersetzt wie der Editor speichert, nur eine gewöhnliche\n"
+     "                 Datei; - schreibt auf die Standardausgabe\n"
+     "  -A ZAHL ...    der Wert eines Parameters (-A bis -D) statt seiner Voreinstellung\n"
+     "  --file DATEI   statt mirelvax.def; - liest die Standardeingabe\n"
+     "Beispiel: quolivar-def plot f6 --svg f6.svg\n",
+     runPlot},
     {"parse-real", "parse-real < TEXTE",
      "Liest je Zeile eine Zahl und gibt \"<Fehlerstelle> <12 Hexziffern>\" aus.\n"
      "Beispiel: echo 1.7 | quolivar-def parse-real\n",

@@ -49,6 +49,9 @@ expect "quolivar-def compile --" --explain --help
 expect "quolivar-def import --to o" old.def
 expect "quolivar-def diff old.def m" mirelvax.def
 expect "quolivar-def help d" diff disassemble
+expect "quolivar-def eval f1" f10 '!f6'
+expect "quolivar-def plot --svg o" old.def
+expect "quolivar-def plot --" --svg --file '!--x'
 expect "quolivar --v" --version
 expect "quolivar m" mirelvax.def
 expect "quolivar mirelvax.def o" '!old.def'

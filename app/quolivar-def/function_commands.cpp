@@ -1,0 +1,284 @@
+// quolivar-def eval and plot: a function's values at chosen x, and its plot as an SVG file,
+// computed as the editor's preview computes them.
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "command_line.h"
+#include "commands.h"
+#include "common/cp437_text.h"
+#include "definitions/definitions_file.h"
+#include "definitions/system_error_text.h"
+#include "editor/commit_rules.h"
+#include "evaluator/evaluator.h"
+#include "plot/plot_svg.h"
+#include "plot/plot_texts.h"
+#include "record_io.h"
+#include "term_report.h"
+#include "termcompiler/term_check.h"
+
+namespace quolivar::def {
+
+namespace {
+
+// Without --x: from -5 to 5 in steps of 0.5.
+constexpr std::string_view kDefaultPoints = "-5:5:0.5";
+// More points than this in one --x list are refused, so an absurd range cannot flood the
+// output.
+constexpr std::size_t kMaxPoints = 100000;
+// Without a file the parameters are 1, as in most presets.
+constexpr ParameterValues kUnitParameters = {1, 1, 1, 1};
+constexpr std::string_view kParameterOptions[] = {"-A", "-B", "-C", "-D"};
+
+// The function a term comes from: one of the record, or a term typed on the command line.
+struct FunctionSource {
+    int function = 0;  // 6 to 10; 0 for a typed term
+    std::string term;  // code page 437
+    ParameterValues parameters = kUnitParameters;
+    PlotFrame frame;
+};
+
+// "f6" to "f10"; none for anything else.
+std::optional<int> functionNumber(std::string_view word) {
+    for (int function = kFirstUserFunction; function <= kLastUserFunction; ++function) {
+        if (word == "f" + std::to_string(function)) {
+            return function;
+        }
+    }
+    return std::nullopt;
+}
+
+// A number as a real field of the form takes it; none, after a message, otherwise.
+std::optional<double> numberArgument(std::string_view text, std::string_view what) {
+    const RealVerdict verdict = checkRealText(text);
+    if (!verdict.accepted()) {
+        reportError(std::string(what) + ": \"" + std::string(text) + "\" ist keine gültige Zahl");
+        return std::nullopt;
+    }
+    return real48ToDouble(verdict.value);
+}
+
+// The words given with -A to -D, taken from the command line before its operands.
+using ParameterTexts = std::array<std::optional<std::string_view>, 4>;
+
+ParameterTexts takeParameterOptions(CommandLine& line) {
+    ParameterTexts texts;
+    for (std::size_t slot = 0; slot < texts.size(); ++slot) {
+        texts[slot] = line.option(kParameterOptions[slot]);
+    }
+    return texts;
+}
+
+// The values given over the source's own; false after a message.
+bool applyParameters(const ParameterTexts& texts, ParameterValues& parameters) {
+    for (std::size_t slot = 0; slot < texts.size(); ++slot) {
+        if (texts[slot]) {
+            const std::optional<double> value =
+                numberArgument(*texts[slot], kParameterOptions[slot]);
+            if (!value) {
+                return false;
+            }
+            parameters[slot] = *value;
+        }
+    }
+    return true;
+}
+
+// Function fN of the file.
+std::optional<FunctionSource> recordFunction(std::string_view file, int function) {
+    const std::optional<DefinitionsRecord> record = readRecord(file);
+    if (!record) {
+        return std::nullopt;
+    }
+    return FunctionSource{function, std::string(term(*record, function)),
+                          parameterDefaults(*record, function), plotFrame(*record, function)};
+}
+
+// fN names a function of the file (mirelvax.def unless given); any other operand of eval
+// is a term. none, after a message, when there is no such function or the file cannot be
+// read.
+std::optional<FunctionSource> functionSource(std::string_view operand,
+                                             std::optional<std::string_view> file,
+                                             bool termAllowed) {
+    if (const std::optional<int> function = functionNumber(operand)) {
+        return recordFunction(file.value_or(kDefinitionsFileName), *function);
+    }
+    if (!termAllowed || file) {
+        reportError("f6 bis f10 erwartet, nicht \"" + std::string(operand) + "\"");
+        return std::nullopt;
+    }
+    const std::optional<std::string> typed = cp437FromTypedUtf8(operand);
+    if (!typed) {
+        reportError("der Term enthält ein Zeichen, das der Editor nicht annimmt");
+        return std::nullopt;
+    }
+    return FunctionSource{0, *typed, kUnitParameters, {}};
+}
+
+// The code of the source's term; none, after the explained error, when it is rejected.
+std::optional<CompiledCode> compiledTerm(const FunctionSource& source) {
+    CompiledCode code{};
+    const TypedTermCheck check = checkTypedTerm(source.term, code);
+    if (!check.result.accepted()) {
+        reportError("Term abgelehnt: " + rejectedTermText(source.term,
+                                                          compileErrorWords(check.result.error()),
+                                                          check.typedPosition));
+        return std::nullopt;
+    }
+    return code;
+}
+
+bool badRange(std::string_view item) {
+    reportError("--x: \"" + std::string(item) + "\" ist kein Bereich VON:BIS:SCHRITT, der mit " +
+                "Schritten nicht null von VON nach BIS geht, in höchstens " +
+                std::to_string(kMaxPoints) + " Punkten");
+    return false;
+}
+
+// "FROM:TO:STEP" appended to points; false after a message when it is no such range.
+bool appendRange(std::string_view item, std::vector<double>& points) {
+    const std::size_t first = item.find(':');
+    const std::size_t second = item.find(':', first + 1);
+    if (second == std::string_view::npos || item.find(':', second + 1) != std::string_view::npos) {
+        return badRange(item);
+    }
+    const std::optional<double> from = numberArgument(item.substr(0, first), "--x");
+    const std::optional<double> to =
+        numberArgument(item.substr(first + 1, second - first - 1), "--x");
+    const std::optional<double> step = numberArgument(item.substr(second + 1), "--x");
+    if (!from || !to || !step) {
+        return false;
+    }
+    const double steps = (*to - *from) / *step;
+    if (*step == 0 || steps < 0 || steps >= static_cast<double>(kMaxPoints)) {
+        return badRange(item);
+    }
+    // A step that does not divide the range exactly still reaches TO when it lies within
+    // rounding of it.
+    const auto count = static_cast<std::size_t>(std::floor(steps + 1e-9)) + 1;
+    for (std::size_t i = 0; i < count; ++i) {
+        points.push_back(*from + static_cast<double>(i) * *step);
+    }
+    return true;
+}
+
+// The points of --x: numbers and ranges, separated by commas. none after a message.
+std::optional<std::vector<double>> pointList(std::string_view list) {
+    std::vector<double> points;
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        const std::string_view item = list.substr(start, comma - start);
+        if (item.find(':') != std::string_view::npos) {
+            if (!appendRange(item, points)) {
+                return std::nullopt;
+            }
+        } else if (const std::optional<double> x = numberArgument(item, "--x")) {
+            points.push_back(*x);
+        } else {
+            return std::nullopt;
+        }
+        if (points.size() > kMaxPoints) {
+            reportError("--x: mehr als " + std::to_string(kMaxPoints) + " Punkte");
+            return std::nullopt;
+        }
+        start = comma + 1;
+    }
+    return points;
+}
+
+// Twelve significant digits: what a Real48 holds; never "-0".
+std::string valueText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.12g", value + 0.0);
+    return text;
+}
+
+void printValueTable(const FunctionSource& source, const CompiledCode& code,
+                     std::span<const double> points) {
+    const std::string name = source.function == 0 ? "f" : "f" + std::to_string(source.function);
+    std::printf("X\t%s(X)\n", name.c_str());
+    for (double x : points) {
+        const std::optional<double> value = evaluateCode(code, x, source.parameters);
+        std::printf("%s\t%s\n", valueText(x).c_str(), value ? valueText(*value).c_str() : "-");
+    }
+}
+
+}  // namespace
+
+int runEval(Arguments arguments) {
+    CommandLine line(arguments);
+    const std::optional<std::string_view> file = line.option("--file");
+    const std::optional<std::string_view> list = line.option("--x");
+    const ParameterTexts parameterTexts = takeParameterOptions(line);
+    const std::optional<std::string_view> operand = line.optionalOperand();
+    if (!operand || !line.complete()) {
+        return usageError("eval");
+    }
+    std::optional<std::vector<double>> points = list ? pointList(*list) : pointList(kDefaultPoints);
+    if (!points) {
+        return 2;
+    }
+    std::optional<FunctionSource> source = functionSource(*operand, file, true);
+    if (!source) {
+        return 1;
+    }
+    if (!applyParameters(parameterTexts, source->parameters)) {
+        return 2;
+    }
+    const std::optional<CompiledCode> code = compiledTerm(*source);
+    if (!code) {
+        return 1;
+    }
+    printValueTable(*source, *code, *points);
+    return 0;
+}
+
+int runPlot(Arguments arguments) {
+    CommandLine line(arguments);
+    const std::optional<std::string_view> file = line.option("--file");
+    const std::optional<std::string_view> output = line.option("--svg");
+    const ParameterTexts parameterTexts = takeParameterOptions(line);
+    const std::optional<std::string_view> operand = line.optionalOperand();
+    if (!operand || !output || !line.complete()) {
+        return usageError("plot");
+    }
+    std::optional<FunctionSource> source = functionSource(*operand, file, false);
+    if (!source) {
+        return 1;
+    }
+    if (!applyParameters(parameterTexts, source->parameters)) {
+        return 2;
+    }
+    if (!compiledTerm(*source)) {
+        return 1;
+    }
+    const Plot plot = plotTerm(source->term, source->parameters, source->frame);
+    if (const std::string notice = plotNotice(plot); !notice.empty()) {
+        reportError("Hinweis: " + utf8FromCp437(notice));
+    }
+    const std::string svg =
+        plotSvg(plot, utf8FromCp437(functionTitle(source->function, source->term)),
+                parameterValuesText(source->parameters));
+    if (*output == kStandardOutput) {
+        // Checked with everything else written, at the end of the run.
+        std::fwrite(svg.data(), 1, svg.size(), stdout);
+        return 0;
+    }
+    const SaveResult saved = replaceFileContents(
+        std::string(*output),
+        std::span(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()));
+    if (!saved.saved) {
+        reportError(std::string(*output) + ": nicht gespeichert: " +
+                    utf8FromCp437(systemErrorText(saved.error, Access::write)));
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace quolivar::def
