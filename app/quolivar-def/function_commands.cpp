@@ -64,16 +64,8 @@ std::optional<double> numberArgument(std::string_view text, std::string_view wha
     return real48ToDouble(verdict.value);
 }
 
-// The words given with -A to -D, taken from the command line before its operands.
+// The words given with -A to -D.
 using ParameterTexts = std::array<std::optional<std::string_view>, 4>;
-
-ParameterTexts takeParameterOptions(CommandLine& line) {
-    ParameterTexts texts;
-    for (std::size_t slot = 0; slot < texts.size(); ++slot) {
-        texts[slot] = line.option(kParameterOptions[slot]);
-    }
-    return texts;
-}
 
 // The values given over the source's own; false after a message.
 bool applyParameters(const ParameterTexts& texts, ParameterValues& parameters) {
@@ -132,6 +124,47 @@ std::optional<CompiledCode> compiledTerm(const FunctionSource& source) {
         return std::nullopt;
     }
     return code;
+}
+
+// What eval and plot read alike: the file, the parameters and the function's operand. Taken
+// after the command's own options, since the operand comes last.
+struct FunctionArguments {
+    std::optional<std::string_view> file;
+    ParameterTexts parameters;
+    std::optional<std::string_view> operand;
+};
+
+FunctionArguments takeFunctionArguments(CommandLine& line) {
+    FunctionArguments taken;
+    taken.file = line.option("--file");
+    for (std::size_t slot = 0; slot < taken.parameters.size(); ++slot) {
+        taken.parameters[slot] = line.option(kParameterOptions[slot]);
+    }
+    taken.operand = line.optionalOperand();
+    return taken;
+}
+
+// The function the arguments name, with the parameters given, and its code; none after a
+// message, with the status to end with.
+std::optional<FunctionSource> preparedFunction(const FunctionArguments& arguments, bool termAllowed,
+                                               CompiledCode& code, int& status) {
+    std::optional<FunctionSource> source =
+        functionSource(*arguments.operand, arguments.file, termAllowed);
+    status = 1;
+    if (!source) {
+        return std::nullopt;
+    }
+    if (!applyParameters(arguments.parameters, source->parameters)) {
+        status = 2;
+        return std::nullopt;
+    }
+    const std::optional<CompiledCode> compiled = compiledTerm(*source);
+    if (!compiled) {
+        return std::nullopt;
+    }
+    code = *compiled;
+    status = 0;
+    return source;
 }
 
 bool badRange(std::string_view item) {
@@ -213,50 +246,36 @@ void printValueTable(const FunctionSource& source, const CompiledCode& code,
 
 int runEval(Arguments arguments) {
     CommandLine line(arguments);
-    const std::optional<std::string_view> file = line.option("--file");
     const std::optional<std::string_view> list = line.option("--x");
-    const ParameterTexts parameterTexts = takeParameterOptions(line);
-    const std::optional<std::string_view> operand = line.optionalOperand();
-    if (!operand || !line.complete()) {
+    const FunctionArguments function = takeFunctionArguments(line);
+    if (!function.operand || !line.complete()) {
         return usageError("eval");
     }
-    std::optional<std::vector<double>> points = list ? pointList(*list) : pointList(kDefaultPoints);
+    const std::optional<std::vector<double>> points = pointList(list.value_or(kDefaultPoints));
     if (!points) {
         return 2;
     }
-    std::optional<FunctionSource> source = functionSource(*operand, file, true);
-    if (!source) {
-        return 1;
+    CompiledCode code{};
+    int status = 0;
+    const std::optional<FunctionSource> source = preparedFunction(function, true, code, status);
+    if (source) {
+        printValueTable(*source, code, *points);
     }
-    if (!applyParameters(parameterTexts, source->parameters)) {
-        return 2;
-    }
-    const std::optional<CompiledCode> code = compiledTerm(*source);
-    if (!code) {
-        return 1;
-    }
-    printValueTable(*source, *code, *points);
-    return 0;
+    return status;
 }
 
 int runPlot(Arguments arguments) {
     CommandLine line(arguments);
-    const std::optional<std::string_view> file = line.option("--file");
     const std::optional<std::string_view> output = line.option("--svg");
-    const ParameterTexts parameterTexts = takeParameterOptions(line);
-    const std::optional<std::string_view> operand = line.optionalOperand();
-    if (!operand || !output || !line.complete()) {
+    const FunctionArguments function = takeFunctionArguments(line);
+    if (!function.operand || !output || !line.complete()) {
         return usageError("plot");
     }
-    std::optional<FunctionSource> source = functionSource(*operand, file, false);
+    CompiledCode code{};
+    int status = 0;
+    const std::optional<FunctionSource> source = preparedFunction(function, false, code, status);
     if (!source) {
-        return 1;
-    }
-    if (!applyParameters(parameterTexts, source->parameters)) {
-        return 2;
-    }
-    if (!compiledTerm(*source)) {
-        return 1;
+        return status;
     }
     const Plot plot = plotTerm(source->term, source->parameters, source->frame);
     if (const std::string notice = plotNotice(plot); !notice.empty()) {

@@ -147,17 +147,6 @@ Plot expectedPlot(const DefinitionsRecord& record, int function, ParameterValues
     return plotTerm(term(record, function), parameters, plotFrame(record, function));
 }
 
-void expectCurve(const SvgPlot& svg, const Plot& plot) {
-    ASSERT_EQ(svg.curve.size(), plot.curve.size());
-    for (std::size_t piece = 0; piece < plot.curve.size(); ++piece) {
-        ASSERT_EQ(svg.curve[piece].size(), plot.curve[piece].size());
-        for (std::size_t i = 0; i < plot.curve[piece].size(); ++i) {
-            EXPECT_EQ(svg.curve[piece][i],
-                      (SvgPoint{plot.curve[piece][i].x, plot.curve[piece][i].y}));
-        }
-    }
-}
-
 TEST_F(FunctionCommandsTest, PlotWritesThePreviewAsSvg) {
     const ProgramRun outcome = run({"plot", "f6", "--svg", "f6.svg"});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
@@ -166,7 +155,7 @@ TEST_F(FunctionCommandsTest, PlotWritesThePreviewAsSvg) {
     ASSERT_TRUE(svg);
     EXPECT_EQ(svg->title, "f6(x)=A*SIN(B*SQR(SIN(C*X)))");
     EXPECT_EQ(svg->texts.at(1), "A=1.000 B=1.000 C=1.000 D=1.000");
-    expectCurve(*svg, expectedPlot(record_, 6, {1, 1, 1, 1}));
+    EXPECT_EQ(svg->curve, svgPointsOf(expectedPlot(record_, 6, {1, 1, 1, 1}).curve));
     EXPECT_EQ(svg->axes.size(), 2u);
 
     // To standard output, with a parameter given, from a file named.
@@ -177,7 +166,7 @@ TEST_F(FunctionCommandsTest, PlotWritesThePreviewAsSvg) {
     ASSERT_TRUE(tenth);
     ParameterValues parameters = parameterDefaults(record_, 10);
     parameters[1] = 3;
-    expectCurve(*tenth, expectedPlot(record_, 10, parameters));
+    EXPECT_EQ(tenth->curve, svgPointsOf(expectedPlot(record_, 10, parameters).curve));
 }
 
 TEST_F(FunctionCommandsTest, PlotWithoutCurveSaysWhyAndStillDrawsTheAxes) {

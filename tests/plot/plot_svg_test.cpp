@@ -27,14 +27,7 @@ TEST(PlotSvgTest, CurveHasExactlyThePlotsPoints) {
     ASSERT_EQ(svg.texts.size(), 2u);
     EXPECT_EQ(svg.texts[0], svg.title);
     EXPECT_EQ(svg.texts[1], "A=1.000");
-    ASSERT_EQ(svg.curve.size(), plot.curve.size());
-    for (std::size_t piece = 0; piece < plot.curve.size(); ++piece) {
-        ASSERT_EQ(svg.curve[piece].size(), plot.curve[piece].size());
-        for (std::size_t i = 0; i < plot.curve[piece].size(); ++i) {
-            EXPECT_EQ(svg.curve[piece][i],
-                      (SvgPoint{plot.curve[piece][i].x, plot.curve[piece][i].y}));
-        }
-    }
+    EXPECT_EQ(svg.curve, svgPointsOf(plot.curve));
 }
 
 TEST(PlotSvgTest, AxesAndUnitMarks) {

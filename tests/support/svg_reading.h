@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,9 @@ struct SvgPoint {
     double x = 0;
     double y = 0;
     friend bool operator==(const SvgPoint&, const SvgPoint&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const SvgPoint& point) {
+        return out << '(' << point.x << ", " << point.y << ')';
+    }
 };
 
 struct SvgLine {
@@ -33,5 +37,18 @@ struct SvgPlot {
 // None when the document is not well-formed XML or its root is no svg element. Paths are
 // read in the commands M, H, V, h and v, which is all a plot uses.
 std::optional<SvgPlot> readSvgPlot(std::string_view document);
+
+// Pieces of points with x and y (a plot's curve) as an SVG's curve holds them, for comparing.
+template <typename Pieces>
+std::vector<std::vector<SvgPoint>> svgPointsOf(const Pieces& pieces) {
+    std::vector<std::vector<SvgPoint>> points;
+    for (const auto& piece : pieces) {
+        points.emplace_back();
+        for (const auto& point : piece) {
+            points.back().push_back({point.x, point.y});
+        }
+    }
+    return points;
+}
 
 }  // namespace quolivar
