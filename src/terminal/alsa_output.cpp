@@ -1,14 +1,63 @@
 #include "terminal/alsa_output.h"
 
 #include <alsa/asoundlib.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <optional>
 
 namespace quolivar {
 
 namespace {
 
 constexpr unsigned kLatencyMicroseconds = 100'000;
+constexpr const char* kAlsaLibrary = "libasound.so.2";
+
+// The library is loaded at the first sound, not at the start: a session that stays silent
+// never pays for loading and relocating it.
+struct AlsaFunctions {
+    decltype(&snd_lib_error_set_handler) setErrorHandler;
+    decltype(&snd_pcm_open) open;
+    decltype(&snd_pcm_set_params) setParams;
+    decltype(&snd_pcm_close) close;
+    decltype(&snd_pcm_prepare) prepare;
+    decltype(&snd_pcm_writei) writei;
+    decltype(&snd_pcm_recover) recover;
+    decltype(&snd_pcm_drain) drain;
+};
+
+template <typename Function>
+bool bind(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+std::optional<AlsaFunctions> loadAlsa() {
+    void* library = dlopen(kAlsaLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        return std::nullopt;
+    }
+    AlsaFunctions alsa{};
+    if (!bind(library, "snd_lib_error_set_handler", alsa.setErrorHandler) ||
+        !bind(library, "snd_pcm_open", alsa.open) ||
+        !bind(library, "snd_pcm_set_params", alsa.setParams) ||
+        !bind(library, "snd_pcm_close", alsa.close) ||
+        !bind(library, "snd_pcm_prepare", alsa.prepare) ||
+        !bind(library, "snd_pcm_writei", alsa.writei) ||
+        !bind(library, "snd_pcm_recover", alsa.recover) ||
+        !bind(library, "snd_pcm_drain", alsa.drain)) {
+        dlclose(library);
+        return std::nullopt;
+    }
+    return alsa;  // stays loaded: an open device keeps using it
+}
+
+// None when the library is not installed or lacks a function.
+const std::optional<AlsaFunctions>& alsaFunctions() {
+    static const std::optional<AlsaFunctions> functions = loadAlsa();
+    return functions;
+}
 
 void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
@@ -43,33 +92,38 @@ class QuietStandardError {
 }  // namespace
 
 std::unique_ptr<AlsaOutput> AlsaOutput::open(int sampleRateHz) {
-    snd_lib_error_set_handler(ignoreAlsaMessage);
-    QuietStandardError quiet;
-    snd_pcm_t* pcm = nullptr;
-    if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) {
+    const std::optional<AlsaFunctions>& alsa = alsaFunctions();
+    if (!alsa) {
         return nullptr;
     }
-    if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
-                           static_cast<unsigned>(sampleRateHz), 1, kLatencyMicroseconds) < 0) {
-        snd_pcm_close(pcm);
+    alsa->setErrorHandler(ignoreAlsaMessage);
+    QuietStandardError quiet;
+    snd_pcm_t* pcm = nullptr;
+    if (alsa->open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) {
+        return nullptr;
+    }
+    if (alsa->setParams(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
+                        static_cast<unsigned>(sampleRateHz), 1, kLatencyMicroseconds) < 0) {
+        alsa->close(pcm);
         return nullptr;
     }
     return std::unique_ptr<AlsaOutput>(new AlsaOutput(pcm));
 }
 
 AlsaOutput::~AlsaOutput() {
-    snd_pcm_close(pcmOf(pcm_));
+    alsaFunctions()->close(pcmOf(pcm_));
 }
 
 void AlsaOutput::play(const std::vector<std::int16_t>& samples) {
+    const AlsaFunctions& alsa = *alsaFunctions();
     snd_pcm_t* pcm = pcmOf(pcm_);
-    snd_pcm_prepare(pcm);
+    alsa.prepare(pcm);
     const std::int16_t* next = samples.data();
     auto left = static_cast<snd_pcm_uframes_t>(samples.size());
     while (left > 0) {
-        snd_pcm_sframes_t written = snd_pcm_writei(pcm, next, left);
+        snd_pcm_sframes_t written = alsa.writei(pcm, next, left);
         if (written < 0) {
-            if (snd_pcm_recover(pcm, static_cast<int>(written), 1) < 0) {
+            if (alsa.recover(pcm, static_cast<int>(written), 1) < 0) {
                 return;
             }
             continue;
@@ -77,7 +131,7 @@ void AlsaOutput::play(const std::vector<std::int16_t>& samples) {
         next += written;
         left -= static_cast<snd_pcm_uframes_t>(written);
     }
-    snd_pcm_drain(pcm);
+    alsa.drain(pcm);
 }
 
 }  // namespace quolivar

@@ -9,7 +9,8 @@ namespace quolivar {
 
 class AlsaOutput {
   public:
-    // None when there is no device; ALSA's own messages are kept off the terminal.
+    // None when there is no device or no ALSA library; ALSA's own messages are kept off
+    // the terminal.
     static std::unique_ptr<AlsaOutput> open(int sampleRateHz);
     ~AlsaOutput();
     AlsaOutput(const AlsaOutput&) = delete;
