@@ -1,9 +1,11 @@
 // Measures the editor beside a peer form program in the same 80 x 25 pseudo-terminal:
-// exec to the last byte of the first frame, peak RSS and the bytes of one field move over
-// interleaved runs, and under callgrind the instructions from start to quit and of a move.
-// The same measurement of `/bin/echo x` is what the measuring itself costs; the start-up
-// figures are given net of it.
-// Usage: side_by_side --editor PATH --peer PATH [--runs N] [--no-callgrind]
+// exec to the last byte of the first frame, peak RSS to that frame and to the end, and the
+// bytes of one field move over interleaved runs; under callgrind the instructions from start
+// to quit and of a move. The same measurement of `/bin/echo x` is what the measuring itself
+// costs; the start-up figures are given net of it. The editor quits through its save
+// question, whose chirps open the sound device; the peer quits with its OK button.
+// Several editors (a build before and after a change) are measured in the same runs.
+// Usage: side_by_side --editor PATH [--editor PATH...] --peer PATH [--runs N] [--no-callgrind]
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -23,6 +25,10 @@
 #include <vector>
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: side_by_side --editor PATH [--editor PATH...] --peer PATH [--runs N] "
+    "[--no-callgrind]\n";
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
@@ -116,6 +122,17 @@ class Session {
 
     double millisecondsToLastByte() const { return millisecondsBetween(start_, lastByte_); }
 
+    // The program's peak RSS so far in KiB (VmHWM), while it runs.
+    long peakRssSoFarKb() const {
+        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("VmHWM:")) {
+                return std::stol(line.substr(6));
+            }
+        }
+        return 0;
+    }
+
     // Waits for the program to end, reading what it still writes; its peak RSS in KiB. The
     // kernel's figure also counts what the child of the fork held before the exec, which is
     // why echo's peak is printed: the floor under every program's.
@@ -185,7 +202,8 @@ struct StepBytes {
 
 struct Run {
     double firstFrameMs = -1;  // exec to the last byte of the first frame
-    long peakRssKb = 0;
+    long firstFramePeakRssKb = 0;
+    long peakRssKb = 0;  // to the end
     StepBytes bytes;
     std::optional<double> instructions;  // under callgrind
 };
@@ -210,6 +228,7 @@ Run runSession(const Program& program, const std::string& directory, int moves,
         }
         run.bytes.frame = session.readUntilQuiet(patience, expected.frame);
         run.firstFrameMs = session.millisecondsToLastByte();
+        run.firstFramePeakRssKb = session.peakRssSoFarKb();
         for (int move = 0; move < moves; ++move) {
             session.sendCursorKey(program.moveKey);
             run.bytes.moves.push_back(session.readUntilQuiet(patience, 1));
@@ -270,10 +289,20 @@ std::vector<double> startTimes(const std::vector<Run>& runs) {
     return times;
 }
 
-double medianPeakRssMiB(const std::vector<Run>& runs) {
+// Each run's start less that of echo x in the same round: the runs of a round are close in
+// time, so a spell of load on the shared machine weighs on both.
+std::vector<double> netStartTimes(const std::vector<Run>& runs, const std::vector<Run>& echo) {
+    std::vector<double> times = startTimes(runs);
+    for (std::size_t run = 0; run < times.size(); ++run) {
+        times[run] -= echo[run].firstFrameMs;
+    }
+    return times;
+}
+
+double medianPeakRssMiB(const std::vector<Run>& runs, long Run::*peak) {
     std::vector<double> peaks;
     for (const Run& run : runs) {
-        peaks.push_back(static_cast<double>(run.peakRssKb) / 1024);
+        peaks.push_back(static_cast<double>(run.*peak) / 1024);
     }
     return spread(peaks).median;
 }
@@ -294,22 +323,65 @@ std::string listOf(const std::vector<std::size_t>& values) {
     return list;
 }
 
-void printRow(const char* figure, double editor, double peer, const char* unit) {
-    std::printf("%-46s %10.2f %10.2f %-6s %6.2f\n", figure, editor, peer, unit,
-                peer != 0 ? editor / peer : 0.0);
+// One program's line of the table.
+struct Figures {
+    double startMs = 0;  // net of echo x
+    double firstFramePeakRssMiB = 0;
+    double peakRssMiB = 0;
+    double bytesPerMove = 0;
+    double startToQuitM = 0;  // millions of instructions
+    double perMoveK = 0;      // thousands
+};
+
+void printTable(const std::vector<std::string>& names, const std::vector<Figures>& figures,
+                bool instructions) {
+    struct Row {
+        const char* title;
+        double Figures::*value;
+        const char* unit;
+        bool counted;  // by callgrind
+    };
+    const Row rows[] = {
+        {"exec to first frame, net of echo x (median)", &Figures::startMs, "ms", false},
+        {"peak RSS to the first frame (median)", &Figures::firstFramePeakRssMiB, "MiB", false},
+        {"peak RSS to the end (median)", &Figures::peakRssMiB, "MiB", false},
+        {"bytes for one field move (mean)", &Figures::bytesPerMove, "bytes", false},
+        {"instructions from start to quit (callgrind)", &Figures::startToQuitM, "M", true},
+        {"instructions for one field move (callgrind)", &Figures::perMoveK, "k", true},
+    };
+    std::printf("%-45s %-5s", "figure", "unit");
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        std::printf(" %10s%s", names[k].c_str(), k == 0 ? "" : "  ratio");
+    }
+    std::printf("\n");
+    for (const Row& row : rows) {
+        if (row.counted && !instructions) {
+            continue;
+        }
+        std::printf("%-45s %-5s", row.title, row.unit);
+        const double peer = figures[0].*row.value;
+        for (std::size_t k = 0; k < figures.size(); ++k) {
+            const double value = figures[k].*row.value;
+            std::printf(" %10.2f", value);
+            if (k > 0) {
+                std::printf(" %6.2f", peer != 0 ? value / peer : 0.0);
+            }
+        }
+        std::printf("\n");
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string editor;
+    std::vector<std::string> editors;
     std::string peer;
     int runs = 40;
     bool callgrind = true;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
         if (option == "--editor" && i + 1 < argc) {
-            editor = std::filesystem::absolute(argv[++i]).string();
+            editors.push_back(std::filesystem::absolute(argv[++i]).string());
         } else if (option == "--peer" && i + 1 < argc) {
             peer = argv[++i];
         } else if (option == "--runs" && i + 1 < argc) {
@@ -317,14 +389,12 @@ int main(int argc, char** argv) {
         } else if (option == "--no-callgrind") {
             callgrind = false;
         } else {
-            std::fprintf(stderr,
-                         "usage: side_by_side --editor PATH --peer PATH [--runs N] "
-                         "[--no-callgrind]\n");
+            std::fprintf(stderr, "%s", kUsage);
             return 2;
         }
     }
-    if (editor.empty() || peer.empty()) {
-        std::fprintf(stderr, "side_by_side: --editor and --peer are needed\n");
+    if (editors.empty() || peer.empty()) {
+        std::fprintf(stderr, "%s", kUsage);
         return 2;
     }
     std::string directory = "/tmp/quolivar-side-by-side-XXXXXX";
@@ -332,16 +402,17 @@ int main(int argc, char** argv) {
         std::perror("side_by_side: mkdtemp");
         return 1;
     }
-    // The editor on its presets (no definitions file in the directory), left without saving;
-    // the peer's form left with Enter (its OK button).
-    const std::vector<Program> programs = {
+    // echo x, the peer's form left with Enter (its OK button), then each editor on its presets
+    // (no definitions file in the directory) left without saving.
+    std::vector<Program> programs = {
         {{"/bin/echo", "x"}, 0, {}},
-        {{editor}, 'C', {"\x1b", "\x1b"}},
         {peerCommand(peer), 'B', {"\r"}},
     };
-    constexpr std::size_t kEcho = 0;
-    constexpr std::size_t kEditor = 1;
-    constexpr std::size_t kPeer = 2;
+    std::vector<std::string> names = {"peer"};
+    for (std::size_t k = 0; k < editors.size(); ++k) {
+        programs.push_back({{editors[k]}, 'C', {"\x1b", "\x1b"}});
+        names.push_back(editors.size() == 1 ? "editor" : "editor " + std::to_string(k + 1));
+    }
     // A first run of each learns the bytes of each step, and warms the caches.
     std::vector<StepBytes> expected;
     for (const Program& program : programs) {
@@ -355,53 +426,43 @@ int main(int argc, char** argv) {
                 runSession(programs[which], directory, 0, expected[which], kTimed, false));
         }
     }
-    // Instructions of a move: a session with moves less one without, over the moves.
-    std::vector<Run> still;
-    std::vector<Run> moving;
-    for (std::size_t which : {kEditor, kPeer}) {
-        still.push_back(
-            runSession(programs[which], directory, 0, expected[which], kSlow, callgrind));
-        moving.push_back(
-            runSession(programs[which], directory, kMoves, expected[which], kSlow, callgrind));
-    }
-    std::filesystem::remove_all(directory);
-
-    const Spread echo = spread(startTimes(timed[kEcho]));
-    const Spread editorStart = spread(startTimes(timed[kEditor]));
-    const Spread peerStart = spread(startTimes(timed[kPeer]));
+    const Spread echo = spread(startTimes(timed[0]));
     std::printf("%d interleaved runs in an %d x %d pseudo-terminal, TERM=xterm-256color\n", runs,
                 kColumns, kRows);
-    std::printf("exec to the last byte of the first frame, median (quartiles):\n");
     std::printf(
-        "  echo x %.2f ms (%.2f to %.2f), editor %.2f ms (%.2f to %.2f), peer %.2f ms "
-        "(%.2f to %.2f)\n",
-        echo.median, echo.low, echo.high, editorStart.median, editorStart.low, editorStart.high,
-        peerStart.median, peerStart.low, peerStart.high);
-    std::printf("first frame: editor %zu bytes, peer %zu bytes; peak RSS of echo x %.2f MiB\n",
-                expected[kEditor].frame, expected[kPeer].frame, medianPeakRssMiB(timed[kEcho]));
-    std::printf("bytes of %d moves: editor %s; peer %s\n\n", kMoves,
-                listOf(moving[0].bytes.moves).c_str(), listOf(moving[1].bytes.moves).c_str());
-    std::printf("%-46s %10s %10s %-6s %6s\n", "figure", "editor", "peer", "unit", "ratio");
-    printRow("exec to first frame, net of echo x (median)", editorStart.median - echo.median,
-             peerStart.median - echo.median, "ms");
-    printRow("peak RSS (median)", medianPeakRssMiB(timed[kEditor]), medianPeakRssMiB(timed[kPeer]),
-             "MiB");
-    printRow("bytes for one field move (mean)", meanOf(moving[0].bytes.moves),
-             meanOf(moving[1].bytes.moves), "bytes");
-    if (!callgrind) {
-        return 0;
-    }
-    for (std::size_t k = 0; k < 2; ++k) {
-        if (!still[k].instructions || !moving[k].instructions) {
-            std::fprintf(stderr, "side_by_side: callgrind gave no count\n");
-            return 1;
+        "exec to the last byte of the first frame, median (quartiles); then net of echo x "
+        "in the same round, and the frame's bytes:\n");
+    std::printf("  %-10s %6.2f ms (%.2f to %.2f)\n", "echo x", echo.median, echo.low, echo.high);
+    std::vector<Figures> figures;
+    for (std::size_t k = 1; k < programs.size(); ++k) {
+        const Spread start = spread(netStartTimes(timed[k], timed[0]));
+        std::printf("  %-10s %6.2f ms (%.2f to %.2f), %zu bytes\n", names[k - 1].c_str(),
+                    start.median, start.low, start.high, expected[k].frame);
+        // Instructions of a move: a session with moves less one without, over the moves.
+        const Run still = runSession(programs[k], directory, 0, expected[k], kSlow, callgrind);
+        const Run moving =
+            runSession(programs[k], directory, kMoves, expected[k], kSlow, callgrind);
+        Figures line{start.median,
+                     medianPeakRssMiB(timed[k], &Run::firstFramePeakRssKb),
+                     medianPeakRssMiB(timed[k], &Run::peakRssKb),
+                     meanOf(moving.bytes.moves),
+                     0,
+                     0};
+        if (callgrind) {
+            if (!still.instructions || !moving.instructions) {
+                std::fprintf(stderr, "side_by_side: callgrind gave no count\n");
+                return 1;
+            }
+            line.startToQuitM = *still.instructions / 1e6;
+            line.perMoveK = (*moving.instructions - *still.instructions) / kMoves / 1e3;
         }
+        figures.push_back(line);
+        std::printf("             bytes of %d moves: %s\n", kMoves,
+                    listOf(moving.bytes.moves).c_str());
     }
-    printRow("instructions from start to quit (callgrind)", *still[0].instructions / 1e6,
-             *still[1].instructions / 1e6, "M");
-    const auto perMove = [&](std::size_t k) {
-        return (*moving[k].instructions - *still[k].instructions) / kMoves / 1e3;
-    };
-    printRow("instructions for one field move (callgrind)", perMove(0), perMove(1), "k");
+    std::filesystem::remove_all(directory);
+    std::printf("peak RSS to the end of echo x, the floor of that figure: %.2f MiB\n\n",
+                medianPeakRssMiB(timed[0], &Run::peakRssKb));
+    printTable(names, figures, callgrind);
     return 0;
 }
