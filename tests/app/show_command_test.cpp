@@ -49,6 +49,14 @@ TEST_F(ShowCommandTest, ListsEveryValueInTheEditorsFormsWithoutTheFileName) {
         EXPECT_NE(outcome.out.find(lines), std::string::npos) << lines << "\nin\n" << outcome.out;
     }
     EXPECT_EQ(outcome.out.find("function 11"), std::string::npos);
+    // The exact form: every real as the shortest text that reads back to it.
+    const ProgramRun exact = run({"show", "--exact"});
+    EXPECT_NE(exact.out.find("\nfunction 1\n  defaults   A 0  B 0  C 0  D 0  slot 5 9999.125\n"),
+              std::string::npos)
+        << exact.out;
+    EXPECT_NE(exact.out.find("  steps      A 0.075  B 0.075  C 0.075  D 0.075  slot 5 8388608\n"),
+              std::string::npos)
+        << exact.out;
     // Standard input gives the same.
     EXPECT_EQ(run({"show", "-"}, std::string(record.bytes.begin(), record.bytes.end())).out,
               outcome.out);
