@@ -39,6 +39,11 @@ build() {
     cmake --build "$dir" -j "$jobs"
 }
 
+# Debian's hardening flags for the package's programs.
+package_flags() {
+    DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"
+}
+
 check_format() {
     local files
     mapfile -t files < <(git -C "$root" ls-files '*.cpp' '*.h')
@@ -58,7 +63,9 @@ run_tests() {
         -DCMAKE_BUILD_TYPE=Debug
     (cd "$root/build-asan" && ctest --output-on-failure -j "$jobs")
     echo "setup: the programs alone (no test libraries), installed and packaged"
-    build build-package -DQUOLIVAR_WERROR=ON -DBUILD_TESTING=OFF -DQUOLIVAR_BENCH=OFF
+    build build-package -DQUOLIVAR_WERROR=ON -DBUILD_TESTING=OFF -DQUOLIVAR_BENCH=OFF \
+        -DCMAKE_CXX_FLAGS="$(package_flags CPPFLAGS) $(package_flags CXXFLAGS)" \
+        -DCMAKE_EXE_LINKER_FLAGS="$(package_flags LDFLAGS)"
     "$root/packaging/test-package.sh" "$root/build-package"
 }
 
