@@ -1,10 +1,12 @@
 // The preview's cost: a 40-character term compiled, evaluated at the 640 pixel columns of
-// the canvas, and drawn into cells; and the evaluation of one point alone.
+// the canvas, and drawn into cells; the whole page the editor shows for it; and the
+// evaluation of one point alone.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <string_view>
 
+#include "editor/plot_preview.h"
 #include "plot/cell_canvas.h"
 
 namespace {
@@ -34,6 +36,24 @@ BENCHMARK(BM_PreviewOfFullLengthTerm)
     ->Arg(static_cast<int>(CellGlyphs::braille))
     ->Arg(static_cast<int>(CellGlyphs::halfBlocks))
     ->Unit(benchmark::kMicrosecond);
+
+// As F2 and every parameter step build it: the plot, its cells, the header and bottom rows.
+void BM_PreviewPageOfFullLengthTerm(benchmark::State& state) {
+    DefinitionsRecord record;
+    fillDefaults(record);
+    for (std::size_t i = 0; i < kTerms.size(); ++i) {
+        setTerm(record, kFirstUserFunction + static_cast<int>(i), kTerms[i]);
+    }
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < kTerms.size(); ++i) {
+            const int function = kFirstUserFunction + static_cast<int>(i);
+            benchmark::DoNotOptimize(
+                previewPage(record, startPreview(record, function), state.range(0) != 0));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kTerms.size()));
+}
+BENCHMARK(BM_PreviewPageOfFullLengthTerm)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_EvaluateOnePoint(benchmark::State& state) {
     CompiledCode code{};

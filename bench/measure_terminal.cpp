@@ -1,5 +1,6 @@
 // Measures a full-screen program in a pseudo-terminal, as a user's terminal would run it:
-// time to the first complete frame, CPU used while idle, bytes and time for an update.
+// time to the first complete frame, CPU used while idle, bytes and time for an update, and
+// for the plot preview and one step of a parameter in it.
 // Usage: measure_terminal [--probe PATH] [--editor PATH]
 #include <unistd.h>
 
@@ -128,6 +129,12 @@ std::vector<Figure> measureEditor(const std::string& editor) {
                        keyToUpdate(*session, "Right", "Parameters A"), "ms", 2});
     figures.push_back(
         {"editor: bytes for a move (Right)", bytesForKey(*session, "Right"), "bytes", 300});
+    figures.push_back({"editor: key to plot preview (F2)",
+                       keyToUpdate(*session, "F2", "andere Taste"), "ms", 20});
+    figures.push_back(
+        {"editor: bytes for a parameter choice (A)", bytesForKey(*session, "a"), "bytes", 0});
+    figures.push_back(
+        {"editor: bytes for a parameter step (Up)", bytesForKey(*session, "Up"), "bytes", 4096});
     session.reset();
     std::filesystem::remove_all(directory);
     return figures;

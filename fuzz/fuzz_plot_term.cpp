@@ -70,6 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     require(plotHeaderRow(10, term, parameters).size() == kPlotRowWidth);
-    require(plotBottomRow(plot).size() == kPlotRowWidth);
+    require(plotBottomRow(plot, term).size() == kPlotRowWidth);
     return 0;
 }

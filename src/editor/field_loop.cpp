@@ -9,6 +9,7 @@
 #include "editor/form.h"
 #include "editor/help_page.h"
 #include "editor/input_line.h"
+#include "editor/plot_preview.h"
 
 namespace quolivar {
 
@@ -101,27 +102,29 @@ bool stepWraps(int& value, int first, int last, int direction) {
     return false;
 }
 
-// Keys on the form that show a page over it instead of acting on the selected field; any key
-// then brings the form back as it was and does nothing else. F2 is kept for the preview of
-// the selected function's plot.
-std::optional<Page> pageOfKey(KeyCode key) {
+// Keys on the form that show a page over it instead of acting on the selected field: F1 the
+// help, F2 the preview of the selected function's plot. The key that leaves the page brings
+// the form back as it was and does nothing else. False for any other key.
+bool showPageOfKey(EditorState& state, const Selection& selection, KeyCode key) {
     switch (key) {
         case kKeyF1:
-            return helpPage();
+            showPageUntilKey(state.console, helpPage());
+            return true;
+        case kKeyF2:
+            showPlotPreview(state.console, state.record, selection.function);
+            return true;
         default:
-            return std::nullopt;
+            return false;
     }
 }
 
 // The next key that acts on the form, past the pages shown meanwhile.
-KeyCode readFormKey(EditorState& state) {
+KeyCode readFormKey(EditorState& state, const Selection& selection) {
     for (;;) {
         const KeyCode key = readKeyClearingMessage(state);
-        const std::optional<Page> page = pageOfKey(key);
-        if (!page) {
+        if (!showPageOfKey(state, selection, key)) {
             return key;
         }
-        showPageUntilKey(state.console, *page);
     }
 }
 
@@ -133,7 +136,7 @@ KeyCode editOneKey(EditorState& state, Selection& selection) {
     const std::uint8_t row = fieldRow(selection.function, selection.field);
     showFieldHelp(screen, selection.function, selection.field);
     highlightField(screen, selection.field, row);
-    const KeyCode key = readFormKey(state);
+    const KeyCode key = readFormKey(state, selection);
     const InputResult input =
         isStartKey(key) ? fieldInputLine(state, selection, key) : InputResult{{}, key};
     const CommitOutcome commit = commitField(state, selection, input.text);

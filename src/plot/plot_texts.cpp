@@ -8,10 +8,8 @@ namespace quolivar {
 
 namespace {
 
-// Code page 437: \x18 and \x19 are the arrows up and down, \x81 u-umlaut, \x84 a-umlaut,
-// \xe1 sharp s, \xaf the right-pointing double angle.
-constexpr std::string_view kParameterKeys =
-    "A, B, C, D mit \x18 \x19 oder + -: Parameter \x84ndern";
+// Code page 437: \x81 u-umlaut, \x84 a-umlaut, \xe1 sharp s, \xaf the right-pointing double
+// angle.
 constexpr std::string_view kGoBack =
     " andere Taste: zur\x81"
     "ck ";
@@ -79,9 +77,9 @@ std::string plotNotice(const Plot& plot) {
     return {};
 }
 
-std::string plotBottomRow(const Plot& plot) {
+std::string plotBottomRow(const Plot& plot, std::string_view keyHint) {
     const std::string notice = plotNotice(plot);
-    return leftAndRight(" " + (notice.empty() ? std::string(kParameterKeys) : notice), kGoBack);
+    return leftAndRight(" " + (notice.empty() ? std::string(keyHint) : notice), kGoBack);
 }
 
 }  // namespace quolivar

@@ -25,7 +25,7 @@ std::string plotHeaderRow(int function, std::string_view term, const ParameterVa
 // one does.
 std::string plotNotice(const Plot& plot);
 
-// The notice, or else the keys that change a parameter; then the key that goes back.
-std::string plotBottomRow(const Plot& plot);
+// The notice, or else keyHint (what the keys of the preview do); then the key that goes back.
+std::string plotBottomRow(const Plot& plot, std::string_view keyHint);
 
 }  // namespace quolivar

@@ -21,10 +21,14 @@ void flush(Console& console) {
     console.display.show(console.screen);
 }
 
-KeyCode showPageUntilKey(Console& console, const Page& page) {
+KeyCode readKeyOnPage(Console& console, const Page& page) {
     ringPendingBells(console);
     console.display.showPage(page);
-    const KeyCode key = console.keyboard.waitForKey();
+    return console.keyboard.waitForKey();
+}
+
+KeyCode showPageUntilKey(Console& console, const Page& page) {
+    const KeyCode key = readKeyOnPage(console, page);
     flush(console);
     return key;
 }

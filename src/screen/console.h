@@ -19,8 +19,10 @@ struct Console {
 void flush(Console& console);
 // Flushes, then waits for one key.
 KeyCode readKey(Console& console);
-// Rings the bells written so far, shows the page until a key arrives, then the screen again
-// as it was; returns that key.
+// Rings the bells written so far, shows the page and waits for a key; the page stays up
+// until the next flush, so a caller may answer the key with another page.
+KeyCode readKeyOnPage(Console& console, const Page& page);
+// Shows the page until a key arrives, then the screen again as it was; returns that key.
 KeyCode showPageUntilKey(Console& console, const Page& page);
 // Flushes, plays effect 1..11 when sound is enabled, silences the speaker in every case,
 // and then discards the keys typed meanwhile.

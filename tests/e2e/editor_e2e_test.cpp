@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "definitions/definitions_file.h"
 #include "definitions/definitions_record.h"
 #include "definitions/real48.h"
+#include "plot/cell_canvas.h"
 #include "pty_session.h"
 #include "test_files.h"
 
@@ -290,6 +292,172 @@ TEST_F(EditorE2eTest, F1ShowsTheHelpOverTheFormAndAnyKeyBringsItBack) {
     ASSERT_TRUE(session->waitUntilStable());
     EXPECT_EQ(session->screenText(), form);
     expectShown(*session, {7, 41, " 1.000", kYellow, kBrown});  // still field 2 selected
+    session->sendKey("Esc");
+    answerQuestion(*session, "Esc");
+    expectEnd(*session, 0);
+}
+
+// The preview's canvas on the terminal, the 23 rows between its header and bottom row.
+struct ShownCanvas {
+    std::vector<std::string> rows;  // UTF-8
+    std::vector<std::vector<bool>> curve;
+};
+
+// The plot of the function at its defaults, as the preview computes it, in braille.
+std::vector<std::string> plottedRows(const DefinitionsRecord& record, int function) {
+    const CellCanvas cells =
+        renderCells(plotTerm(term(record, function), parameterDefaults(record, function),
+                             plotFrame(record, function)),
+                    CellGlyphs::braille);
+    std::vector<std::string> rows(kCellRows);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        rows[i / kCellColumns] += utf8(cells[i].glyph);
+    }
+    return rows;
+}
+
+// Reads the canvas of the preview that is up; isCurve tells a curve cell by its looks (the
+// blanks share the curve's colours).
+ShownCanvas shownCanvas(const PtySession& session,
+                        const std::function<bool(const ScreenCell&)>& isCurve) {
+    ShownCanvas canvas;
+    for (int row = 1; row <= kCellRows; ++row) {
+        canvas.rows.push_back(session.rowText(row));
+        canvas.curve.emplace_back();
+        for (int column = 0; column < kCellColumns; ++column) {
+            const ScreenCell cell = session.cell(row, column);
+            canvas.curve.back().push_back(cell.text != " " && !cell.text.empty() && isCurve(cell));
+        }
+    }
+    return canvas;
+}
+
+// Whether a curve cell lies within the canvas's columns and rows given (from 0, inclusive).
+bool curveWithin(const ShownCanvas& canvas, int firstColumn, int lastColumn, int firstRow,
+                 int lastRow) {
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            if (canvas.curve[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// What a test looks at while a function's preview is up.
+struct PreviewShown {
+    int function;
+    const ShownCanvas& canvas;
+    ScreenCell yAxisTop;  // the y axis's cell in the canvas's first row
+};
+
+// From f6's term field, the previews of f6 and the count - 1 functions below in turn: each
+// opened with F2, its canvas compared with the plot that the record's values give, inspected,
+// left with Esc to the form exactly as it was, and Down to the next function.
+void previewInTurn(PtySession& session, const DefinitionsRecord& record, int count,
+                   const std::function<bool(const ScreenCell&)>& isCurve,
+                   const std::function<void(const PreviewShown&)>& inspect) {
+    for (int function = 6; function < 6 + count; ++function) {
+        ASSERT_TRUE(session.waitUntilStable());
+        const std::string form = session.screenText();
+        const std::string title =
+            "f" + std::to_string(function) + "(x)=" + std::string(term(record, function)) + " ";
+        session.sendKey("F2");
+        ASSERT_TRUE(session.waitFor([&] { return session.rowText(0).starts_with(title); }))
+            << session.screenText();
+        ASSERT_TRUE(session.waitUntilStable());
+        const ShownCanvas canvas = shownCanvas(session, isCurve);
+        EXPECT_EQ(canvas.rows, plottedRows(record, function)) << session.screenText();
+        // Eight pixels of the x origin a cell.
+        const int yAxisColumn = axisSetting(record, function, AxisSetting::xOrigin) / 8;
+        inspect({function, canvas, session.cell(1, yAxisColumn)});
+
+        session.sendKey("Esc");
+        ASSERT_TRUE(session.waitForText("Cursortasten:Auswahl")) << session.screenText();
+        ASSERT_TRUE(session.waitUntilStable());
+        EXPECT_EQ(session.screenText(), form);
+        session.sendKey("Down");
+    }
+}
+
+TEST_F(EditorE2eTest, F2PreviewsEachPresetAndAParameterStepRedrawsWithFewBytes) {
+    const DefinitionsRecord record = presets();
+    writeFileBytes(file, bytesOf(record));  // no message at the start, which a key would clear
+    auto session = start();
+    const auto yellow = [](const ScreenCell& cell) { return cell.foreground == kYellow; };
+    previewInTurn(*session, record, 5, yellow, [&](const PreviewShown& shown) {
+        EXPECT_TRUE(curveWithin(shown.canvas, 0, kCellColumns - 1, 0, kCellRows - 1));
+        EXPECT_NE(shown.yAxisTop.text, " ");
+        EXPECT_EQ(shown.yAxisTop.foreground, kLightGrey);
+        EXPECT_EQ(shown.yAxisTop.background, kBlack);
+        expectShown(*session, {1, 1, "f" + std::to_string(shown.function) + "(x)=", kBlue, kCyan});
+        expectShown(*session, {25, 2, "A B C D: Parameter w\u00e4hlen", kBlue, kCyan});
+        EXPECT_FALSE(session->cursorVisible());
+
+        // Choosing A, then one step: only the changed cells go out.
+        session->sendText("a");
+        ASSERT_TRUE(session->waitForText("Parameter A:")) << session->screenText();
+        ASSERT_TRUE(session->waitUntilStable());
+        const std::string before = session->rowText(0);
+        const std::size_t bytesBefore = session->bytesWritten();
+        session->sendKey("Up");
+        ASSERT_TRUE(session->waitFor([&] { return session->rowText(0) != before; }));
+        ASSERT_TRUE(session->waitUntilStable());
+        const std::size_t stepBytes = session->bytesWritten() - bytesBefore;
+        EXPECT_LT(stepBytes, 4096u) << "f" << shown.function;
+        EXPECT_GT(stepBytes, 0u);
+    });
+    session->sendKey("Esc");
+    answerQuestion(*session, "Esc");
+    expectEnd(*session, 0);
+}
+
+// Without colours the curve is bold and the axes are not.
+TEST_F(EditorE2eTest, F2ShowsPolesAndUndefinedStretchesAsGapsAlsoWithoutColours) {
+    DefinitionsRecord record = presets();
+    setTerm(record, 6, "TAN(X)");   // x: 50 pixels a unit, y axis in cell column 38
+    setTerm(record, 7, "1/X");      // the same axes
+    setTerm(record, 8, "SQRT(X)");  // y axis in cell column 11, x axis in canvas row 15
+    setTerm(record, 9, "LN(X)");    // the same axes
+    writeFileBytes(file, bytesOf(record));
+    auto session = start({}, {{"NO_COLOR", "1"}});
+    const auto bold = [](const ScreenCell& cell) { return cell.bold; };
+
+    using Facts = std::function<void(const ShownCanvas&)>;
+    const Facts facts[] = {
+        [](const ShownCanvas& canvas) {
+            // No line across a pole: the cell column of each pole (x = pi/2 + k pi, pixel
+            // 310 + 50 x, eight pixels a cell) holds nothing of the curve.
+            for (int column : {9, 28, 48, 68}) {
+                EXPECT_FALSE(curveWithin(canvas, column, column, 0, kCellRows - 1)) << column;
+            }
+            EXPECT_TRUE(curveWithin(canvas, 0, 37, 0, 9));
+            EXPECT_TRUE(curveWithin(canvas, 39, 79, 11, 22));
+        },
+        [](const ShownCanvas& canvas) {
+            EXPECT_FALSE(curveWithin(canvas, 0, 37, 0, 9));     // nothing left above
+            EXPECT_FALSE(curveWithin(canvas, 39, 79, 11, 22));  // nor right below
+            EXPECT_TRUE(curveWithin(canvas, 39, 79, 0, 9));
+            EXPECT_TRUE(curveWithin(canvas, 0, 37, 11, 22));
+        },
+        [](const ShownCanvas& canvas) {
+            EXPECT_FALSE(curveWithin(canvas, 0, 10, 0, kCellRows - 1));  // x < 0
+            EXPECT_FALSE(curveWithin(canvas, 0, 79, 16, 22));            // below the x axis
+            EXPECT_TRUE(curveWithin(canvas, 12, 79, 0, 14));
+        },
+        [](const ShownCanvas& canvas) {
+            EXPECT_FALSE(curveWithin(canvas, 0, 10, 0, kCellRows - 1));
+            EXPECT_TRUE(curveWithin(canvas, 12, 79, 0, 14));
+            EXPECT_TRUE(curveWithin(canvas, 11, 13, 16, 22));  // towards minus infinity
+        },
+    };
+    previewInTurn(*session, record, 4, bold, [&](const PreviewShown& shown) {
+        facts[shown.function - 6](shown.canvas);
+        EXPECT_NE(shown.yAxisTop.text, " ");
+        EXPECT_FALSE(shown.yAxisTop.bold);
+        EXPECT_TRUE(session->cell(0, 0).reverse);  // the header in the form's cyan
+    });
     session->sendKey("Esc");
     answerQuestion(*session, "Esc");
     expectEnd(*session, 0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -281,6 +282,64 @@ TEST_F(FieldLoopTest, F1ShowsTheHelpAndAnyKeyBringsTheFormBackAsItWas) {
     }
     EXPECT_EQ(pageRow(help, 2).substr(13, 24), "Q U O L I V A R  - Hilfe");
     EXPECT_EQ(help.cells[80 + 13].attribute, 0x31);
+}
+
+TEST_F(FieldLoopTest, F2PreviewsTheSelectedFunctionAndAnyOtherKeyBringsTheFormBack) {
+    // On f8 field 2, F2; "a" chooses A, Up and "-" step it, "+" again; then "X", a key that
+    // would open the input line, only ends the preview.
+    editor.keyboard.press({kKeyDown, kKeyDown, kKeyRight, kKeyF2, 'a', kKeyUp, '-', '+', 'X'});
+    editor.keyboard.press({kKeyEsc});
+    run();
+
+    const std::vector<TextScreen>& waits = editor.keyboard.screensAtWaits;
+    ASSERT_EQ(waits.size(), 10u);
+    EXPECT_EQ(editor.keyboard.pageUpAtWaits,
+              (std::vector<bool>{false, false, false, false, true, true, true, true, true, false}));
+    EXPECT_EQ(waits[9].cells, waits[3].cells);  // the same field selected, the same help
+    EXPECT_EQ(waits[9].cursorShape, waits[3].cursorShape);
+    EXPECT_TRUE(paintedAs(waits[9], 41, 13, 6, kSelected));
+    EXPECT_EQ(editor.state.record, presets);
+    EXPECT_TRUE(tonesOf(editor.speaker).empty());
+
+    // A page for F2 and one for each key that stayed in the preview, the header following A.
+    const std::vector<Page>& pages = editor.display.pages;
+    ASSERT_EQ(pages.size(), 5u);
+    const char* values[] = {"3.000", "3.000", "3.100", "3.000", "3.100"};
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const std::string header = pageRow(pages[i], 1);
+        EXPECT_TRUE(header.starts_with("f8(x)=A*X DIV B ")) << header;
+        EXPECT_TRUE(header.ends_with(std::string(" A=") + values[i] + " B=5.000 C=1.000 D=1.000"))
+            << header;
+    }
+    const auto canvas = [](const Page& page) {
+        return std::vector<PageCell>(page.cells.begin() + 80, page.cells.end() - 80);
+    };
+    const auto sameCells = [](const std::vector<PageCell>& a, const std::vector<PageCell>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](const PageCell& x, const PageCell& y) {
+                              return x.glyph == y.glyph && x.attribute == y.attribute;
+                          });
+    };
+    EXPECT_TRUE(sameCells(canvas(pages[0]), canvas(pages[1])));   // choosing draws the same
+    EXPECT_FALSE(sameCells(canvas(pages[1]), canvas(pages[2])));  // a step another curve
+    EXPECT_TRUE(sameCells(canvas(pages[1]), canvas(pages[3])));   // and back
+}
+
+TEST_F(FieldLoopTest, F2InTheInputLineIsACharacterAndARefusedStepRings) {
+    // "1" opens f6's term; F2 joins it as its character, so Enter commits a rejected term.
+    editor.keyboard.press({'1', kKeyF2, kKeyEnter});
+    // Then f6's preview: A stepped beyond what a Real48 holds rings once and stays.
+    setParameterDefault(editor.state.record, 6, 1, *real48FromDouble(1.7e38));
+    setStepWidth(editor.state.record, 6, 1, *real48FromDouble(1e38));
+    const DefinitionsRecord before = editor.state.record;
+    editor.keyboard.press({kKeyF2, 'A', kKeyUp, kKeyEnter, kKeyEsc});
+    run();
+
+    EXPECT_EQ(tonesOf(editor.speaker), errorTune());
+    EXPECT_EQ(editor.state.record, before);
+    ASSERT_EQ(editor.display.pages.size(), 3u);  // F2, A, and again after the refused step
+    EXPECT_EQ(editor.display.bells, 1);
+    EXPECT_TRUE(pageRow(editor.display.pages[2], 1).find(" A=17") != std::string::npos);
 }
 
 TEST(ErrorTuneTest, RingsTheBellOnceWhenNoSoundDeviceOpened) {

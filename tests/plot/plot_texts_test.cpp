@@ -32,7 +32,7 @@ TEST(PlotTextsTest, HeaderCutsATermWhenValuesAreLong) {
     EXPECT_EQ(plotHeaderRow(6, "X", {1e30, 1e30, 1e30, 1}).size(), kPlotRowWidth);
 }
 
-TEST(PlotTextsTest, BottomRowSaysWhyNoCurveShows) {
+TEST(PlotTextsTest, BottomRowSaysWhyNoCurveShowsOrElseTheKeys) {
     constexpr PlotFrame kFrame = {50, 35, 310, 155};
     struct Case {
         const char* term;
@@ -40,7 +40,7 @@ TEST(PlotTextsTest, BottomRowSaysWhyNoCurveShows) {
         std::string message;
     };
     const Case cases[] = {
-        {"X", kFrame, "A, B, C, D mit \x18 \x19 oder + -: Parameter \x84ndern"},
+        {"X", kFrame, "the keys"},
         {"SIN(X", kFrame,
          "Term fehlerhaft an Stelle 6: schlie\xe1"
          "ende Klammer fehlt"},
@@ -51,7 +51,7 @@ TEST(PlotTextsTest, BottomRowSaysWhyNoCurveShows) {
          "erhalb des Bildes"},
     };
     for (const Case& c : cases) {
-        const std::string row = plotBottomRow(plotTerm(c.term, kOnes, c.frame));
+        const std::string row = plotBottomRow(plotTerm(c.term, kOnes, c.frame), "the keys");
         EXPECT_EQ(row.size(), kPlotRowWidth) << c.term;
         EXPECT_EQ(row.substr(0, c.message.size() + 1), " " + c.message) << c.term;
         EXPECT_TRUE(

@@ -1,0 +1,186 @@
+#include "editor/plot_preview.h"
+
+#include <string>
+#include <string_view>
+
+#include "definitions/real48.h"
+#include "editor/form.h"
+#include "plot/cell_canvas.h"
+#include "plot/plot_texts.h"
+
+namespace quolivar {
+
+namespace {
+
+constexpr int kHeaderRow = 1;
+constexpr int kFirstCanvasRow = 2;
+constexpr int kBottomRow = kScreenRows;
+static_assert(kCellRows == kBottomRow - kFirstCanvasRow && kCellColumns == kScreenColumns);
+
+// The two rows around the canvas in the form's colours, the chosen parameter as a selected
+// field, a notice as the message row. The canvas is black, as the plotting program's screen:
+// a thin curve of braille dots reads on black, and without colours the curve is still set
+// apart, its bright yellow as bold.
+constexpr ColourPair kChosenColours = kSelectedColours;
+constexpr ColourPair kNoticeColours = kHelpColours;
+constexpr ColourPair kAxisColours{7, 0};    // light grey on black
+constexpr ColourPair kCurveColours{14, 0};  // yellow on black
+// Blanks of the canvas take the curve's colours: where a step moves the curve, the terminal
+// then gets its glyphs and the blanks it leaves without a change of colours between them.
+constexpr ColourPair kBlankColours = kCurveColours;
+
+constexpr std::string_view kParameterNames = "ABCD";
+
+// Code page 437 in octal escapes: \030 and \031 are the arrows up and down, \204 a-umlaut.
+constexpr std::string_view kChooseHint =
+    "A B C D: Parameter w\204hlen, dann \030 \031 + -: \204ndern";
+
+Real48 chosenStep(const DefinitionsRecord& record, const PreviewState& preview) {
+    return stepWidth(record, preview.function, static_cast<int>(*preview.chosen) + 1);
+}
+
+std::string keyHint(const DefinitionsRecord& record, const PreviewState& preview) {
+    if (!preview.chosen) {
+        return std::string(kChooseHint);
+    }
+    return std::string("Parameter ") + kParameterNames[*preview.chosen] + ": \030 + um " +
+           formatReal(chosenStep(record, preview), 0, 3) + " mehr, \031 - weniger";
+}
+
+// Where "B=1.000" stands in the header row, from 0: the values close the row, so the last
+// " B=" is theirs. None when a row of very long values had to drop it.
+struct Span {
+    std::size_t start;
+    std::size_t length;
+};
+
+std::optional<Span> valueSpan(std::string_view header, std::size_t slot) {
+    const std::string label = std::string(" ") + kParameterNames[slot] + "=";
+    const std::size_t found = header.rfind(label);
+    if (found == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::size_t start = found + 1;
+    const std::size_t end = std::min(header.find(' ', start), header.size());
+    return Span{start, end - start};
+}
+
+void paintPageRow(Page& page, int column, int row, std::size_t count, ColourPair colours) {
+    for (std::size_t i = 0; i < count && column + static_cast<int>(i) <= kScreenColumns; ++i) {
+        pageCell(page, column + static_cast<int>(i), row).attribute = attributeOf(colours);
+    }
+}
+
+ColourPair coloursOf(CellKind kind) {
+    switch (kind) {
+        case CellKind::axis:
+            return kAxisColours;
+        case CellKind::curve:
+            return kCurveColours;
+        case CellKind::empty:
+            break;
+    }
+    return kBlankColours;
+}
+
+void drawCanvas(Page& page, const CellCanvas& canvas) {
+    for (std::size_t i = 0; i < canvas.size(); ++i) {
+        PageCell& shown = page.cells[kScreenColumns * (kFirstCanvasRow - 1) + i];
+        shown.glyph = canvas[i].glyph;
+        shown.attribute = attributeOf(coloursOf(canvas[i].kind));
+    }
+}
+
+// A parameter key's slot: A..D and a..d.
+std::optional<std::size_t> parameterOfKey(KeyCode key) {
+    if (key >= 'a' && key <= 'd') {
+        return key - 'a';
+    }
+    if (key >= 'A' && key <= 'D') {
+        return key - 'A';
+    }
+    return std::nullopt;
+}
+
+// +1 for Up and +, -1 for Down and -, 0 for any other key.
+int stepOfKey(KeyCode key) {
+    switch (key) {
+        case kKeyUp:
+        case '+':
+            return 1;
+        case kKeyDown:
+        case '-':
+            return -1;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+PreviewState startPreview(const DefinitionsRecord& record, int function) {
+    return {function, parameterDefaults(record, function), std::nullopt};
+}
+
+Page previewPage(const DefinitionsRecord& record, const PreviewState& preview, bool unicode) {
+    const std::string_view functionTerm = term(record, preview.function);
+    const Plot plot =
+        plotTerm(functionTerm, preview.parameters, plotFrame(record, preview.function));
+
+    Page page = blankPage(attributeOf(kLabelColours));
+    const std::string header = plotHeaderRow(preview.function, functionTerm, preview.parameters);
+    writePageText(page, 1, kHeaderRow, header, attributeOf(kLabelColours));
+    if (preview.chosen) {
+        if (const std::optional<Span> chosen = valueSpan(header, *preview.chosen)) {
+            paintPageRow(page, static_cast<int>(chosen->start) + 1, kHeaderRow, chosen->length,
+                         kChosenColours);
+        }
+    }
+
+    drawCanvas(page, renderCells(plot, unicode ? CellGlyphs::braille : CellGlyphs::halfBlocks));
+
+    writePageText(page, 1, kBottomRow, plotBottomRow(plot, keyHint(record, preview)),
+                  attributeOf(kLabelColours));
+    // The notice stands from the row's second cell.
+    paintPageRow(page, 2, kBottomRow, plotNotice(plot).size(), kNoticeColours);
+    return page;
+}
+
+PreviewResponse respondToPreviewKey(PreviewState& preview, const DefinitionsRecord& record,
+                                    KeyCode key) {
+    if (const std::optional<std::size_t> slot = parameterOfKey(key)) {
+        preview.chosen = slot;
+        return PreviewResponse::redraw;
+    }
+    const int direction = stepOfKey(key);
+    if (direction == 0 || !preview.chosen) {
+        return PreviewResponse::leave;
+    }
+    // Each step lands on a value a Real48 holds, as the plotting program's would.
+    double& value = preview.parameters[*preview.chosen];
+    const std::optional<Real48> stepped =
+        real48FromDouble(value + direction * real48ToDouble(chosenStep(record, preview)));
+    if (!stepped) {
+        return PreviewResponse::refuse;
+    }
+    value = real48ToDouble(*stepped);
+    return PreviewResponse::redraw;
+}
+
+void showPlotPreview(Console& console, const DefinitionsRecord& record, int function) {
+    PreviewState preview = startPreview(record, function);
+    for (;;) {
+        const Page page = previewPage(record, preview, console.display.showsUnicode());
+        const PreviewResponse response =
+            respondToPreviewKey(preview, record, readKeyOnPage(console, page));
+        if (response == PreviewResponse::leave) {
+            break;
+        }
+        if (response == PreviewResponse::refuse) {
+            consoleWrite(console.screen, "\a");  // rung when the page goes up again
+        }
+    }
+    flush(console);
+}
+
+}  // namespace quolivar

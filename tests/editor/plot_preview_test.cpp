@@ -1,0 +1,201 @@
+// The preview page of a function and what its keys do to the parameters.
+#include "editor/plot_preview.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "definitions/real48.h"
+#include "editor_harness.h"
+#include "plot/cell_canvas.h"
+#include "plot/plot_texts.h"
+#include "screen/cp437.h"
+
+namespace quolivar::testing {
+namespace {
+
+constexpr TextAttribute kLabels = 0x31;  // blue on cyan
+constexpr TextAttribute kNotice = 0x3E;  // yellow on cyan
+constexpr TextAttribute kChosen = 0x6E;  // yellow on brown
+constexpr TextAttribute kAxes = 0x07;    // light grey on black
+constexpr TextAttribute kCurve = 0x0E;   // yellow on black
+
+// A page row as code page 437 text; a glyph outside it as "#".
+std::string pageText(const Page& page, int row) {
+    std::string text;
+    for (int column = 1; column <= kScreenColumns; ++column) {
+        const char32_t glyph =
+            page.cells[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)].glyph;
+        std::size_t byte = 1;
+        while (byte < 255 && cp437Glyph(static_cast<std::uint8_t>(byte)) != glyph) {
+            ++byte;
+        }
+        text += byte < 255 ? static_cast<char>(byte) : '#';
+    }
+    return text;
+}
+
+TextAttribute attributeOfCell(const Page& page, int column, int row) {
+    return page.cells[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)].attribute;
+}
+
+// The canvas rows of the page against the plot's cells: every glyph in its place, the axes
+// in grey, the curve in yellow and the blanks in the curve's colours (what a blank shows is
+// its black); returns the number of curve cells.
+int expectCanvas(const Page& page, const Plot& plot, CellGlyphs glyphs) {
+    const CellCanvas cells = renderCells(plot, glyphs);
+    int curveCells = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const PageCell& shown = page.cells[kScreenColumns + i];
+        EXPECT_EQ(shown.glyph, cells[i].glyph) << "canvas cell " << i;
+        EXPECT_EQ(shown.attribute, cells[i].kind == CellKind::axis ? kAxes : kCurve)
+            << "canvas cell " << i;
+        curveCells += cells[i].kind == CellKind::curve;
+    }
+    return curveCells;
+}
+
+TEST(PlotPreviewTest, PageShowsTheFunctionTheCanvasAndTheKeys) {
+    const DefinitionsRecord record = presetRecord();
+    const PreviewState preview = startPreview(record, 7);
+    EXPECT_EQ(preview.parameters, parameterDefaults(record, 7));
+    EXPECT_FALSE(preview.chosen);
+
+    for (bool unicode : {true, false}) {
+        const Page page = previewPage(record, preview, unicode);
+        EXPECT_EQ(pageText(page, 1), plotHeaderRow(7, "A*SIN(B*SIN(C*X))", preview.parameters));
+        EXPECT_EQ(pageText(page, 1).substr(0, 18), "f7(x)=A*SIN(B*SIN(");
+        EXPECT_EQ(pageText(page, 25),
+                  " A B C D: Parameter w\x84hlen, dann \x18 \x19 + -: \x84ndern           "
+                  "andere Taste: zur\x81"
+                  "ck ");
+        for (int column = 1; column <= kScreenColumns; ++column) {
+            EXPECT_EQ(attributeOfCell(page, column, 1), kLabels);
+            EXPECT_EQ(attributeOfCell(page, column, 25), kLabels);
+        }
+        const Plot plot = plotTerm("A*SIN(B*SIN(C*X))", preview.parameters, plotFrame(record, 7));
+        EXPECT_GT(expectCanvas(page, plot, unicode ? CellGlyphs::braille : CellGlyphs::halfBlocks),
+                  0);
+    }
+}
+
+TEST(PlotPreviewTest, ARejectedTermIsToldInTheNoticesColours) {
+    DefinitionsRecord record = presetRecord();
+    setTerm(record, 6, "SIN(X");
+    const PreviewState preview = startPreview(record, 6);
+    const Page page = previewPage(record, preview, true);
+    const std::string notice =
+        "Term fehlerhaft an Stelle 6: schlie\xe1"
+        "ende Klammer fehlt";
+    EXPECT_EQ(pageText(page, 25).substr(1, notice.size()), notice);
+    EXPECT_EQ(attributeOfCell(page, 1, 25), kLabels);
+    EXPECT_EQ(attributeOfCell(page, 2, 25), kNotice);
+    EXPECT_EQ(attributeOfCell(page, 1 + static_cast<int>(notice.size()), 25), kNotice);
+    EXPECT_EQ(attributeOfCell(page, 2 + static_cast<int>(notice.size()), 25), kLabels);
+    // The axes still show, and nothing else.
+    const Plot plot = plotTerm("SIN(X", preview.parameters, plotFrame(record, 6));
+    EXPECT_EQ(expectCanvas(page, plot, CellGlyphs::braille), 0);
+    EXPECT_EQ(page.cells[12 * kScreenColumns - 1].attribute, kAxes);  // the x axis's right end
+}
+
+// Keys in order, the response to each, and the parameters after the last.
+struct KeyCase {
+    const char* name;
+    std::vector<KeyCode> keys;
+    std::vector<PreviewResponse> responses;
+    ParameterValues after;
+};
+
+TEST(PlotPreviewTest, ALetterChoosesAndTheStepKeysChangeThatParameter) {
+    using enum PreviewResponse;
+    const DefinitionsRecord record = presetRecord();  // f6: all 1, steps 0.1
+    const KeyCase cases[] = {
+        {"Up and + add, Down and - take away",
+         {'B', kKeyUp, kKeyUp, '-'},
+         {redraw, redraw, redraw, redraw},
+         {1, 1.1, 1, 1}},
+        {"small letters choose too",
+         {'d', '+', 'c', kKeyDown},
+         {redraw, redraw, redraw, redraw},
+         {1, 1, 0.9, 1.1}},
+        {"another letter takes over", {'a', 'D', kKeyUp}, {redraw, redraw, redraw}, {1, 1, 1, 1.1}},
+        {"a step before any choice leaves", {kKeyUp}, {leave}, {1, 1, 1, 1}},
+        {"E is no parameter", {'E'}, {leave}, {1, 1, 1, 1}},
+        {"any other key leaves", {'A', kKeyEnter}, {redraw, leave}, {1, 1, 1, 1}},
+        {"F2 as well", {'A', kKeyF2}, {redraw, leave}, {1, 1, 1, 1}},
+        {"Left is not a step", {'A', kKeyLeft}, {redraw, leave}, {1, 1, 1, 1}},
+    };
+    for (const KeyCase& c : cases) {
+        PreviewState preview = startPreview(record, 6);
+        std::vector<PreviewResponse> responses;
+        for (KeyCode key : c.keys) {
+            responses.push_back(respondToPreviewKey(preview, record, key));
+        }
+        EXPECT_EQ(responses, c.responses) << c.name;
+        for (std::size_t slot = 0; slot < 4; ++slot) {
+            EXPECT_NEAR(preview.parameters[slot], c.after[slot], 1e-9) << c.name;
+        }
+    }
+}
+
+TEST(PlotPreviewTest, EachStepLandsOnARealAndOneBeyondTheRangeIsRefused) {
+    DefinitionsRecord record = presetRecord();
+    // Ten steps of 0.1 from 1: each sum rounded to the nearest Real48, as the plotting program
+    // adds them.
+    PreviewState preview = startPreview(record, 6);
+    respondToPreviewKey(preview, record, 'A');
+    for (int step = 0; step < 10; ++step) {
+        respondToPreviewKey(preview, record, kKeyUp);
+    }
+    EXPECT_NEAR(preview.parameters[0], 2.0, 1e-9);
+    EXPECT_EQ(preview.parameters[0], real48ToDouble(*real48FromDouble(preview.parameters[0])));
+
+    setParameterDefault(record, 6, 2, *real48FromDouble(1.5e38));
+    setStepWidth(record, 6, 2, *real48FromDouble(1e38));
+    preview = startPreview(record, 6);
+    respondToPreviewKey(preview, record, 'B');
+    EXPECT_EQ(respondToPreviewKey(preview, record, kKeyUp), PreviewResponse::refuse);
+    EXPECT_EQ(preview.parameters[1], real48ToDouble(*real48FromDouble(1.5e38)));
+    EXPECT_EQ(respondToPreviewKey(preview, record, kKeyDown), PreviewResponse::redraw);
+    EXPECT_NEAR(preview.parameters[1], 0.5e38, 1e27);
+}
+
+TEST(PlotPreviewTest, TheChosenParameterStandsOutAndTheBottomRowGivesItsStep) {
+    DefinitionsRecord record = presetRecord();
+    setStepWidth(record, 10, 3, *real48FromDouble(0.25));
+    PreviewState preview = startPreview(record, 10);
+    respondToPreviewKey(preview, record, 'c');
+    respondToPreviewKey(preview, record, kKeyUp);
+    const Page page = previewPage(record, preview, true);
+
+    const std::string header = pageText(page, 1);
+    EXPECT_TRUE(header.ends_with(" A=1.000 B=8.000 C=0.250 D=-0.400")) << header;
+    const int chosen = static_cast<int>(header.find("C=0.250")) + 1;
+    for (int column = 1; column <= kScreenColumns; ++column) {
+        const bool inChosen = column >= chosen && column < chosen + 7;
+        EXPECT_EQ(attributeOfCell(page, column, 1), inChosen ? kChosen : kLabels) << column;
+    }
+    EXPECT_TRUE(
+        pageText(page, 25).starts_with(" Parameter C: \x18 + um 0.250 mehr, \x19 - weniger "));
+    EXPECT_GT(
+        expectCanvas(page, plotTerm(term(record, 10), preview.parameters, plotFrame(record, 10)),
+                     CellGlyphs::braille),
+        0);
+}
+
+TEST(PlotPreviewTest, ValuesTooLongForTheHeaderLeaveNoHighlightAstray) {
+    DefinitionsRecord record = presetRecord();
+    for (int slot = 1; slot <= 4; ++slot) {
+        setParameterDefault(record, 6, slot, *real48FromDouble(1e30));
+    }
+    PreviewState preview = startPreview(record, 6);
+    respondToPreviewKey(preview, record, 'D');
+    const Page page = previewPage(record, preview, true);
+    for (int column = 1; column <= kScreenColumns; ++column) {
+        EXPECT_EQ(attributeOfCell(page, column, 1), kLabels) << column;
+    }
+}
+
+}  // namespace
+}  // namespace quolivar::testing
