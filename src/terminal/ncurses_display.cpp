@@ -3,6 +3,7 @@
 #include <ncurses.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "screen/colour_mapping.h"
@@ -25,6 +26,8 @@ int pairIndex(const CellColours& colours, bool sixteenColours) {
     return pair == 7 ? 0 : pair == 0 ? 7 : pair;
 }
 
+// All pairs at the start, in the order of their numbers: made as cells first need them,
+// ncurses 6.4 leaks some of its index of pairs at the end.
 void initialisePairs(bool sixteenColours) {
     if (!sixteenColours) {
         assume_default_colors(COLOR_WHITE, COLOR_BLACK);
@@ -47,23 +50,12 @@ bool hiddenCell(TextAttribute attribute) {
     return (attribute & 0x0F) == ((attribute >> 4) & 0x07);
 }
 
-}  // namespace
-
-NcursesDisplay::NcursesDisplay(bool unicodeGlyphs, bool colours) : unicodeGlyphs_(unicodeGlyphs) {
-    if (colours && has_colors()) {
-        start_color();
-        colours_ = true;
-        sixteenColours_ = COLORS >= 16 && COLOR_PAIRS >= 129;
-        initialisePairs(sixteenColours_);
-    }
-}
-
-void NcursesDisplay::drawGlyph(int cell, char32_t glyph, TextAttribute attribute) {
-    CellColours colours = cellColours(attribute, sixteenColours_);
+cchar_t glyphCell(const NcursesDisplay::Palette& palette, char32_t glyph, TextAttribute attribute) {
+    CellColours colours = cellColours(attribute, palette.sixteenColours);
     attr_t attributes = (colours.bold ? A_BOLD : 0) | (colours.blink ? A_BLINK : 0);
     short pair = 0;
-    if (colours_) {
-        pair = static_cast<short>(pairIndex(colours, sixteenColours_));
+    if (palette.colours) {
+        pair = static_cast<short>(pairIndex(colours, palette.sixteenColours));
     } else {
         if ((attribute & 0x70) != 0) {
             attributes |= A_REVERSE;  // without colours: coloured backgrounds stand out
@@ -73,32 +65,102 @@ void NcursesDisplay::drawGlyph(int cell, char32_t glyph, TextAttribute attribute
         }
     }
     std::array<wchar_t, 2> text{static_cast<wchar_t>(glyph), 0};
-    cchar_t shownGlyph{};
-    setcchar(&shownGlyph, text.data(), attributes, pair, nullptr);
-    mvadd_wch(cell / kScreenColumns, cell % kScreenColumns, &shownGlyph);
+    cchar_t cell{};
+    setcchar(&cell, text.data(), attributes, pair, nullptr);
+    return cell;
 }
 
-void NcursesDisplay::drawCell(int cell) {
-    std::uint8_t character = shown_[2 * cell];
-    drawGlyph(cell, unicodeGlyphs_ ? cp437Glyph(character) : asciiStandIn(character),
-              static_cast<TextAttribute>(shown_[2 * cell + 1]));
+// Hands ncurses a run of `count` cells of a row from `column`, both from 0; cellAt(k) is the
+// glyph and attribute of the run's k-th cell. Unlike adding one character after another, this
+// leaves the cursor where it is. Blanks and padding come in long runs of one cell, which go
+// over as a line of it, made once.
+template <typename CellAt>
+void drawRun(const NcursesDisplay::Palette& palette, int row, int column, int count,
+             CellAt cellAt) {
+    constexpr int kLongRepeat = 8;
+    std::array<cchar_t, kScreenColumns> cells;
+    int handed = 0;  // cells before this one have gone to ncurses
+    for (int k = 0; k < count;) {
+        const PageCell cell = cellAt(k);
+        const auto at = static_cast<std::size_t>(k);
+        cells[at] = glyphCell(palette, cell.glyph, cell.attribute);
+        int end = k + 1;
+        for (; end < count; ++end) {
+            const PageCell next = cellAt(end);
+            if (next.glyph != cell.glyph || next.attribute != cell.attribute) {
+                break;
+            }
+            cells[static_cast<std::size_t>(end)] = cells[at];
+        }
+        if (end - k >= kLongRepeat) {
+            if (handed < k) {
+                mvadd_wchnstr(row, column + handed, &cells[static_cast<std::size_t>(handed)],
+                              k - handed);
+            }
+            mvhline_set(row, column + k, &cells[at], end - k);
+            handed = end;
+        }
+        k = end;
+    }
+    if (handed < count) {
+        mvadd_wchnstr(row, column + handed, &cells[static_cast<std::size_t>(handed)],
+                      count - handed);
+    }
+}
+
+}  // namespace
+
+NcursesDisplay::NcursesDisplay(bool unicodeGlyphs, bool colours) : unicodeGlyphs_(unicodeGlyphs) {
+    if (colours && has_colors()) {
+        start_color();
+        palette_.colours = true;
+        palette_.sixteenColours = COLORS >= 16 && COLOR_PAIRS >= 129;
+        initialisePairs(palette_.sixteenColours);
+    }
+}
+
+void NcursesDisplay::drawCells(int row, int column, int count) {
+    drawRun(palette_, row, column, count, [&](int k) {
+        const int cell = row * kScreenColumns + column + k;
+        const std::uint8_t character = shown_[2 * cell];
+        return PageCell{
+            unicodeGlyphs_ ? cp437Glyph(character) : static_cast<char32_t>(asciiStandIn(character)),
+            static_cast<TextAttribute>(shown_[2 * cell + 1])};
+    });
 }
 
 void NcursesDisplay::placeCursor() {
     curs_set(cursorShape_);  // 0 hidden, 1 visible (underline), 2 very visible (block)
+    // A hidden cursor stays wherever the output ends, instead of being moved there.
+    leaveok(stdscr, cursorShape_ == cursorHidden);
     if (cursorShape_ != cursorHidden) {
         move(cursorRow_ - 1, cursorColumn_ - 1);
     }
 }
 
 void NcursesDisplay::show(const TextScreen& screen) {
-    for (int cell = 0; cell < kScreenCells; ++cell) {
-        if (shown_[2 * cell] != screen.cells[2 * cell] ||
-            shown_[2 * cell + 1] != screen.cells[2 * cell + 1]) {
-            shown_[2 * cell] = screen.cells[2 * cell];
-            shown_[2 * cell + 1] = screen.cells[2 * cell + 1];
+    constexpr std::size_t kRowBytes = 2 * kScreenColumns;
+    for (int row = 0; row < kScreenRows; ++row) {
+        std::uint8_t* shownRow = shown_.data() + row * kRowBytes;
+        const std::uint8_t* newRow = screen.cells.data() + row * kRowBytes;
+        if (std::memcmp(shownRow, newRow, kRowBytes) == 0) {
+            continue;  // most rows, on most keys
+        }
+        const auto differs = [&](int column) {
+            return std::memcmp(shownRow + 2 * column, newRow + 2 * column, 2) != 0;
+        };
+        // ncurses gets each run of changed cells; it sends what differs from the terminal.
+        for (int column = 0; column < kScreenColumns;) {
+            if (!differs(column)) {
+                ++column;
+                continue;
+            }
+            const int first = column;
+            for (; column < kScreenColumns && differs(column); ++column) {
+                std::memcpy(shownRow + 2 * column, newRow + 2 * column, 2);
+            }
             if (!stale_) {
-                drawCell(cell);
+                drawCells(row, first, column - first);
             }
         }
     }
@@ -152,18 +214,24 @@ void NcursesDisplay::present() {
         tooSmall_ = false;
     }
     if (page_) {
-        for (int cell = 0; cell < kScreenCells; ++cell) {
-            const PageCell& shown = page_->cells[static_cast<std::size_t>(cell)];
-            drawGlyph(cell, unicodeGlyphs_ ? shown.glyph : asciiStandInOfGlyph(shown.glyph),
-                      shown.attribute);
+        for (int row = 0; row < kScreenRows; ++row) {
+            drawRun(palette_, row, 0, kScreenColumns, [&](int column) {
+                const PageCell& shown =
+                    page_->cells[static_cast<std::size_t>(row * kScreenColumns + column)];
+                return PageCell{unicodeGlyphs_
+                                    ? shown.glyph
+                                    : static_cast<char32_t>(asciiStandInOfGlyph(shown.glyph)),
+                                shown.attribute};
+            });
         }
         curs_set(0);
+        leaveok(stdscr, TRUE);
         refresh();
         return;
     }
     if (stale_) {
-        for (int cell = 0; cell < kScreenCells; ++cell) {
-            drawCell(cell);
+        for (int row = 0; row < kScreenRows; ++row) {
+            drawCells(row, 0, kScreenColumns);
         }
         stale_ = false;
     }

@@ -22,17 +22,22 @@ class NcursesDisplay : public Display {
     // Everything again from the last screen shown: after a resize or a resume.
     void redraw();
 
+    // How attributes become the terminal's colours.
+    struct Palette {
+        bool colours = false;
+        bool sixteenColours = false;
+    };
+
   private:
-    void drawGlyph(int cell, char32_t glyph, TextAttribute attribute);
-    void drawCell(int cell);
+    // Hands ncurses `count` cells of shown_ from (column, row), both from 0.
+    void drawCells(int row, int column, int count);
     void placeCursor();
     // Brings the terminal up to what shown_ holds, or to the page while one is up: every cell
     // when stale, else the notice while the window is too small.
     void present();
 
     bool unicodeGlyphs_;
-    bool sixteenColours_ = false;
-    bool colours_ = false;
+    Palette palette_;
     std::array<std::uint8_t, 2 * kScreenCells> shown_{};  // the screen last shown
     std::unique_ptr<Page> page_;                          // the page up instead, if any
     std::uint8_t cursorShape_ = cursorUnderline;
