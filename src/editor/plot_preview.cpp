@@ -47,22 +47,23 @@ std::string keyHint(const DefinitionsRecord& record, const PreviewState& preview
            formatReal(chosenStep(record, preview), 0, 3) + " mehr, \031 - weniger";
 }
 
-// Where "B=1.000" stands in the header row, from 0: the values close the row, so the last
-// " B=" is theirs. None when a row of very long values had to drop it.
+// Where "B=1.000" stands in the header row, from 0: the values close the row, or fill it from
+// its start when they are too long for it. None when such a row has no room left for it.
 struct Span {
     std::size_t start;
     std::size_t length;
 };
 
-std::optional<Span> valueSpan(std::string_view header, std::size_t slot) {
-    const std::string label = std::string(" ") + kParameterNames[slot] + "=";
-    const std::size_t found = header.rfind(label);
-    if (found == std::string_view::npos) {
+std::optional<Span> valueSpan(const ParameterValues& parameters, std::size_t slot) {
+    const std::string values = " " + parameterValuesText(parameters);
+    const std::size_t first = kPlotRowWidth - std::min(values.size(), kPlotRowWidth);
+    const std::size_t label = values.find(std::string(" ") + kParameterNames[slot] + "=");
+    const std::size_t start = first + label + 1;
+    if (start >= kPlotRowWidth) {
         return std::nullopt;
     }
-    const std::size_t start = found + 1;
-    const std::size_t end = std::min(header.find(' ', start), header.size());
-    return Span{start, end - start};
+    const std::size_t end = std::min(values.find(' ', label + 1), values.size());
+    return Span{start, std::min(end - label - 1, kPlotRowWidth - start)};
 }
 
 void paintPageRow(Page& page, int column, int row, std::size_t count, ColourPair colours) {
@@ -131,7 +132,7 @@ Page previewPage(const DefinitionsRecord& record, const PreviewState& preview, b
     const std::string header = plotHeaderRow(preview.function, functionTerm, preview.parameters);
     writePageText(page, 1, kHeaderRow, header, attributeOf(kLabelColours));
     if (preview.chosen) {
-        if (const std::optional<Span> chosen = valueSpan(header, *preview.chosen)) {
+        if (const std::optional<Span> chosen = valueSpan(preview.parameters, *preview.chosen)) {
             paintPageRow(page, static_cast<int>(chosen->start) + 1, kHeaderRow, chosen->length,
                          kChosenColours);
         }

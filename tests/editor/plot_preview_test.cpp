@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -184,16 +185,28 @@ TEST(PlotPreviewTest, TheChosenParameterStandsOutAndTheBottomRowGivesItsStep) {
         0);
 }
 
-TEST(PlotPreviewTest, ValuesTooLongForTheHeaderLeaveNoHighlightAstray) {
+TEST(PlotPreviewTest, ValuesTooLongForTheHeaderAreHighlightedAsFarAsTheyShow) {
+    // Each value "A=1267650600228229401496703205376.000" (2 to the 100th), 37 characters: the
+    // values fill the row from its start, C is cut after its first digit and D drops out.
     DefinitionsRecord record = presetRecord();
     for (int slot = 1; slot <= 4; ++slot) {
-        setParameterDefault(record, 6, slot, *real48FromDouble(1e30));
+        setParameterDefault(record, 6, slot, *real48FromDouble(std::ldexp(1.0, 100)));
     }
-    PreviewState preview = startPreview(record, 6);
-    respondToPreviewKey(preview, record, 'D');
-    const Page page = previewPage(record, preview, true);
-    for (int column = 1; column <= kScreenColumns; ++column) {
-        EXPECT_EQ(attributeOfCell(page, column, 1), kLabels) << column;
+    struct Case {
+        KeyCode key;
+        int first;  // the columns highlighted, from 1; none when first is 0
+        int last;
+    };
+    for (const Case& c :
+         {Case{'A', 2, 38}, Case{'B', 40, 76}, Case{'C', 78, 80}, Case{'D', 0, 0}}) {
+        PreviewState preview = startPreview(record, 6);
+        respondToPreviewKey(preview, record, c.key);
+        const Page page = previewPage(record, preview, true);
+        for (int column = 1; column <= kScreenColumns; ++column) {
+            const bool chosen = c.first != 0 && column >= c.first && column <= c.last;
+            EXPECT_EQ(attributeOfCell(page, column, 1), chosen ? kChosen : kLabels)
+                << c.key << " " << column;
+        }
     }
 }
 
