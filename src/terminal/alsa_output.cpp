@@ -5,7 +5,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <optional>
+#include <string_view>
+#include <system_error>
 
 namespace quolivar {
 
@@ -89,9 +92,59 @@ class QuietStandardError {
     int saved_;
 };
 
+// A folder with an entry (other than a hidden one) whose name begins with prefix.
+bool holdsEntry(const std::filesystem::path& folder, std::string_view prefix) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error);
+         !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (!name.starts_with('.') && name.starts_with(prefix)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
+SoundRoutes systemSoundRoutes() {
+    SoundRoutes routes{"/dev/snd",
+                       {"/etc/asound.conf", "/etc/alsa/conf.d", "/usr/share/alsa/alsa.conf.d"}};
+    if (const char* path = std::getenv("ALSA_CONFIG_PATH"); path != nullptr && *path != '\0') {
+        routes.configuration.emplace_back(path);
+    }
+    const char* home = std::getenv("HOME");
+    const bool hasHome = home != nullptr && *home != '\0';
+    if (hasHome) {
+        routes.configuration.push_back(std::filesystem::path(home) / ".asoundrc");
+    }
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config != '\0') {
+        routes.configuration.push_back(std::filesystem::path(config) / "alsa/asoundrc");
+    } else if (hasHome) {
+        routes.configuration.push_back(std::filesystem::path(home) / ".config/alsa/asoundrc");
+    }
+    return routes;
+}
+
+bool soundRouteMayExist(const SoundRoutes& routes) {
+    if (holdsEntry(routes.cardDevices, "pcmC")) {
+        return true;
+    }
+    for (const std::filesystem::path& path : routes.configuration) {
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::status(path, error);
+        if (std::filesystem::is_directory(status) ? holdsEntry(path, "")
+                                                  : std::filesystem::exists(status)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::unique_ptr<AlsaOutput> AlsaOutput::open(int sampleRateHz) {
+    if (!soundRouteMayExist(systemSoundRoutes())) {
+        return nullptr;
+    }
     const std::optional<AlsaFunctions>& alsa = alsaFunctions();
     if (!alsa) {
         return nullptr;
