@@ -35,8 +35,10 @@ bool utf8CharacterType() {
 
 // The glyphs need a UTF-8 character type; where the user's locale has another, C.UTF-8
 // (or its older name) takes over LC_CTYPE. False when there is none: ASCII stand-ins.
+// Only the character type is taken from the user's locale: the program's texts are its own,
+// and numbers must never be written with a locale's decimal comma.
 bool chooseCharacterType() {
-    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_CTYPE, "");
     if (utf8CharacterType()) {
         return true;
     }
