@@ -1,7 +1,8 @@
 // The compiler against a plain reference compiler, with growing strings and vectors, over many
-// seeded random terms.
+// seeded random terms; and its fast path against its full compiler.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <random>
 #include <string>
@@ -20,8 +21,13 @@ class TermGenerator {
 
     std::string grammatical() { return " " + expression(4); }
 
+    // Accepted terms as users write them: blanks only between the parts, each name in
+    // capitals or in small letters, every operator, function and form of number, minus signs
+    // and nesting.
+    std::string plain() { return " " + plainExpression(4); }
+
     std::string mutated() {
-        std::string term = grammatical();
+        std::string term = below(2) == 0 ? grammatical() : plain();
         for (int edits = 1 + below(3); edits > 0; --edits) {
             const std::size_t at = below(static_cast<int>(term.size()) + 1);
             switch (below(4)) {
@@ -105,6 +111,78 @@ class TermGenerator {
         }
     }
 
+    std::string spaced(const std::string& part) {
+        return (below(5) == 0 ? " " : "") + part + (below(5) == 0 ? " " : "");
+    }
+
+    std::string inSomeCase(std::string name) {
+        if (below(4) == 0) {
+            for (char& c : name) {
+                c = static_cast<char>(c - 'A' + 'a');
+            }
+        }
+        return name;
+    }
+
+    std::string plainNumber() {
+        std::string number = std::to_string(below(3) == 0 ? below(1000000) : below(10));
+        switch (below(6)) {
+            case 0:
+                number += "." + std::to_string(below(1000));
+                break;
+            case 1:
+                number +=
+                    pick({".", ".5E", "E", "e", "E+", "E-", "e-"}) + std::to_string(below(20));
+                break;
+            case 2:
+                number += std::to_string(below(1000000)) + std::to_string(below(1000000));
+                break;
+            default:
+                break;
+        }
+        return number;
+    }
+
+    std::string plainOperand() {
+        switch (below(4)) {
+            case 0:
+                return plainNumber();
+            case 1:
+                return pick({"X", "x", "A", "B", "C", "D"});
+            case 2:
+                return inSomeCase("PI");
+            default:
+                return inSomeCase(pick({"SIN", "COS", "TAN", "COT", "ATN", "LN", "EXP", "LG", "SQR",
+                                        "SQRT", "ABS", "INT", "SIGN", "POT", "NEG"})) +
+                       (below(8) == 0 ? " (" : "(") + pick({"X", "A", "2", "-X"}) + ")";
+        }
+    }
+
+    std::string plainExpression(int depth) {
+        if (depth == 0 || below(3) == 0) {
+            return spaced(plainOperand());
+        }
+        switch (below(5)) {
+            case 0:
+                return spaced(inSomeCase(pick({"SIN", "SQR", "EXP", "ABS", "SQRT", "LN"})) + "(" +
+                              plainExpression(depth - 1) + ")");
+            case 1:
+                return spaced("(" + plainExpression(depth - 1) + ")");
+            case 2: {
+                // One minus sign only: a second one is an error.
+                const std::string operand = plainExpression(depth - 1);
+                const bool signed_ = operand.find_first_not_of(' ') != std::string::npos &&
+                                     operand[operand.find_first_not_of(' ')] == '-';
+                return spaced("-" + (signed_ ? "(" + operand + ")" : operand));
+            }
+            default:
+                return plainExpression(depth - 1) +
+                       pick({"+", "-", "*", "/", "^", "\\", "?", " MOD ", " DIV ", " mod ",
+                             " div "}) +
+                       plainExpression(depth - 1);
+        }
+    }
+
     std::string expression(int depth) {
         if (depth == 0 || below(3) == 0) {
             return blanks() + operand() + blanks();
@@ -143,8 +221,8 @@ TEST(CompilerDifferentialTest, AgreesWithTheReferenceOnRandomTerms) {
     int tooLong = 0;
     int overflowed = 0;
     for (int round = 0; round < 10000 && mismatches < 5; ++round) {
-        for (const std::string& term :
-             {generator.grammatical(), generator.mutated(), generator.junk(), generator.chain()}) {
+        for (const std::string& term : {generator.grammatical(), generator.plain(),
+                                        generator.mutated(), generator.junk(), generator.chain()}) {
             const Outcome expected = referenceOutcome(term);
             // The compiler checks no room for code up to this length, by this bound.
             if (term.size() <= 63) {
@@ -163,11 +241,47 @@ TEST(CompilerDifferentialTest, AgreesWithTheReferenceOnRandomTerms) {
         }
     }
     // Enough terms pass, are too long, and run out of code room for the comparison to say much.
-    EXPECT_GT(accepted, 5000);
+    EXPECT_GT(accepted, 15000);
     EXPECT_GT(tooLong, 100);
     EXPECT_GT(overflowed, 100);
     std::cout << accepted << " accepted, " << tooLong << " too long, " << overflowed
               << " out of code room\n";
+}
+
+// Where the fast path takes a term, it gives what the full compiler gives, and where it gives
+// up it leaves the code buffer as it was. It takes every accepted term as users write it.
+TEST(CompilerDifferentialTest, FastPathAgreesWithTheFullCompiler) {
+    TermGenerator generator(20240612);
+    int mismatches = 0;
+    int taken = 0;
+    int plainThatFit = 0;
+    int plainTaken = 0;
+    for (int round = 0; round < 20000 && mismatches < 5; ++round) {
+        const std::string plain = generator.plain();
+        for (const std::string& term : {plain, generator.grammatical(), generator.mutated(),
+                                        generator.junk(), generator.chain()}) {
+            const FastPathOutcome fast = fastPathOutcome(term);
+            EXPECT_TRUE(fast.restKept) << printable(term);
+            if (!fast.outcome) {
+                continue;
+            }
+            ++taken;
+            const Outcome full = fullCompilerOutcome(term);
+            if (*fast.outcome != full) {
+                ++mismatches;
+                ADD_FAILURE() << "term \"" << printable(term)
+                              << "\"\n  fast path: " << *fast.outcome << "\n  full:      " << full;
+            }
+        }
+        if (plain.size() <= 63) {
+            ++plainThatFit;
+            plainTaken += fastPathOutcome(plain).outcome ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(plainTaken, plainThatFit);
+    EXPECT_GT(plainThatFit, 10000);
+    std::cout << taken << " of 100000 terms taken by the fast path, " << plainTaken << " of "
+              << plainThatFit << " plain ones that fit\n";
 }
 
 }  // namespace

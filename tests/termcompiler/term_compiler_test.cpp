@@ -8,6 +8,8 @@
 #include "definitions/real48.h"
 #include "termcompiler/code_listing.h"
 
+#include "reference_compiler.h"
+
 namespace quolivar {
 namespace {
 
@@ -58,6 +60,12 @@ TEST_P(CompileTermTest, GivesCodeErrorAndFlags) {
     EXPECT_EQ(result.errorPosition, c.errorPosition);
     EXPECT_EQ(result.trigFlag, c.trigFlag);
     EXPECT_EQ(result.poleFlag, c.poleFlag);
+
+    const FastPathOutcome fast = fastPathOutcome(c.term);
+    EXPECT_TRUE(fast.restKept);
+    if (fast.outcome) {
+        EXPECT_EQ(*fast.outcome, fullCompilerOutcome(c.term));
+    }
 }
 
 // Terms as the editor passes them, with the leading blank.
@@ -131,6 +139,38 @@ INSTANTIATE_TEST_SUITE_P(
         TermCase{" -SIN X", 3, 8, 0, 0, "09 1C"}, TermCase{" X\x81", 1, 3, 0, 0, "00 1C"},
         // A NUL byte reads as the end of the text, as the parser's current character does.
         TermCase{std::string(" X\0X", 4), 0, 0, 0, 0, "00 1C"}));
+
+// The fast path takes the terms as users and the editor write them, and leaves to the full
+// compiler the rest: errors, and the texts where the prepared text differs from what it reads.
+TEST(CompileTermTest, FastPathTakesTheTermsAsUsersWriteThem) {
+    for (const std::string term :
+         {" A*SIN(B*SQR(SIN(C*X)))", " A*X DIV B", " A*SIN(B*(X+C))*EXP(D*(X+C))", " x*sin(x)",
+          " x mod 2", "XMOD2", " 2DIV3", " SIN (X)", " -PI", " -(X)^-2", " 1.5E2*X", " 1234567890",
+          " 2.5e-1", " SQRT(X)+SIGN(X)+LN(X)+LG(X)+POT(X)+NEG(X)",
+          " 1+1+1+1+1+1+1+1+1+1+1+1+1+1"}) {
+        EXPECT_TRUE(fastPathOutcome(term).outcome) << term;
+    }
+    for (const std::string& term : std::vector<std::string>{
+             " Sin(X)",    // mixed case: marks may fall inside a name
+             " aBs(X)",    // the B gets a mark
+             " X MoD 2",   // the D gets a mark
+             " AMOD2",     // A is no parameter beside M
+             " S I N(X)",  // names read across blanks
+             " DI V(X)",
+             " 1E$A",    // the hexadecimal digits may be letters that get marks
+             " X MODX",  // MOD inside a longer word
+             std::string(" X\0X", 4),
+             [] {  // longer than the code is shown to fit
+                 std::string xs = " X";
+                 while (xs.size() < 64) {
+                     xs += "+X";
+                 }
+                 return xs;
+             }(),
+             " SIN X", " X)", " (X", " --X", " a*x", " 2E", " 1 2", " .5", ""}) {
+        EXPECT_FALSE(fastPathOutcome(term).outcome) << term;
+    }
+}
 
 TEST(CompileTermTest, NestingIsLimitedOnlyByTheText) {
     CompileResult result;
