@@ -24,10 +24,13 @@
 // of parseExpression applies a leftover operator to all compiled so far. A "(", also a
 // function's, keeps its level's stack until the ")", which then emits the function's opcode
 // and NEG for a minus sign in front.
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cfloat>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 #include "definitions/real48.h"
@@ -237,38 +240,97 @@ struct Read {
     const unsigned char* next;
 };
 
+std::uint64_t bytesOf(const Real48& value) {
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, value.bytes.data(), value.bytes.size());
+    return bytes;
+}
+
+// The decimal numbers of up to this many digits, and with a power of ten up to this, are
+// N * 10^k or N / 10^-k of two doubles that hold them exactly.
+constexpr int kMostExactDigits = 15;
+constexpr int kMostExactPower = 22;
+constexpr auto kExactPowersOfTen = [] {
+    std::array<double, kMostExactPower + 1> powers{};
+    powers[0] = 1;
+    for (std::size_t k = 1; k < powers.size(); ++k) {
+        powers[k] = powers[k - 1] * 10;
+    }
+    return powers;
+}();
+static_assert(std::numeric_limits<double>::is_iec559 && FLT_EVAL_METHOD == 0,
+              "a product or quotient of doubles is rounded once, to 53 bits");
+
+// The Real48 of N * 10^k, when one product or quotient of doubles gives it. That is rounded
+// once to 53 bits, and the rounding is monotonic, so it lies on the same side of each point
+// halfway between two Real48s (those have 41 bits) as the exact value, or on the point. Off
+// the points it rounds to the Real48 that the exact value rounds to; on one, the exact value
+// may lie on either side, and kNotTaken leaves it to parseReal.
+std::uint64_t exactlyRoundedBytes(std::uint64_t n, int k) {
+    if (n == 0) {
+        return 0;
+    }
+    const double value = k >= 0 ? static_cast<double>(n) * kExactPowersOfTen[k]
+                                : static_cast<double>(n) / kExactPowersOfTen[-k];
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    constexpr int kDroppedBits = 53 - 40;
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << (kDroppedBits - 1);
+    if ((bits & (2 * kHalf - 1)) == kHalf) {
+        return kNotTaken;
+    }
+    // So no half is left to round, and adding one rounds to nearest. The significand of all
+    // ones rounds up to one more bit, and one more in the exponent. Between 10^-22 and 10^37,
+    // the exponent lies far inside the Real48's range.
+    constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 52) - 1;
+    const std::uint64_t rounded =
+        (((bits & kFractionMask) | (kFractionMask + 1)) + kHalf) >> kDroppedBits;
+    const int carry = static_cast<int>(rounded >> 40);
+    const int biased = static_cast<int>(bits >> 52) - 1023 + 129 + carry;
+    const std::uint64_t fraction = (rounded >> carry) & ((std::uint64_t{1} << 39) - 1);
+    return static_cast<std::uint64_t>(biased) | fraction << 8;
+}
+
 // The bytes of the number at start that has a fraction, an exponent or ten digits or more;
 // kNotTaken when parseReal rejects it or it has a "$" exponent. Its characters are those
-// that numberLength counts.
+// that numberLength counts; parseReal reads those that exactlyRoundedBytes does not.
 [[gnu::noinline]] Read<std::uint64_t> decimalBytes(const unsigned char* start) {
     const unsigned char* p = start;
-    while (isDigit(*p)) {
-        ++p;
+    std::uint64_t n = 0;
+    int digits = 0;
+    for (; isDigit(*p); ++p, ++digits) {
+        n = n * 10 + (*p - '0');  // wraps beyond 19 digits, and is then not used
     }
+    int fractionDigits = 0;
     if (*p == '.') {
-        ++p;
-        while (isDigit(*p)) {
-            ++p;
+        for (++p; isDigit(*p); ++p, ++fractionDigits) {
+            n = n * 10 + (*p - '0');
         }
     }
+    int exponent = 0;
+    bool exponentDigits = true;
     if ((*p | 0x20) == 'e') {
         ++p;
+        const bool negative = *p == '-';
         p += *p == '+' || *p == '-' ? 1 : 0;
         if (*p == '$') {
             return {kNotTaken, p};
         }
-        while (isDigit(*p)) {
-            ++p;
+        exponentDigits = isDigit(*p);
+        for (; isDigit(*p); ++p) {
+            exponent = std::min(exponent * 10 + (*p - '0'), 1000);  // far outside any range
+        }
+        exponent = negative ? -exponent : exponent;
+    }
+    const int k = exponent - fractionDigits;
+    if (exponentDigits && digits + fractionDigits <= kMostExactDigits && k >= -kMostExactPower &&
+        k <= kMostExactPower) {
+        if (const std::uint64_t bytes = exactlyRoundedBytes(n, k); bytes != kNotTaken) {
+            return {bytes, p};
         }
     }
     const ParsedReal parsed = parseReal(std::string_view(reinterpret_cast<const char*>(start),
                                                          static_cast<std::size_t>(p - start)));
-    if (parsed.errorPosition != 0) {
-        return {kNotTaken, p};
-    }
-    std::uint64_t bytes = 0;
-    std::memcpy(&bytes, parsed.value.bytes.data(), kConstantSize);
-    return {bytes, p};
+    return {parsed.errorPosition == 0 ? bytesOf(parsed.value) : kNotTaken, p};
 }
 
 // The bytes of the number at start, a digit, or kNotTaken.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -218,6 +221,62 @@ TEST(CompileTermTest, IntegerConstantsHoldParseRealsBytes) {
             const Real48 expected = parseReal(number).value;
             ASSERT_TRUE(std::equal(expected.bytes.begin(), expected.bytes.end(), code.begin() + 1))
                 << number;
+        }
+    }
+}
+
+// Decimal constants of few digits come from one operation of doubles; the bytes must be
+// parseReal's, also on the halfway points between two Real48s, with their 41 bits.
+TEST(CompileTermTest, DecimalConstantsHoldParseRealsBytes) {
+    std::mt19937_64 random(20240613);
+    const auto below = [&random](std::uint64_t n) { return random() % n; };
+    std::vector<std::string> numbers;
+    for (int i = 0; i < 100000; ++i) {
+        std::string digits = std::to_string(below(std::uint64_t{1} << (1 + below(52))));
+        const std::size_t point = below(digits.size() + 1);
+        if (point < digits.size()) {
+            digits.insert(point == 0 ? 1 : point, ".");
+        }
+        if (below(2) == 0) {
+            digits += std::string(below(2) == 0 ? "E" : "e") + (below(3) == 0 ? "-" : "+") +
+                      std::to_string(below(30));
+        }
+        numbers.push_back(digits);
+    }
+    for (std::uint64_t odd = 1; odd < 2000; odd += 2) {
+        const std::uint64_t halfway = (std::uint64_t{1} << 40) + odd;
+        numbers.push_back(std::to_string(halfway));
+        numbers.push_back(std::to_string(halfway) + "0E-1");
+        numbers.push_back(std::to_string(halfway * 4) + "E-2");
+        // halfway / 4, with its two decimals
+        std::string quarters = std::to_string(halfway * 25);
+        numbers.push_back(quarters.insert(quarters.size() - 2, "."));
+    }
+    // Numbers whose nearest double lies on such a point, the number itself mostly beside it.
+    std::array<double, 23> powersOfTen{1};
+    for (std::size_t k = 1; k < powersOfTen.size(); ++k) {
+        powersOfTen[k] = powersOfTen[k - 1] * 10;
+    }
+    for (int found = 0; found < 64;) {
+        const std::uint64_t n = 100000000000000 + below(900000000000000);
+        const std::size_t k = 11 + below(12);
+        const bool divided = below(2) == 0;
+        const double value = divided ? static_cast<double>(n) / powersOfTen[k]
+                                     : static_cast<double>(n) * powersOfTen[k];
+        if ((std::bit_cast<std::uint64_t>(value) & 0x1FFF) == 0x1000) {
+            numbers.push_back(std::to_string(n) + (divided ? "E-" : "E") + std::to_string(k));
+            ++found;
+        }
+    }
+    for (const std::string& number : numbers) {
+        for (const std::string& text : {number, "-" + number}) {
+            CompiledCode code{};
+            const CompileResult result = compileTerm(" " + text, code);
+            const ParsedReal expected = parseReal(text);
+            ASSERT_EQ(result.accepted(), expected.errorPosition == 0) << text;
+            ASSERT_TRUE(std::equal(expected.value.bytes.begin(), expected.value.bytes.end(),
+                                   code.begin() + 1))
+                << text;
         }
     }
 }
