@@ -353,7 +353,8 @@ inline Read<std::uint64_t> numberBytes(const unsigned char* start) {
 
 // A level while a parenthesis is open, and what its ")" emits: its pending operators in the
 // lowest three bytes, then the bytes its ")" emits (a function's opcode, NEG, or only NEG),
-// then how many of them it emits. In one word, so that opening and closing move one.
+// then how many of them it emits. In one word, so that opening and closing move one; what
+// lies above is no part of it.
 using OpenParenthesis = std::uint64_t;
 
 constexpr OpenParenthesis openParenthesis(std::uint32_t pending, std::uint32_t closing,
@@ -371,7 +372,7 @@ constexpr OpenParenthesis kOneMoreClosing = openParenthesis(0, 0, 1);
 std::uint8_t* closed(std::uint8_t* out, OpenParenthesis open) {
     const auto closing = static_cast<std::uint16_t>(open >> 24);
     std::memcpy(out, &closing, sizeof closing);
-    return out + (open >> 40);
+    return out + (open >> 40 & 0xFF);
 }
 
 std::uint32_t pendingBefore(OpenParenthesis open) {
@@ -449,11 +450,17 @@ inline std::uint8_t operatorWord(const unsigned char* word) {
 // looked up by the four bytes from the name's first letter: the name and its "(", cut to four
 // bytes. A name of four letters needs its "(" behind them.
 struct CallSlot {
-    std::uint32_t bytes = 0;    // 0: empty
-    std::uint8_t size = 0;      // of the name and its "("
-    std::uint32_t flags = 0;    // that reading the name sets
-    std::uint64_t closing = 0;  // what the call's ")" emits, as an OpenParenthesis
+    // What the call's ")" emits, as an OpenParenthesis, and in the top byte the size of the
+    // name and its "(".
+    std::uint64_t closing = 0;
+    std::uint32_t bytes = 0;  // 0: empty
+    std::uint32_t flags = 0;  // that reading the name sets
 };
+constexpr int kCallSizeShift = 56;
+
+std::size_t callSize(const CallSlot& slot) {
+    return slot.closing >> kCallSizeShift;
+}
 constexpr int kCallSlotBits = 6;
 
 // The key of the four bytes from a name's first letter: of a name of two letters, the fourth
@@ -499,9 +506,9 @@ constexpr auto kCallSlots = [] {
     for (std::uint8_t token = kFirstNamedToken; token <= kLastNamedToken; ++token) {
         if (isFunction(token)) {
             const std::uint32_t bytes = callBytes(token);
+            const std::uint64_t size = kTokenTexts[token].size() + 1;
             slots[token_lookup::slotOf(bytes, kCallMultiplier, kCallSlotBits)] = {
-                bytes, static_cast<std::uint8_t>(kTokenTexts[token].size() + 1),
-                kFlagsOfNames[token], functionClosing(token)};
+                functionClosing(token) | size << kCallSizeShift, bytes, kFlagsOfNames[token]};
         }
     }
     return slots;
@@ -516,7 +523,7 @@ const CallSlot& callSlot(const unsigned char* start) {
 // Whether the name at start is the call of the slot, with its "(" right behind its name in
 // capitals; anything else the name reader takes.
 bool isCall(const CallSlot& slot, const unsigned char* start) {
-    return slot.bytes == callKey(fourBytesAt(start)) && (slot.size < 5 || start[4] == '(');
+    return slot.bytes == callKey(fourBytesAt(start)) && (callSize(slot) < 5 || start[4] == '(');
 }
 
 // --- pending operators ------------------------------------------------------------------
@@ -652,7 +659,7 @@ auto compileFast(std::string_view term, CompiledCode& code, GiveUp giveUp) -> de
                     open[depth++] = (pending | slot.closing) + (negated ? kOneMoreClosing : 0);
                     pending = 0;
                     steps = kOperandSteps.data();
-                    p += slot.size - 1;
+                    p += callSize(slot) - 1;
                     break;
                 }
                 const auto [token, next] = nameToken(p - 1);
