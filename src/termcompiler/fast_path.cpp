@@ -615,12 +615,14 @@ auto compileFast(std::string_view term, CompiledCode& code, GiveUp giveUp) -> de
                 steps = kNegatedOperandSteps.data();
                 break;
             case Step::openParenthesis:
-            case Step::negatedOpenParenthesis: {
-                open[depth++] = openParenthesis(pending, opcode::kNeg, isNegated(step) ? 1 : 0);
+                open[depth++] = openParenthesis(pending, opcode::kNeg, 0);
+                pending = 0;
+                break;
+            case Step::negatedOpenParenthesis:
+                open[depth++] = openParenthesis(pending, opcode::kNeg, 1);
                 pending = 0;
                 steps = kOperandSteps.data();
                 break;
-            }
             case Step::number:
             case Step::negatedNumber: {
                 const auto [bytes, next] = numberBytes(p - 1);
@@ -636,17 +638,26 @@ auto compileFast(std::string_view term, CompiledCode& code, GiveUp giveUp) -> de
                 steps = kOperatorSteps.data();
                 break;
             }
+            // A run of letters behind X is an operator word where an operator is due, as the
+            // full compiler reads it: "XMOD2" is X?2, X MOD 2.
             case Step::x:
+                *out++ = opcode::kX;
+                steps = kOperatorSteps.data();
+                break;
             case Step::negatedX:
-                // A run of letters behind X is an operator word where an operator is due, as
-                // the full compiler reads it: "XMOD2" is X?2, X MOD 2.
-                out = withOperand(out, opcode::kX, isNegated(step));
+                out = withOperand(out, opcode::kX, true);
                 steps = kOperatorSteps.data();
                 break;
             case Step::parameter:
-            case Step::negatedParameter:
                 if (!isLetter(*p)) {
-                    out = withOperand(out, kOpcodes[c], isNegated(step));
+                    *out++ = kOpcodes[c];
+                    steps = kOperatorSteps.data();
+                    break;
+                }
+                [[fallthrough]];
+            case Step::negatedParameter:
+                if (step == Step::negatedParameter && !isLetter(*p)) {
+                    out = withOperand(out, kOpcodes[c], true);
                     steps = kOperatorSteps.data();
                     break;
                 }
