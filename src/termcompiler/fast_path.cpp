@@ -564,6 +564,18 @@ inline PendingOperators pushedProduct(std::uint8_t*& out, PendingOperators pendi
     return (pending >> (8 * count)) << 8 | product;
 }
 
+// The steps behind an operand at p. Most operands are followed by an operator, and X and the
+// parameters most often by "*", which is taken here at once, without a step of its own.
+inline const Step* stepsBehindOperand(const unsigned char*& p, std::uint8_t*& out,
+                                      PendingOperators& pending) {
+    if (*p != '*') {
+        return kOperatorSteps.data();
+    }
+    ++p;
+    pending = pushedProduct(out, pending, opcode::kMultiply);
+    return kOperandSteps.data();
+}
+
 // An operand's opcode at out, with NEG behind it when negated; returns where the code goes on.
 std::uint8_t* withOperand(std::uint8_t* out, std::uint8_t operand, bool negated) {
     out[0] = operand;
@@ -642,7 +654,7 @@ auto compileFast(std::string_view term, CompiledCode& code, GiveUp giveUp) -> de
             // full compiler reads it: "XMOD2" is X?2, X MOD 2.
             case Step::x:
                 *out++ = opcode::kX;
-                steps = kOperatorSteps.data();
+                steps = stepsBehindOperand(p, out, pending);
                 break;
             case Step::negatedX:
                 out = withOperand(out, opcode::kX, true);
@@ -651,7 +663,7 @@ auto compileFast(std::string_view term, CompiledCode& code, GiveUp giveUp) -> de
             case Step::parameter:
                 if (!isLetter(*p)) {
                     *out++ = kOpcodes[c];
-                    steps = kOperatorSteps.data();
+                    steps = stepsBehindOperand(p, out, pending);
                     break;
                 }
                 [[fallthrough]];
