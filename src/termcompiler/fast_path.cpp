@@ -685,7 +685,11 @@ auto compileFast(std::string_view term, CompiledCode& code, GiveUp giveUp) -> de
                     p += callSize(slot) - 1;
                     break;
                 }
-                const auto [token, next] = nameToken(p - 1);
+                // PI, the one name without an argument, is as common as any function.
+                const auto [token, next] =
+                    (fourBytesAt(p - 1) & 0xFFFF) == littleEndian("PI") && !isLetter(p[1])
+                        ? Read<std::uint8_t>{opcode::kPi, p + 1}
+                        : nameToken(p - 1);
                 if (token == 0) {
                     return giveUp();
                 }
