@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
 
 #include "termcompiler/term_normalisation.h"
 
@@ -43,7 +42,14 @@ std::size_t typedPositionOf(std::string_view typed, std::string_view text,
 }  // namespace
 
 TypedTermCheck checkTypedTerm(std::string_view typed, CompiledCode& code) {
-    const std::string text = " " + std::string(typed);
+    // A blank, then the typed text, without building a string: on every commit this would cost
+    // as much as compiling. Texts longer than a term holds are refused for their length
+    // alone, so one character more stands for them all.
+    std::array<char, kMaxTermLength + 1> buffer;
+    buffer[0] = ' ';
+    const std::size_t kept = std::min(typed.size(), buffer.size() - 1);
+    std::copy_n(typed.begin(), kept, buffer.begin() + 1);
+    const std::string_view text(buffer.data(), kept + 1);
     TypedTermCheck check{.result = compileTerm(text, code)};
     if (!check.result.accepted()) {
         check.typedPosition = typedPositionOf(typed, text, check.result.errorPosition);

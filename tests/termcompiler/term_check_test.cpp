@@ -85,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // too long once marked: the typed character whose mark passes the limit
                     TypedCase{repeated("A+", 60), CompileError::codeDidNotFit, 74, kTooLong},
                     // too long as typed: the first character that no longer fits
-                    TypedCase{std::string(255, 'X'), CompileError::codeDidNotFit, 255, kTooLong}));
+                    TypedCase{std::string(255, 'X'), CompileError::codeDidNotFit, 255, kTooLong},
+                    TypedCase{std::string(300, 'X'), CompileError::codeDidNotFit, 255, kTooLong}));
 
 TEST(CompileErrorWordsTest, EachCodeHasItsOwnShortWords) {
     std::set<std::string_view> seen;
