@@ -138,7 +138,7 @@ constexpr Steps kOperatorSteps = [] {
     return steps;
 }();
 
-// The opcodes of the operator characters and the one-letter operands.
+// The opcodes of the operator characters and the parameters.
 constexpr auto kOpcodes = [] {
     std::array<std::uint8_t, 256> opcodes{};
     opcodes['+'] = opcode::kAdd;
@@ -278,7 +278,7 @@ std::uint64_t exactlyRoundedBytes(std::uint64_t n, int k) {
     if ((bits & (2 * kHalf - 1)) == kHalf) {
         return kNotTaken;
     }
-    // So no half is left to round, and adding one rounds to nearest. The significand of all
+    // So no half is left to round, and adding a half rounds to nearest. The significand of all
     // ones rounds up to one more bit, and one more in the exponent. Between 10^-22 and 10^37,
     // the exponent lies far inside the Real48's range.
     constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 52) - 1;
