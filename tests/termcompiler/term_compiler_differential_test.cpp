@@ -103,12 +103,16 @@ class TermGenerator {
             case 1:
                 return pick({"X", "x", "A", "B", "C", "D", "PI", "a"});
             case 2:
-                return pick({"SIN", "COS", "TAN", "COT", "ATN", "LN", "EXP", "LG", "SQR", "SQRT",
-                             "ABS", "INT", "SIGN", "POT", "NEG", "DI V", "S I N"}) +
-                       "(" + pick({"X", "A", "2"}) + ")";
+                return (below(8) == 0 ? pick({"DI V", "S I N"}) : functionName()) + "(" +
+                       pick({"X", "A", "2"}) + ")";
             default:
                 return "-" + pick({"X", "B", "3", "(X)"});
         }
+    }
+
+    std::string functionName() {
+        return pick({"SIN", "COS", "TAN", "COT", "ATN", "LN", "EXP", "LG", "SQR", "SQRT", "ABS",
+                     "INT", "SIGN", "POT", "NEG"});
     }
 
     std::string spaced(const std::string& part) {
@@ -152,9 +156,8 @@ class TermGenerator {
             case 2:
                 return inSomeCase("PI");
             default:
-                return inSomeCase(pick({"SIN", "COS", "TAN", "COT", "ATN", "LN", "EXP", "LG", "SQR",
-                                        "SQRT", "ABS", "INT", "SIGN", "POT", "NEG"})) +
-                       (below(8) == 0 ? " (" : "(") + pick({"X", "A", "2", "-X"}) + ")";
+                return inSomeCase(functionName()) + (below(8) == 0 ? " (" : "(") +
+                       pick({"X", "A", "2", "-X"}) + ")";
         }
     }
 
