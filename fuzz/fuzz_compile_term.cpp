@@ -2,6 +2,7 @@
 // write nothing behind it, give code that reads as postfix when it reports no error, and
 // agree with the plain reference compiler in every byte and result, also on its fast path. The
 // same bytes as typed by a user get their error placed within the typed text.
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,15 +30,21 @@ void require(bool condition) {
     }
 }
 
-int operandsTaken(std::uint8_t op) {
+// How many operands an opcode takes: POT, DIV and MOD are operators of two and also functions
+// of one ("POT(X)", and "DI V(X)", a name read across a blank).
+enum class Operands { none, one, two, oneOrTwo };
+
+Operands operandsTaken(std::uint8_t op) {
     switch (op) {
         case opcode::kAdd:
         case opcode::kMultiply:
         case opcode::kSubtract:
         case opcode::kDivide:
+            return Operands::two;
+        case opcode::kPot:
         case opcode::kDiv:
         case opcode::kMod:
-            return 2;
+            return Operands::oneOrTwo;
         case opcode::kX:
         case opcode::kConst:
         case opcode::kPi:
@@ -45,22 +52,38 @@ int operandsTaken(std::uint8_t op) {
         case opcode::kParameterA + 1:
         case opcode::kParameterA + 2:
         case opcode::kParameterA + 3:
-            return 0;
-        default:  // functions; POT counts as one, since the function POT takes one argument
-            return 1;
+            return Operands::none;
+        default:  // functions
+            return Operands::one;
     }
 }
 
-// Every opcode finds its operands, and a value is left at the end.
+// Every opcode finds its operands, and one value is left at the end. The stack depths that the
+// code may have reached are followed as a set, for the opcodes that take one or two.
 void requirePostfix(const CompiledCode& code, std::size_t length) {
-    int depth = 0;
+    std::bitset<CompiledCode{}.size() + 1> depths;
+    depths[0] = true;
     for (std::size_t i = 0; i + 1 < length; i += opcodeSize(code[i])) {
         require(code[i] < opcode::kEnd);
-        depth -= operandsTaken(code[i]);
-        require(depth >= 0);
-        ++depth;
+        const auto withOne = depths & ~decltype(depths)(1);         // a function: one in, one out
+        const auto withTwo = (depths & ~decltype(depths)(3)) >> 1;  // an operator: two in, one out
+        switch (operandsTaken(code[i])) {
+            case Operands::none:
+                depths <<= 1;
+                break;
+            case Operands::one:
+                depths = withOne;
+                break;
+            case Operands::two:
+                depths = withTwo;
+                break;
+            case Operands::oneOrTwo:
+                depths = withOne | withTwo;
+                break;
+        }
+        require(depths.any());
     }
-    require(depth >= 1);
+    require(depths[1]);
 }
 
 }  // namespace
