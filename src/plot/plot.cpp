@@ -95,9 +95,11 @@ class CurveBuilder {
         if (!open_ || span->enter > 0) {
             pieces_.push_back({pointAlong(from, to, span->enter)});
         }
-        // A segment that only touches an edge adds no second point.
-        if (span->leave > span->enter) {
-            pieces_.back().push_back(pointAlong(from, to, span->leave));
+        // A segment that only touches an edge adds no second point, and neither does one that
+        // leaves the canvas so close behind its start that the two fall on the same x.
+        const CanvasPoint leaving = pointAlong(from, to, span->leave);
+        if (span->leave > span->enter && leaving.x > pieces_.back().back().x) {
+            pieces_.back().push_back(leaving);
         }
         open_ = span->leave == 1;
     }

@@ -134,6 +134,18 @@ TEST(PlotTest, CurveThatLeavesRightAtASampleEndsThere) {
     EXPECT_EQ(plot.curve[0].back().y, 0);
 }
 
+TEST(PlotTest, CurveThatLeavesJustBehindASampleAddsNoPointAtItsX) {
+    // Steep lines whose sample lands a hair inside the top edge: the crossing just behind it
+    // rounds to the same x, and the piece must still run strictly left to right.
+    for (const PlotFrame frame :
+         {PlotFrame{253, 64768, 1, 16384}, PlotFrame{23644, 23644, 120, 103},
+          PlotFrame{9088, 9088, 26, 28}}) {
+        const Plot plot = plotOf("X", frame);
+        expectWellFormed(plot);
+        ASSERT_EQ(plot.curve.size(), 1u);
+    }
+}
+
 TEST(PlotTest, IsolatedPointIsAPieceOfItsOwn) {
     const Plot plot = plotOf("SQRT(-X*X)");
     ASSERT_EQ(plot.curve.size(), 1u);
