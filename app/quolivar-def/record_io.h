@@ -16,8 +16,8 @@ inline constexpr std::string_view kStandardOutput = "-";
 // How a file argument is named in messages: "-" is the standard input.
 std::string displayName(std::string_view argument);
 
-// The whole record of the file (its first 885 bytes); none, after a message, when the file
-// is missing, shorter, or unreadable.
+// The whole record of the file (its first 885 bytes, each as it is); none, after a message,
+// when the file is missing, shorter, or unreadable.
 std::optional<DefinitionsRecord> readRecord(std::string_view argument);
 
 // The whole text of the file; none, after a message, when it cannot be read or holds more

@@ -38,6 +38,9 @@ TEST_F(JsonCommandsTest, ExportThenImportGivesTheSameBytesForAnyFile) {
         }
         const ProgramRun exported = run({"export", "-"}, textOf(record));
         ASSERT_EQ(exported.status, 0) << exported.err;
+        // A named file gives the same bytes as standard input, a length byte above 40 too.
+        save("random.def", record);
+        ASSERT_EQ(run({"export", "random.def"}).out, exported.out);
         const ProgramRun imported = run({"import", "--to", "-", "-"}, exported.out);
         ASSERT_EQ(imported.status, 0) << imported.err;
         ASSERT_EQ(imported.out, textOf(record)) << exported.out;
