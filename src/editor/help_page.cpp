@@ -36,7 +36,7 @@ constexpr std::array<HelpLine, kScreenRows> kHelpLines = {{
     {LineKind::text, "H\224chstens 36 Zeichen im Term, 5 in Zahlen, 3 in Ma\341stab und Ursprung."},
     {LineKind::heading, "Terme"},
     {LineKind::text, "X, die Parameter A B C D, PI und Zahlen mit einer Ziffer vorn: 2.5 0.5"},
-    {LineKind::text, "1.5E-3 1E$A (Exponent hexadezimal, 1E$A = 1E10)"},
+    {LineKind::text, "1.5E-3 1E$10 (Exponent hexadezimal, 1E$10 = 1E16)"},
     {LineKind::text, "Funktionen: ABS SQR SQRT SIN COS TAN COT ATN LN EXP LG INT SIGN NEG POT"},
     {LineKind::text, "^ bindet vor * / MOD DIV, diese vor + -; gleiche von links: A-B-C = (A-B)-C"},
     {LineKind::text, "Ein Minus vor einem Operanden gilt nur ihm: -X^2 = (-X)^2, auch X*-2."},

@@ -43,7 +43,7 @@ constexpr std::string_view kUpperStandIns =
     "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--%%!<>"
     "###|++++++|+++++"
     "++++-++++++++=++"
-    "+++++++++++#####"
+    "+++++++++++#.##\""
     "aBGpSsutFTOd8fen=+><()/~o..vn2# ";
 
 static_assert(kControlStandIns.size() == kControlGlyphs.size());

@@ -10,6 +10,7 @@
 #include "editor/form.h"
 #include "editor/input_line.h"
 #include "editor_harness.h"
+#include "termcompiler/term_check.h"
 
 namespace quolivar::testing {
 namespace {
@@ -272,9 +273,15 @@ TEST_F(FieldLoopTest, F1ShowsTheHelpAndAnyKeyBringsTheFormBackAsItWas) {
         all += pageRow(help, row) + "\n";
     }
     for (const char* shown : {"(SIN(X))*A", "1*SIN(X)", "A+B^C*D = (A+B^C)*D", "-X^2 = (-X)^2",
-                              "2^3^4 = (2^3)^4", "36 Zeichen", "1E$A", "PI", "SQRT", "mirelvax.def",
-                              "DATEI.save", "255", "F2: Vorschau des Graphen"}) {
+                              "2^3^4 = (2^3)^4", "36 Zeichen", "1E$10", "PI", "SQRT",
+                              "mirelvax.def", "DATEI.save", "255", "F2: Vorschau des Graphen"}) {
         EXPECT_NE(all.find(shown), std::string::npos) << shown << "\n" << all;
+    }
+    // What the page shows as terms and numbers in terms, the compiler takes.
+    for (const char* term : {"(SIN(X))*A", "1*SIN(X)", "A+B^C*D", "-X^2", "X*-2", "2^3^4",
+                             "A+(B^C)*D", "2.5", "0.5", "1.5E-3", "1E$10", "1E16"}) {
+        CompiledCode code;
+        EXPECT_TRUE(checkTypedTerm(term, code).result.accepted()) << term;
     }
     // In the form's colours over the whole screen: cyan everywhere, the title blue.
     for (const PageCell& cell : help.cells) {

@@ -69,6 +69,7 @@ TEST(MessageRowTest, ARefusedEntrySaysWhyAndWhereUntilTheNextKey) {
         {1, "X)", "schlie\341ende Klammer zu viel, Stelle 2: X)", ")"},
         {1, "2(X)", "Operator erwartet, Stelle 2: 2(X)", "(X)"},
         {1, "A*Q", "unbekannter Name, Stelle 4: A*Q", ""},
+        {1, "A*SIN-X", "Klammer nach Funktion fehlt, Stelle 6: A*SIN-X", "-X"},
         {1, "X+", "Operand fehlt, Stelle 3: X+", ""},
         {1, "2E", "ung\201ltige Zahl, Stelle 1: 2E", "2E"},
         // Only the end of a long term fits; the blank where ")" is missing is set apart.

@@ -61,7 +61,7 @@ TEST(PlotTest, PresetTakesItsFrameAndDefaultsFromTheRecord) {
     ASSERT_EQ(plot.curve.size(), 1u);  // continuous, within the canvas everywhere
     ASSERT_EQ(plot.curve[0].size(), static_cast<std::size_t>(kCanvasWidth));
     EXPECT_EQ(plot.curve[0][310].y, 155);  // through the origin
-    // x = 1 at column 360: sin(sin(1)^2) = 0.6496
+    // x = 1 at column 360: sin(sin(1)^2) = 0.6504
     EXPECT_NEAR(plot.curve[0][360].y, 155 - std::sin(std::pow(std::sin(1.0), 2)) * 35, 1e-9);
 }
 

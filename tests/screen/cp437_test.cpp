@@ -44,6 +44,10 @@ TEST(Cp437, AsciiStandInsArePrintable) {
     }
     EXPECT_EQ(asciiStandIn(132), 'a');
     EXPECT_EQ(asciiStandIn(196), '-');
+    // The half blocks of the plot keep their halves apart: lower, upper and both.
+    EXPECT_EQ(asciiStandIn(0xDC), '.');
+    EXPECT_EQ(asciiStandIn(0xDF), '"');
+    EXPECT_EQ(asciiStandIn(0xDB), '#');
     EXPECT_EQ(asciiStandIn('Z'), 'Z');
 }
 
