@@ -96,6 +96,13 @@ std::optional<Message> startMessage(const LoadResult& load) {
     std::string what;
     switch (load.outcome) {
         case LoadOutcome::loaded:
+            // The form shows the first record; what follows it a save does not keep.
+            if (load.snapshot.size > kRecordSize) {
+                return Message{"Datei l\204nger als " + std::to_string(kRecordSize) +
+                                   " Bytes - J speichert nur die ersten " +
+                                   std::to_string(kRecordSize),
+                               std::nullopt};
+            }
             return std::nullopt;
         case LoadOutcome::missing:
             what = "Datei nicht gefunden";

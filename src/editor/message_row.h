@@ -35,7 +35,8 @@ Message termMessage(const TermVerdict& verdict, TermSource source);
 Message numberMessage(const Verdict& verdict, std::string_view typed);
 // A character dropped because the input line holds no more.
 Message fullInputMessage(std::size_t capacity);
-// Which way the file could not be used, and that the presets are shown; none after a load.
+// Which way the file could not be used, and that the presets are shown; after a load, that a
+// longer file keeps only its first record on a save, else none.
 std::optional<Message> startMessage(const LoadResult& load);
 
 void showMessage(EditorState& state, const Message& message);

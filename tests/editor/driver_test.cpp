@@ -226,18 +226,26 @@ TEST_F(DriverTest, TheFirstFormTellsWhatBecameOfTheFile) {
         const char* name;
         std::function<void()> prepare;
         std::string message;  // empty: none
+        int bells;
     };
     const StartCase cases[] = {
-        {"missing", [] {}, "Datei nicht gefunden - Vorgaben gezeigt"},
+        {"missing", [] {}, "Datei nicht gefunden - Vorgaben gezeigt", 20},
         {"short", [&] { writeFileBytes(file, std::vector<std::uint8_t>(100, 1)); },
-         "Datei zu kurz (100 von 885 Bytes) - Vorgaben gezeigt"},
+         "Datei zu kurz (100 von 885 Bytes) - Vorgaben gezeigt", 20},
         {"empty", [&] { writeFileBytes(file, {}); },
-         "Datei zu kurz (0 von 885 Bytes) - Vorgaben gezeigt"},
+         "Datei zu kurz (0 von 885 Bytes) - Vorgaben gezeigt", 20},
         {"a directory", [&] { fs::create_directory(file); },
-         "Datei nicht lesbar: Name geh\224rt einem Verzeichnis - Vorgaben"},
+         "Datei nicht lesbar: Name geh\224rt einem Verzeichnis - Vorgaben", 20},
         {"a FIFO", [&] { ::mkfifo(file.c_str(), 0600); },
-         "Datei nicht lesbar: keine gew\224hnliche Datei (FIFO) - Vorgaben"},
-        {"loaded", [&] { writeFileBytes(file, someRecordBytes()); }, ""},
+         "Datei nicht lesbar: keine gew\224hnliche Datei (FIFO) - Vorgaben", 20},
+        {"loaded", [&] { writeFileBytes(file, someRecordBytes()); }, "", 0},
+        {"longer",
+         [&] {
+             std::vector<std::uint8_t> bytes = someRecordBytes();
+             bytes.push_back(7);
+             writeFileBytes(file, bytes);
+         },
+         "Datei l\204nger als 885 Bytes - J speichert nur die ersten 885", 0},
     };
     for (const StartCase& c : cases) {
         fs::remove(file);
@@ -246,7 +254,7 @@ TEST_F(DriverTest, TheFirstFormTellsWhatBecameOfTheFile) {
         fresh.keyboard.press({kKeyEsc, kKeyEsc});
         EXPECT_EQ(runEditor(fresh.console, file), 0);
 
-        EXPECT_EQ(fresh.display.bells, c.message.empty() ? 0 : 20) << c.name;
+        EXPECT_EQ(fresh.display.bells, c.bells) << c.name;
         const std::vector<TextScreen>& waits = fresh.keyboard.screensAtWaits;
         EXPECT_EQ(textAt(waits.at(0), 14, 24, 65), padded(c.message)) << c.name;
         EXPECT_TRUE(paintedAs(waits.at(0), 14, 24, 65, 62)) << c.name;
