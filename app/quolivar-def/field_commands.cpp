@@ -59,22 +59,26 @@ std::string commitText(const RecordField& field, std::string_view value,
         setTerm(record, field.function, verdict.term);
         return "";
     }
-    const std::string notANumber = "\"" + std::string(value) + "\" ist keine gültige Zahl";
+    // As the editor's message row says it, with the value as given.
+    const auto refused = [&](const Verdict& verdict) {
+        const NumberRefusal refusal = numberRefusal(verdict, text);
+        std::string said = "\"" + std::string(value) + "\": " + utf8FromCp437(refusal.words);
+        if (refusal.placed) {
+            said += " (Stelle " + std::to_string(verdict.errorPosition) + ")";
+        }
+        return said;
+    };
     if (field.kind == FieldKind::axisSetting) {
         const IntegerVerdict verdict = checkIntegerText(text);
-        if (verdict.refusal == Refusal::outOfRange) {
-            return std::string(value) + " liegt außerhalb von " + std::to_string(kSmallestInteger) +
-                   " bis " + std::to_string(kLargestInteger);
-        }
         if (!verdict.accepted()) {
-            return notANumber + " (Stelle " + std::to_string(verdict.errorPosition) + ")";
+            return refused(verdict);
         }
         setAxisSetting(record, field.function, field.axis, verdict.bits);
         return "";
     }
     const RealVerdict verdict = checkRealText(text);
     if (!verdict.accepted()) {
-        return notANumber + " (Stelle " + std::to_string(verdict.errorPosition) + ")";
+        return refused(verdict);
     }
     setRealValue(record, field, verdict.value);
     return "";

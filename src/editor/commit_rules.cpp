@@ -34,6 +34,13 @@ std::size_t typedPosition(std::string_view typed, std::size_t position) {
     return last == std::string_view::npos ? 1 : last + 2;
 }
 
+// parseReal stops just behind a whole text when it ended too early (after a sign, the
+// exponent's letter or sign, or "$") or when the number it holds is out of range.
+bool endedTooEarly(std::string_view number) {
+    return number.empty() ||
+           std::string_view("Ee+-$").find(number.back()) != std::string_view::npos;
+}
+
 }  // namespace
 
 TermVerdict checkTermText(std::string_view typed) {
@@ -81,6 +88,25 @@ IntegerVerdict checkIntegerText(std::string_view typed) {
     }
     verdict.bits = static_cast<std::uint16_t>(*rounded);
     return verdict;
+}
+
+// The texts are code page 437 in octal escapes: \201 is u-umlaut, \204 a-umlaut, \341 sharp s.
+NumberRefusal numberRefusal(const Verdict& verdict, std::string_view typed) {
+    if (verdict.refusal == Refusal::outOfRange) {
+        return {"Zahl au\341erhalb von " + std::to_string(kSmallestInteger) + " bis " +
+                    std::to_string(kLargestInteger),
+                false};
+    }
+    const std::string number = withoutTrailingBlanks(typed);
+    const std::size_t position = verdict.errorPosition;
+    if (position > number.size()) {
+        return endedTooEarly(number) ? NumberRefusal{"Zahl unvollst\204ndig", true}
+                                     : NumberRefusal{"Zahl au\341erhalb des Wertebereichs", false};
+    }
+    if (number[position - 1] == ',') {
+        return {"Dezimalpunkt statt Komma", true};
+    }
+    return {"ung\201ltige Zahl", true};
 }
 
 }  // namespace quolivar

@@ -54,4 +54,13 @@ RealVerdict checkRealText(std::string_view typed);
 // An integer field: as a real field, and its nearest integer must fit 16 bits.
 IntegerVerdict checkIntegerText(std::string_view typed);
 
+// Why a number field refused the typed text, in German words (code page 437), as the editor's
+// message row and the companion tool both say it. placed: the words belong to the verdict's
+// errorPosition; a number out of range has none.
+struct NumberRefusal {
+    std::string words;
+    bool placed = false;
+};
+NumberRefusal numberRefusal(const Verdict& verdict, std::string_view typed);
+
 }  // namespace quolivar

@@ -53,13 +53,6 @@ Message withExcerpt(std::string prefix, std::string_view text,
     return message;
 }
 
-// parseReal stops just behind a whole text when it ended too early (after a sign, the
-// exponent's letter or sign, or "$") or when the number it holds is out of range.
-bool endedTooEarly(std::string_view number) {
-    return number.empty() ||
-           std::string_view("Ee+-$").find(number.back()) != std::string_view::npos;
-}
-
 }  // namespace
 
 Message termMessage(const TermVerdict& verdict, TermSource source) {
@@ -70,22 +63,12 @@ Message termMessage(const TermVerdict& verdict, TermSource source) {
 
 Message numberMessage(const Verdict& verdict, std::string_view typed) {
     const std::string_view number = withoutTrailingBlanks(typed);
-    if (verdict.refusal == Refusal::outOfRange) {
-        return withExcerpt("Zahl au\341erhalb von " + std::to_string(kSmallestInteger) + " bis " +
-                               std::to_string(kLargestInteger) + ": ",
-                           number);
+    const NumberRefusal refusal = numberRefusal(verdict, number);
+    if (!refusal.placed) {
+        return withExcerpt(refusal.words + ": ", number);
     }
-    const std::size_t position = verdict.errorPosition;
-    if (position > number.size() && !endedTooEarly(number)) {
-        return withExcerpt("Zahl au\341erhalb des Wertebereichs: ", number);
-    }
-    std::string_view what = "ung\201ltige Zahl";
-    if (position > number.size()) {
-        what = "Zahl unvollst\204ndig";
-    } else if (number[position - 1] == ',') {
-        what = "Dezimalpunkt statt Komma";
-    }
-    return withExcerpt(atPosition(what, position), number, position);
+    return withExcerpt(atPosition(refusal.words, verdict.errorPosition), number,
+                       verdict.errorPosition);
 }
 
 Message fullInputMessage(std::size_t capacity) {

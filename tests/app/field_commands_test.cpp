@@ -71,12 +71,18 @@ TEST_F(FieldCommandsTest, OneBadValueChangesNothing) {
          "  A*SIN(B*X\n           ^\n"},
         {"f6.term=" + std::string(41, 'X'), "f6.term: l\xc3\xa4nger als 40 Zeichen\n"},
         {"f6.term=A*\xe2\x82\xac", "f6.term: ein Zeichen, das der Editor nicht annimmt\n"},
-        {"f6.A=1.5.2", "f6.A: \"1.5.2\" ist keine g\xc3\xbcltige Zahl (Stelle 4)\n"},
-        {"f6.A=", "f6.A: \"\" ist keine g\xc3\xbcltige Zahl (Stelle 1)\n"},
+        // Numbers in the words of the editor's message row.
+        {"f6.A=1.5.2", "f6.A: \"1.5.2\": ung\xc3\xbcltige Zahl (Stelle 4)\n"},
+        {"f6.A=0,5", "f6.A: \"0,5\": Dezimalpunkt statt Komma (Stelle 2)\n"},
+        {"f6.A=1e", "f6.A: \"1e\": Zahl unvollst\xc3\xa4ndig (Stelle 3)\n"},
+        {"f6.A=", "f6.A: \"\": Zahl unvollst\xc3\xa4ndig (Stelle 1)\n"},
+        {"f6.A=1E39",
+         "f6.A: \"1E39\": Zahl au\xc3\x9f"
+         "erhalb des Wertebereichs\n"},
         {"f6.xscale=7E4",
-         "f6.xscale: 7E4 liegt au\xc3\x9f"
+         "f6.xscale: \"7E4\": Zahl au\xc3\x9f"
          "erhalb von -32768 bis 65535\n"},
-        {"f6.xscale=x", "f6.xscale: \"x\" ist keine g\xc3\xbcltige Zahl (Stelle 1)\n"},
+        {"f6.xscale=x", "f6.xscale: \"x\": ung\xc3\xbcltige Zahl (Stelle 1)\n"},
         {"f6.Q=1", "unbekanntes Feld \"f6.Q\""},
         {"f6.A", "\"f6.A\": NAME=WERT erwartet\n"},
     };
