@@ -43,16 +43,15 @@ std::optional<VisibleSpan> visibleSpan(const CanvasPoint& from, const CanvasPoin
     return span.enter <= span.leave ? std::optional(span) : std::nullopt;
 }
 
-// The ends stay exact, and a point where the segment crosses an edge lies on it exactly.
+// The ends keep their x exactly, and a point where the segment crosses an edge lies on it
+// exactly: also an end, when a rounding error beside the edge put the crossing there.
 CanvasPoint pointAlong(const CanvasPoint& from, const CanvasPoint& to, double fraction) {
-    if (fraction == 0) {
-        return from;
-    }
-    if (fraction == 1) {
-        return to;
-    }
-    return {from.x + (to.x - from.x) * fraction,
-            std::clamp(from.y + (to.y - from.y) * fraction, 0.0, double{kCanvasHeight})};
+    CanvasPoint point = fraction == 0   ? from
+                        : fraction == 1 ? to
+                                        : CanvasPoint{from.x + (to.x - from.x) * fraction,
+                                                      from.y + (to.y - from.y) * fraction};
+    point.y = std::clamp(point.y, 0.0, double{kCanvasHeight});
+    return point;
 }
 
 bool onCanvas(const CanvasPoint& point) {

@@ -146,6 +146,14 @@ TEST(PlotTest, CurveThatLeavesJustBehindASampleAddsNoPointAtItsX) {
     }
 }
 
+TEST(PlotTest, CurveThatCreepsUpToAnEdgeEntersOnIt) {
+    // With the x axis on the top edge, X^226 climbs from far above the canvas to a hair
+    // above its edge: the crossing, computed at the sample itself, must lie on the edge.
+    const Plot plot = plotOf("X^226", {7, 40, 100, 0});
+    expectWellFormed(plot);
+    EXPECT_FALSE(plot.curve.empty());
+}
+
 TEST(PlotTest, IsolatedPointIsAPieceOfItsOwn) {
     const Plot plot = plotOf("SQRT(-X*X)");
     ASSERT_EQ(plot.curve.size(), 1u);
