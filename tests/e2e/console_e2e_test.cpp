@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "pty_session.h"
@@ -66,27 +67,33 @@ std::string glyphGridMismatch(const PtySession& session, bool sixteenColours) {
     return {};
 }
 
-// Waits for the whole grid, for a loaded machine may show it in pieces.
-void expectGlyphGrid(PtySession& session, bool sixteenColours) {
-    EXPECT_TRUE(session.waitFor([&] { return glyphGridMismatch(session, sixteenColours).empty(); }))
-        << glyphGridMismatch(session, sixteenColours);
+// Where the terminal shows no colours, each glyph of the grid stands in reverse video on a
+// coloured background, and one whose foreground is its background stays blank. Returns what
+// differs at the first cell that does, or nothing.
+std::string colourlessGlyphGridMismatch(const PtySession& session) {
+    for (int n = 0; n < 256; ++n) {
+        const ScreenCell cell = session.cell(n / 16, n % 16);
+        const bool hidden = (n & 0x0F) == ((n >> 4) & 0x07);
+        const char32_t glyph = cp437Glyph(static_cast<std::uint8_t>(n));
+        const bool glyphShown =
+            hidden || glyph == U' ' ? blank(cell.text) : cell.text == utf8(glyph);
+        if (!glyphShown || cell.reverse != ((n & 0x70) != 0) || cell.background != -1) {
+            return "glyph " + std::to_string(n) + " shows \"" + cell.text + "\" on " +
+                   std::to_string(cell.background) + (cell.reverse ? ", reversed" : "");
+        }
+    }
+    return {};
 }
 
-// Where the terminal shows no colours, each glyph of the grid stands in reverse video on a
-// coloured background, and one whose foreground is its background stays blank.
-void expectColourlessGlyphGrid(const PtySession& session) {
-    for (int n = 0; n < 256; ++n) {
-        ScreenCell cell = session.cell(n / 16, n % 16);
-        const bool hidden = (n & 0x0F) == ((n >> 4) & 0x07);
-        auto glyph = cp437Glyph(static_cast<std::uint8_t>(n));
-        if (hidden || glyph == U' ') {
-            EXPECT_TRUE(blank(cell.text)) << n;
-        } else {
-            EXPECT_EQ(cell.text, utf8(glyph)) << n;
-        }
-        EXPECT_EQ(cell.reverse, (n & 0x70) != 0) << n;
-        EXPECT_EQ(cell.background, -1) << n;
-    }
+// Waits for the whole grid, for a loaded machine may show it in pieces; `mismatch` tells what
+// differs.
+void expectGrid(PtySession& session,
+                const std::function<std::string(const PtySession&)>& mismatch) {
+    EXPECT_TRUE(session.waitFor([&] { return mismatch(session).empty(); })) << mismatch(session);
+}
+
+void expectGlyphGrid(PtySession& session, bool sixteenColours) {
+    expectGrid(session, [&](const PtySession& s) { return glyphGridMismatch(s, sixteenColours); });
 }
 
 void expectRestored(const PtySession& session) {
@@ -131,14 +138,12 @@ TEST(ConsoleEndToEnd, WithoutColoursHiddenCellsStayBlank) {
         options.environment.emplace_back("NO_COLOR", c.noColour);
         PtySession session(options);
         ASSERT_TRUE(session.waitForText("Bereit"));
-        session.waitUntilStable();
-        expectColourlessGlyphGrid(session);
+        expectGrid(session, colourlessGlyphGridMismatch);
     }
     SessionOptions emptyNoColour = probe();
     emptyNoColour.environment.emplace_back("NO_COLOR", "");  // empty: colours as usual
     PtySession session(emptyNoColour);
     ASSERT_TRUE(session.waitForText("Bereit"));
-    session.waitUntilStable();
     expectGlyphGrid(session, true);
 }
 
