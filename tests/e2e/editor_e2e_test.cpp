@@ -46,6 +46,13 @@ DefinitionsRecord presets() {
     return record;
 }
 
+// Whether the function's term field is highlighted: yellow on brown, or without colours its
+// yellow bold.
+bool termSelected(const PtySession& session, int function) {
+    const ScreenCell cell = session.cell(6 + 3 * (function - 6), 1);
+    return cell.background == kBrown || cell.bold;
+}
+
 void answerQuestion(PtySession& session, std::string_view key) {
     ASSERT_TRUE(session.waitForText(kQuestion)) << session.screenText();
     session.sendKey(key);
@@ -67,11 +74,10 @@ class EditorE2eTest : public ::testing::Test {
         options.workingDirectory = directory.string();
         auto session = std::make_unique<PtySession>(options);
         // The status line is drawn last, and f6's term field is highlighted when the field loop
-        // waits for the first key (in yellow on brown; without colours, its yellow is bold).
+        // waits for the first key.
         EXPECT_TRUE(session->waitFor([&] {
-            const ScreenCell selected = session->cell(6, 1);
             return session->rowText(24).find("Cursortasten:Auswahl") != std::string::npos &&
-                   (selected.background == kBrown || selected.bold);
+                   termSelected(*session, 6);
         })) << session->screenText();
         return session;
     }
@@ -137,6 +143,13 @@ void expectShown(PtySession& session, const Shown& shown) {
                   << shown.background << " at row " << shown.row << ", column " << shown.column
                   << "; the row shows \"" << session.rowText(shown.row - 1) << "\", the column "
                   << cell.foreground << " on " << cell.background;
+}
+
+// Waits for the screen to read as expected, then compares, so that a screen that never does
+// shows where it differs.
+void expectScreen(PtySession& session, const std::string& expected) {
+    session.waitFor([&] { return session.screenText() == expected; });
+    EXPECT_EQ(session.screenText(), expected);
 }
 
 // Types 7 into f6's term, answers the save question with J, and expects the report of a
@@ -359,24 +372,31 @@ void previewInTurn(PtySession& session, const DefinitionsRecord& record, int cou
                    const std::function<bool(const ScreenCell&)>& isCurve,
                    const std::function<void(const PreviewShown&)>& inspect) {
     for (int function = 6; function < 6 + count; ++function) {
-        ASSERT_TRUE(session.waitUntilStable());
+        // The form is taken once it shows the function selected: its term highlighted, and its
+        // help's label, the last row that a Down redraws, naming it.
+        const std::string label = "F\u00fcr f" + std::to_string(function) + "(x):";
+        ASSERT_TRUE(session.waitFor([&] {
+            return termSelected(session, function) &&
+                   textAt(session, 22, 14, characterCount(label)) == label;
+        })) << session.screenText();
         const std::string form = session.screenText();
         const std::string title =
             "f" + std::to_string(function) + "(x)=" + std::string(term(record, function)) + " ";
         session.sendKey("F2");
         ASSERT_TRUE(session.waitFor([&] { return session.rowText(0).starts_with(title); }))
             << session.screenText();
-        ASSERT_TRUE(session.waitUntilStable());
+        // The title is the page's first row: the canvas below may still be on its way.
+        const std::vector<std::string> plotted = plottedRows(record, function);
+        session.waitFor([&] { return shownCanvas(session, isCurve).rows == plotted; });
         const ShownCanvas canvas = shownCanvas(session, isCurve);
-        EXPECT_EQ(canvas.rows, plottedRows(record, function)) << session.screenText();
+        EXPECT_EQ(canvas.rows, plotted) << session.screenText();
         // Eight pixels of the x origin a cell.
         const int yAxisColumn = axisSetting(record, function, AxisSetting::xOrigin) / 8;
         inspect({function, canvas, session.cell(1, yAxisColumn)});
 
         session.sendKey("Esc");
         ASSERT_TRUE(session.waitForText("Cursortasten:Auswahl")) << session.screenText();
-        ASSERT_TRUE(session.waitUntilStable());
-        EXPECT_EQ(session.screenText(), form);
+        expectScreen(session, form);
         session.sendKey("Down");
     }
 }
@@ -398,12 +418,14 @@ TEST_F(EditorE2eTest, F2PreviewsEachPresetAndAParameterStepRedrawsWithFewBytes) 
         // Choosing A, then one step: only the changed cells go out.
         session->sendText("a");
         ASSERT_TRUE(session->waitForText("Parameter A:")) << session->screenText();
+        // A measurement: the count starts when the choice's output has all come, and only a
+        // quiet spell tells that, as it ends in bytes that show nothing.
         ASSERT_TRUE(session->waitUntilStable());
         const std::string before = session->rowText(0);
         const std::size_t bytesBefore = session->bytesWritten();
         session->sendKey("Up");
         ASSERT_TRUE(session->waitFor([&] { return session->rowText(0) != before; }));
-        ASSERT_TRUE(session->waitUntilStable());
+        ASSERT_TRUE(session->waitUntilStable());  // likewise, the step's output all counted
         const std::size_t stepBytes = session->bytesWritten() - bytesBefore;
         EXPECT_LT(stepBytes, 4096u) << "f" << shown.function;
         EXPECT_GT(stepBytes, 0u);
