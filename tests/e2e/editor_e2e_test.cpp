@@ -206,9 +206,12 @@ TEST_F(EditorE2eTest, WithoutAFileShowsThePresetsAndSavesTheEdits) {
 // what the form hides in its own colour blank, so the selected field and its help stand out.
 TEST_F(EditorE2eTest, WithNoColorTheFormKeepsItsHiddenTextsHidden) {
     auto session = start({}, {{"NO_COLOR", "1"}});
-    session->sendKey("Right");  // a longer help, then back: its end stays hidden behind
+    // A longer help, then back: its end stays hidden behind. Before Right, the cells checked
+    // below look as they should after Left already, so Left waits for Right's help.
+    session->sendKey("Right");
+    ASSERT_TRUE(session->waitForText("Voreinstellung des Parameters A eingeben"))
+        << session->screenText();
     session->sendKey("Left");
-    ASSERT_TRUE(session->waitUntilStable());
     struct Seen {
         int row;
         int column;
@@ -221,6 +224,12 @@ TEST_F(EditorE2eTest, WithNoColorTheFormKeepsItsHiddenTextsHidden) {
         {22, 26, "Funktionsterm eingeben", true},
         {22, 48, "          ", false},  // the end of field 2's help, cyan on cyan
     };
+    const auto isSeen = [&](const Seen& seen) {
+        const ScreenCell cell = session->cell(seen.row - 1, seen.column - 1);
+        return textAt(*session, seen.row, seen.column, characterCount(seen.text)) == seen.text &&
+               cell.reverse && cell.bold == seen.bold && cell.background == -1;
+    };
+    session->waitFor([&] { return std::ranges::all_of(expected, isSeen); });
     for (const Seen& seen : expected) {
         EXPECT_EQ(textAt(*session, seen.row, seen.column, characterCount(seen.text)), seen.text)
             << session->rowText(seen.row - 1);
@@ -287,23 +296,33 @@ TEST_F(EditorE2eTest, ASaveBeyondTheFileSizeLimitIsReportedAndTheFileKept) {
 TEST_F(EditorE2eTest, F1ShowsTheHelpOverTheFormAndAnyKeyBringsItBack) {
     auto session = start();
     session->sendKey("Right");
-    ASSERT_TRUE(session->waitUntilStable());
+    // The form is taken once Right is handled: field 2 selected, its help, and the message of
+    // the start cleared.
+    const std::string blankRow(80, ' ');
+    ASSERT_TRUE(session->waitFor([&] {
+        return isShown(*session, {7, 41, " 1.000", kYellow, kBrown}) &&
+               isShown(*session,
+                       {22, 26, "Voreinstellung des Parameters A eingeben", kYellow, kCyan}) &&
+               session->rowText(23) == blankRow;
+    })) << session->screenText();
     const std::string form = session->screenText();
 
     session->sendKey("F1");
     ASSERT_TRUE(session->waitForText("Q U O L I V A R  - Hilfe")) << session->screenText();
-    ASSERT_TRUE(session->waitUntilStable());
     expectShown(*session, {2, 14, "Q U O L I V A R  - Hilfe", kBlue, kCyan});
     expectShown(*session,
                 {9, 4, "also ein Term mit einer Funktion vorn so: (SIN(X))*A", kYellow, kCyan});
     expectShown(*session, {25, 26, "Weiter mit beliebiger Taste", kBlue, kCyan});
-    EXPECT_EQ(session->screenText().find("Funktion f6(x)"), std::string::npos);
+    EXPECT_TRUE(session->waitFor([&] {
+        return session->screenText().find("Funktion f6(x)") == std::string::npos;
+    })) << session->screenText();
     EXPECT_FALSE(session->cursorVisible());
 
-    session->sendText("7");  // would open the input line on the form
+    // A 7 that went on to the form would open the input line there after the form came back;
+    // the Esc below would only close that line, so that no question would follow.
+    session->sendText("7");
     ASSERT_TRUE(session->waitForText("Cursortasten:Auswahl")) << session->screenText();
-    ASSERT_TRUE(session->waitUntilStable());
-    EXPECT_EQ(session->screenText(), form);
+    expectScreen(*session, form);
     expectShown(*session, {7, 41, " 1.000", kYellow, kBrown});  // still field 2 selected
     session->sendKey("Esc");
     answerQuestion(*session, "Esc");
