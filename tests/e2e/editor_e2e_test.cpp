@@ -510,16 +510,21 @@ TEST_F(EditorE2eTest, ARefusedTermIsToldOnTheMessageRowWithTheErrorSetApart) {
     session->sendKey("Enter");
     const std::string message = "schlie\u00dfende Klammer fehlt, Stelle 3: (X";
     ASSERT_TRUE(session->waitForText(message)) << session->screenText();
-    ASSERT_TRUE(session->waitUntilStable());
-    expectShown(*session, {24, 14, message, kYellow, kCyan});
-    const ScreenCell marked = session->cell(23, 13 + 39);  // the blank where ")" is missing
-    EXPECT_EQ(marked.background, kBlack);
-    EXPECT_EQ(session->cell(23, 13 + 40).background, kCyan);
+    const Shown told{24, 14, message, kYellow, kCyan};
+    const int markColumn = 13 + 39;  // from 0: the blank where ")" is missing
+    // The mark comes after the message's text.
+    session->waitFor([&] {
+        return isShown(*session, told) && session->cell(23, markColumn).background == kBlack &&
+               session->cell(23, markColumn + 1).background == kCyan;
+    });
+    expectShown(*session, told);
+    EXPECT_EQ(session->cell(23, markColumn).background, kBlack);
+    EXPECT_EQ(session->cell(23, markColumn + 1).background, kCyan);
     expectShown(*session, {7, 2, " A*SIN(B*SQR(SIN(C*X)))", kYellow, kBrown});
 
-    session->sendKey("Right");
-    ASSERT_TRUE(session->waitUntilStable());
-    EXPECT_EQ(session->rowText(23), std::string(80, ' '));
+    session->sendKey("Right");  // any key clears the message
+    EXPECT_TRUE(session->waitFor([&] { return session->rowText(23) == std::string(80, ' '); }))
+        << session->rowText(23);
     session->sendKey("Esc");
     answerQuestion(*session, "Esc");
     expectEnd(*session, 0);
@@ -572,8 +577,8 @@ TEST_F(EditorE2eTest, AFileThatCouldNotBeReadIsNeverOverwritten) {
     expectShown(*session, {23, 24, "Speichern fehlgeschlagen:", kYellow, kCyan});
     expectShown(*session, {24, 24, "keine Leseberechtigung", kYellow, kCyan});
     session->sendKey("Enter");
-    ASSERT_TRUE(session->waitUntilStable());
-    expectShown(*session, {7, 2, " 7 ", kYellow, kBrown});  // the edit, kept
+    // The edit, kept: selected again on the form; under the report it is not.
+    expectShown(*session, {7, 2, " 7 ", kYellow, kBrown});
     session->sendKey("Esc");
     answerQuestion(*session, "Esc");
     expectEnd(*session, 0);
@@ -629,7 +634,8 @@ TEST_F(EditorE2eTest, AHangUpOrTerminationKeepsTheEditsBesideTheFile) {
         if (c.edited) {
             session->sendText("9");
             session->sendKey("Enter");
-            ASSERT_TRUE(session->waitUntilStable());
+            // Committed: in the field's colours, no longer the input line's.
+            expectShown(*session, {7, 2, " 9 ", kYellow, kBrown});
         }
         session->sendSignal(c.signal);
         expectEnd(*session, c.signal == SIGINT ? 255 : 128 + c.signal);
@@ -671,6 +677,7 @@ TEST_F(EditorE2eTest, ASignalAtTheSaveEndsWithAStatusThatTellsTheTruth) {
         session->sendKey("Esc");
         ASSERT_TRUE(session->waitForText(kQuestion));
         session->sendKey("J");
+        // No wait for a state here: the runs spread the signal over the moments of the save.
         std::this_thread::sleep_for(std::chrono::microseconds(150 * run));
         session->sendSignal(SIGTERM);
         const std::optional<ExitStatus> status = session->waitForExit();
