@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen/key_decoder.h"
+#include "console/key_decoder.h"
 
 namespace {
 

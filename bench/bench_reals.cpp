@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "definitions/real48.h"
+#include "numbers/real48.h"
 #include "real_texts.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "definitions/real48.h"
+#include "numbers/real48.h"
 #include "real_texts.h"
 
 namespace {

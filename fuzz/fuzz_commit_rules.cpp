@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "definitions/definitions_record.h"
-#include "editor/commit_rules.h"
+#include "fields/commit_rules.h"
+#include "record/definitions_record.h"
 #include "termcompiler/term_check.h"
 
 namespace {

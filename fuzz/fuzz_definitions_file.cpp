@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "definitions/definitions_file.h"
+#include "record/definitions_file.h"
 
 namespace {
 

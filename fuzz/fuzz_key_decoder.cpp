@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/key_decoder.h"
+#include "console/key_decoder.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "editor/commit_rules.h"
 #include "editor/message_row.h"
+#include "fields/commit_rules.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "definitions/real48.h"
 #include "editor/plot_preview.h"
+#include "numbers/real48.h"
 
 namespace {
 

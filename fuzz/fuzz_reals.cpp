@@ -23,8 +23,8 @@
 #include <string>
 #include <string_view>
 
-#include "definitions/real48.h"
-#include "definitions/shortest_real.h"
+#include "numbers/real48.h"
+#include "numbers/shortest_real.h"
 
 namespace {
 

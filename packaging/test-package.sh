@@ -2,7 +2,7 @@
 # test-package.sh BUILD: installs the programs of a configured and built BUILD folder into a
 # temporary prefix (stripped), makes the Debian package there with cpack, has lintian judge it,
 # unpacks it, and runs what was installed and unpacked: the versions, quolivar-def on a file,
-# and the editor's self-test.
+# and the editor's integrity check.
 set -euo pipefail
 
 build="$(cd "$1" && pwd)"
@@ -20,13 +20,13 @@ fail() {
     exit 1
 }
 
-# Past its self-test the editor refuses to run without a terminal; an altered or unreadable
+# Past its integrity check the editor refuses to run without a terminal; an altered or unreadable
 # program file would be refused before that.
-self_test_passes() {
+integrity_check_passes() {
     local errors status=0
     errors="$("$1" </dev/null 2>&1 >/dev/null)" || status=$?
     [ "$status" -eq 1 ] && [[ $errors == "Kein Terminal:"* ]] ||
-        fail "self-test of $1: status $status: $errors"
+        fail "integrity check of $1: status $status: $errors"
 }
 
 # The programs and what comes with them, under one prefix.
@@ -41,7 +41,7 @@ check_tree() {
     gzip -dc "$prefix/share/man/man1/quolivar-def.1.gz" | grep -q '^\.SH JSON-FORMAT' ||
         fail "quolivar-def(1) has no JSON section"
     [ "$("$prefix/bin/quolivar" --version)" = "quolivar $(version)" ] || fail "quolivar --version"
-    self_test_passes "$prefix/bin/quolivar"
+    integrity_check_passes "$prefix/bin/quolivar"
 
     local definitions="$work/definitions/mirelvax.def"
     mkdir -p "$work/definitions"

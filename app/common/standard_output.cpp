@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "cp437_text.h"
-#include "definitions/system_error_text.h"
+#include "system/system_error_text.h"
+#include "text/cp437_text.h"
 
 namespace quolivar {
 

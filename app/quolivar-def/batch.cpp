@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "definitions/hex_digits.h"
+#include "numbers/hex_digits.h"
 
 namespace quolivar::def {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "definitions/real48.h"
+#include "numbers/real48.h"
 
 namespace quolivar::def {
 

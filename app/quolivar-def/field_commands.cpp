@@ -8,12 +8,12 @@
 #include "batch.h"
 #include "command_line.h"
 #include "commands.h"
-#include "common/cp437_text.h"
-#include "editor/commit_rules.h"
+#include "fields/commit_rules.h"
 #include "record_fields.h"
 #include "record_io.h"
 #include "term_report.h"
 #include "termcompiler/term_check.h"
+#include "text/cp437_text.h"
 
 namespace quolivar::def {
 

@@ -12,16 +12,16 @@
 
 #include "command_line.h"
 #include "commands.h"
-#include "common/cp437_text.h"
-#include "definitions/definitions_file.h"
-#include "definitions/system_error_text.h"
-#include "editor/commit_rules.h"
 #include "evaluator/evaluator.h"
+#include "fields/commit_rules.h"
 #include "plot/plot_svg.h"
 #include "plot/plot_texts.h"
+#include "record/definitions_file.h"
 #include "record_io.h"
+#include "system/system_error_text.h"
 #include "term_report.h"
 #include "termcompiler/term_check.h"
+#include "text/cp437_text.h"
 
 namespace quolivar::def {
 

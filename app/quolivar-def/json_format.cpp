@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "batch.h"
-#include "common/cp437_text.h"
-#include "definitions/shortest_real.h"
+#include "numbers/shortest_real.h"
 #include "record_fields.h"
+#include "text/cp437_text.h"
 
 namespace quolivar::def {
 

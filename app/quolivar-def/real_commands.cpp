@@ -7,7 +7,7 @@
 
 #include "batch.h"
 #include "commands.h"
-#include "definitions/real48.h"
+#include "numbers/real48.h"
 
 namespace quolivar::def {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "batch.h"
-#include "common/cp437_text.h"
-#include "definitions/real48.h"
-#include "definitions/shortest_real.h"
-#include "definitions/value_text.h"
+#include "fields/value_text.h"
+#include "numbers/real48.h"
+#include "numbers/shortest_real.h"
+#include "text/cp437_text.h"
 
 namespace quolivar::def {
 

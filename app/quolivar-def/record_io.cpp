@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/cp437_text.h"
-#include "definitions/file_io.h"
-#include "definitions/system_error_text.h"
-#include "screen/printable_text.h"
+#include "system/file_io.h"
+#include "system/system_error_text.h"
+#include "text/cp437_text.h"
+#include "text/printable_text.h"
 
 namespace quolivar::def {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "definitions/definitions_file.h"
+#include "record/definitions_file.h"
 
 namespace quolivar::def {
 

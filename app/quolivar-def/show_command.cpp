@@ -5,11 +5,11 @@
 
 #include "command_line.h"
 #include "commands.h"
-#include "common/cp437_text.h"
-#include "definitions/value_text.h"
+#include "fields/value_text.h"
 #include "json_format.h"
 #include "record_fields.h"
 #include "record_io.h"
+#include "text/cp437_text.h"
 
 namespace quolivar::def {
 

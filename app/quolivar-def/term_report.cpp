@@ -1,7 +1,7 @@
 #include "term_report.h"
 
-#include "common/cp437_text.h"
 #include "termcompiler/term_check.h"
+#include "text/cp437_text.h"
 
 namespace quolivar::def {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "definitions/definitions_record.h"
+#include "record/definitions_record.h"
 
 namespace quolivar::def {
 

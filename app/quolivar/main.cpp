@@ -6,16 +6,16 @@
 #include <string>
 #include <string_view>
 
-#include "common/cp437_text.h"
 #include "common/standard_output.h"
-#include "definitions/definitions_file.h"
-#include "definitions/system_error_text.h"
+#include "console/console.h"
 #include "editor/driver.h"
-#include "screen/console.h"
-#include "screen/cp437.h"
-#include "selftest/self_test.h"
+#include "integrity/integrity_check.h"
+#include "record/definitions_file.h"
+#include "system/system_error_text.h"
 #include "terminal/emergency_save.h"
 #include "terminal/terminal_console.h"
+#include "text/cp437.h"
+#include "text/cp437_text.h"
 
 namespace {
 
@@ -89,8 +89,8 @@ int printed(std::string_view text) {
     return quolivar::finishStandardOutput("quolivar", 0);
 }
 
-std::string selfTestFailure(const quolivar::SelfTestResult& result) {
-    if (result.outcome == quolivar::SelfTestOutcome::unreadable) {
+std::string integrityFailure(const quolivar::IntegrityResult& result) {
+    if (result.outcome == quolivar::IntegrityOutcome::unreadable) {
         return "Programmdatei nicht lesbar (" +
                quolivar::utf8FromCp437(
                    quolivar::systemErrorText(result.error, quolivar::Access::read)) +
@@ -115,9 +115,9 @@ int main(int argc, char** argv) {
         case Action::edit:
             break;
     }
-    const quolivar::SelfTestResult selfTest = quolivar::checkOwnExecutable();
-    if (selfTest.outcome != quolivar::SelfTestOutcome::intact) {
-        print(stderr, selfTestFailure(selfTest));
+    const quolivar::IntegrityResult integrity = quolivar::checkOwnExecutable();
+    if (integrity.outcome != quolivar::IntegrityOutcome::intact) {
+        print(stderr, integrityFailure(integrity));
         print(stderr, "\n");
         return 1;
     }

@@ -6,13 +6,13 @@
 #include <string_view>
 #include <utility>
 
-#include "definitions/definitions_file.h"
-#include "definitions/signal_hold.h"
-#include "definitions/system_error_text.h"
 #include "editor/editor_state.h"
 #include "editor/field_loop.h"
 #include "editor/form.h"
 #include "editor/message_row.h"
+#include "record/definitions_file.h"
+#include "system/signal_hold.h"
+#include "system/system_error_text.h"
 
 namespace quolivar {
 

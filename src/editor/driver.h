@@ -1,12 +1,12 @@
 // The editor's main body: load, then screen cycles of form and save question, then the
-// shutdown. The console has started; the self-test has passed.
+// shutdown. The console has started; the integrity check has passed.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 
-#include "definitions/definitions_record.h"
-#include "screen/console.h"
+#include "console/console.h"
+#include "record/definitions_record.h"
 
 namespace quolivar {
 

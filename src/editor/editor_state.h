@@ -1,8 +1,8 @@
 // What the driver, the field loop and the input line share for one run.
 #pragma once
 
-#include "definitions/definitions_record.h"
-#include "screen/console.h"
+#include "console/console.h"
+#include "record/definitions_record.h"
 
 namespace quolivar {
 

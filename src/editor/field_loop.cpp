@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <optional>
 
-#include "definitions/signal_hold.h"
-#include "definitions/value_text.h"
-#include "editor/commit_rules.h"
 #include "editor/form.h"
 #include "editor/help_page.h"
 #include "editor/input_line.h"
 #include "editor/plot_preview.h"
+#include "fields/commit_rules.h"
+#include "fields/value_text.h"
+#include "system/signal_hold.h"
 
 namespace quolivar {
 

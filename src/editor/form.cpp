@@ -1,6 +1,6 @@
 #include "editor/form.h"
 
-#include "definitions/value_text.h"
+#include "fields/value_text.h"
 
 namespace quolivar {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "definitions/definitions_record.h"
-#include "screen/text_screen.h"
+#include "console/text_screen.h"
+#include "record/definitions_record.h"
 
 namespace quolivar {
 

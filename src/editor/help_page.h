@@ -2,7 +2,7 @@
 // language with its grouping, the capacities, the file and the exit statuses.
 #pragma once
 
-#include "screen/page.h"
+#include "console/page.h"
 
 namespace quolivar {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "definitions/system_error_text.h"
 #include "editor/form.h"
+#include "system/system_error_text.h"
 #include "termcompiler/term_check.h"
 
 namespace quolivar {

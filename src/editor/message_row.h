@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "definitions/definitions_file.h"
-#include "editor/commit_rules.h"
 #include "editor/editor_state.h"
+#include "fields/commit_rules.h"
+#include "record/definitions_file.h"
 
 namespace quolivar {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "definitions/real48.h"
 #include "editor/form.h"
+#include "numbers/real48.h"
 #include "plot/cell_canvas.h"
 #include "plot/plot_texts.h"
 

@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <optional>
 
-#include "definitions/definitions_record.h"
+#include "console/console.h"
+#include "console/page.h"
 #include "evaluator/evaluator.h"
-#include "screen/console.h"
-#include "screen/page.h"
+#include "record/definitions_record.h"
 
 namespace quolivar {
 

@@ -8,7 +8,7 @@
 #include <numbers>
 #include <string_view>
 
-#include "definitions/real48.h"
+#include "numbers/real48.h"
 #include "termcompiler/opcodes.h"
 
 namespace quolivar {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "definitions/definitions_record.h"
 #include "evaluator/evaluator.h"
+#include "record/definitions_record.h"
 #include "termcompiler/term_check.h"
 
 namespace quolivar {

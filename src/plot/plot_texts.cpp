@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "definitions/real48.h"
+#include "numbers/real48.h"
 
 namespace quolivar {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "definitions/real48.h"
+#include "numbers/real48.h"
 #include "termcompiler/opcodes.h"
 
 namespace quolivar {

@@ -33,7 +33,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "definitions/real48.h"
+#include "numbers/real48.h"
 #include "termcompiler/compiler_paths.h"
 #include "termcompiler/opcodes.h"
 #include "termcompiler/token_lookup.h"

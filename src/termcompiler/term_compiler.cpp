@@ -28,7 +28,7 @@
 
 #include <algorithm>
 
-#include "definitions/real48.h"
+#include "numbers/real48.h"
 #include "termcompiler/compiler_paths.h"
 #include "termcompiler/opcodes.h"
 #include "termcompiler/term_normalisation.h"

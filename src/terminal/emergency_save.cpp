@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "definitions/system_error_text.h"
-#include "screen/cp437.h"
-#include "screen/printable_text.h"
+#include "system/system_error_text.h"
 #include "terminal/terminal_signals.h"
+#include "text/cp437.h"
+#include "text/printable_text.h"
 
 namespace quolivar {
 

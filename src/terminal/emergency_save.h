@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "definitions/definitions_record.h"
+#include "record/definitions_record.h"
 
 namespace quolivar {
 

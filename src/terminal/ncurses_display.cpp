@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "screen/colour_mapping.h"
-#include "screen/cp437.h"
+#include "console/colour_mapping.h"
 #include "terminal/window_size.h"
+#include "text/cp437.h"
 
 namespace quolivar {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "screen/devices.h"
+#include "console/devices.h"
 
 namespace quolivar {
 

@@ -13,15 +13,15 @@
 #include <cstring>
 #include <optional>
 
-#include "definitions/system_error_text.h"
-#include "screen/cp437.h"
-#include "screen/printable_text.h"
+#include "system/system_error_text.h"
 #include "terminal/linux_console.h"
 #include "terminal/ncurses_display.h"
 #include "terminal/terminal_keyboard.h"
 #include "terminal/terminal_signals.h"
 #include "terminal/terminal_speaker.h"
 #include "terminal/window_size.h"
+#include "text/cp437.h"
+#include "text/printable_text.h"
 
 namespace quolivar {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "screen/devices.h"
+#include "console/devices.h"
 
 namespace quolivar {
 

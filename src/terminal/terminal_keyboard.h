@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "screen/devices.h"
-#include "screen/key_decoder.h"
+#include "console/devices.h"
+#include "console/key_decoder.h"
 
 namespace quolivar {
 

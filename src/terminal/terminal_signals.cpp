@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "definitions/signal_hold.h"
+#include "system/signal_hold.h"
 #include "terminal/emergency_save.h"
 #include "terminal/linux_console.h"
 

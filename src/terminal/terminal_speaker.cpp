@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "screen/square_wave.h"
+#include "console/square_wave.h"
 #include "terminal/linux_console.h"
 #include "terminal/terminal_signals.h"
 

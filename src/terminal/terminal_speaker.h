@@ -6,8 +6,8 @@
 #include <ctime>
 #include <memory>
 
-#include "screen/devices.h"
-#include "screen/speaker_model.h"
+#include "console/devices.h"
+#include "console/speaker_model.h"
 #include "terminal/alsa_output.h"
 
 namespace quolivar {

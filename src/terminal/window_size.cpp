@@ -2,7 +2,7 @@
 
 #include <sys/ioctl.h>
 
-#include "screen/text_screen.h"
+#include "console/text_screen.h"
 
 namespace quolivar {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "definitions/definitions_file.h"
 #include "plot/plot.h"
 #include "quolivar_def.h"
+#include "record/definitions_file.h"
 #include "svg_reading.h"
 #include "test_files.h"
 

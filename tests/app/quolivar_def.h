@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "definitions/definitions_file.h"
+#include "record/definitions_file.h"
 #include "run_program.h"
 #include "test_files.h"
 

@@ -7,10 +7,10 @@
 #include <functional>
 #include <sstream>
 
+#include "console/colour_mapping.h"
 #include "pty_session.h"
-#include "screen/colour_mapping.h"
-#include "screen/cp437.h"
 #include "test_files.h"
+#include "text/cp437.h"
 
 namespace quolivar::e2e {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "screen/console.h"
+#include "console/console.h"
 #include "terminal/terminal_console.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include <thread>
 #include <vector>
 
-#include "definitions/definitions_file.h"
-#include "definitions/definitions_record.h"
-#include "definitions/real48.h"
+#include "numbers/real48.h"
 #include "plot/cell_canvas.h"
 #include "pty_session.h"
+#include "record/definitions_file.h"
+#include "record/definitions_record.h"
 #include "test_files.h"
 
 namespace quolivar::e2e {

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <functional>
 
-#include "definitions/definitions_file.h"
-#include "definitions/real48.h"
-#include "definitions/system_error_text.h"
 #include "editor/driver.h"
 #include "editor/input_line.h"
 #include "editor_harness.h"
+#include "numbers/real48.h"
+#include "record/definitions_file.h"
+#include "system/system_error_text.h"
 #include "test_files.h"
 
 namespace quolivar::testing {

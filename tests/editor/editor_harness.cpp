@@ -1,7 +1,7 @@
 #include "editor_harness.h"
 
-#include "definitions/definitions_record.h"
 #include "editor/field_loop.h"
+#include "record/definitions_record.h"
 
 namespace quolivar::testing {
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "console/console.h"
 #include "editor/editor_state.h"
-#include "screen/console.h"
 #include "test_devices.h"
 
 namespace quolivar::testing {

@@ -4,12 +4,12 @@
 #include <set>
 #include <utility>
 
-#include "definitions/real48.h"
-#include "definitions/value_text.h"
 #include "editor/field_loop.h"
 #include "editor/form.h"
 #include "editor/input_line.h"
 #include "editor_harness.h"
+#include "fields/value_text.h"
+#include "numbers/real48.h"
 #include "termcompiler/term_check.h"
 
 namespace quolivar::testing {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "definitions/real48.h"
 #include "editor/form.h"
 #include "editor_harness.h"
+#include "numbers/real48.h"
 
 namespace quolivar::testing {
 namespace {

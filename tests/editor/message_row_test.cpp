@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "definitions/system_error_text.h"
 #include "editor/field_loop.h"
 #include "editor/form.h"
 #include "editor_harness.h"
+#include "system/system_error_text.h"
 
 namespace quolivar::testing {
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "definitions/real48.h"
 #include "editor_harness.h"
+#include "numbers/real48.h"
 #include "plot/cell_canvas.h"
 #include "plot/plot_texts.h"
-#include "screen/cp437.h"
+#include "text/cp437.h"
 
 namespace quolivar::testing {
 namespace {

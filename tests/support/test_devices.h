@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/devices.h"
-#include "screen/page.h"
-#include "screen/speaker_model.h"
-#include "screen/text_screen.h"
+#include "console/devices.h"
+#include "console/page.h"
+#include "console/speaker_model.h"
+#include "console/text_screen.h"
 
 namespace quolivar::testing {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "definitions/real48.h"
+#include "numbers/real48.h"
 #include "termcompiler/code_listing.h"
 #include "termcompiler/compiler_paths.h"
 #include "termcompiler/term_compiler.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "definitions/real48.h"
+#include "numbers/real48.h"
 #include "termcompiler/code_listing.h"
 
 #include "reference_compiler.h"

@@ -1,0 +1,418 @@
+#include "console/key_decoder.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "text/cp437.h"
+
+namespace quolivar {
+
+namespace {
+
+constexpr char kEsc = '\x1b';
+
+// Modifier bits as xterm encodes them: parameter = 1 + bits.
+constexpr int kShift = 1;
+constexpr int kAlt = 2;
+constexpr int kCtrl = 4;
+
+// PC KeyCodes of a key alone and with Shift, Ctrl or Alt; Alt wins over Ctrl, Ctrl over Shift,
+// as the PC keyboard reports them.
+struct KeyVariants {
+    KeyCode plain, shift, ctrl, alt;
+    bool arrow;
+};
+
+enum NamedKey : std::uint8_t {
+    keyUp,
+    keyDown,
+    keyRight,
+    keyLeft,
+    keyHome,
+    keyEnd,
+    keyPageUp,
+    keyPageDown,
+    keyInsert,
+    keyDelete,
+    keyF1,
+    keyF2,
+    keyF3,
+    keyF4,
+    keyF5,
+    keyF6,
+    keyF7,
+    keyF8,
+    keyF9,
+    keyF10,
+    keyF11,
+    keyF12
+};
+
+constexpr std::array<KeyVariants, 22> kNamedKeys{{
+    {5, 20, 141, 152, true},     {24, 22, 145, 160, true},    {4, 6, 116, 157, true},
+    {19, 1, 115, 155, true},     {23, 23, 119, 151, false},   {26, 26, 117, 159, false},
+    {18, 18, 132, 153, false},   {3, 3, 118, 161, false},     {17, 17, 146, 162, false},
+    {7, 7, 147, 163, false},     {201, 211, 221, 231, false}, {202, 212, 222, 232, false},
+    {203, 213, 223, 233, false}, {204, 214, 224, 234, false}, {205, 215, 225, 235, false},
+    {206, 216, 226, 236, false}, {207, 217, 227, 237, false}, {208, 218, 228, 238, false},
+    {209, 219, 229, 239, false}, {210, 220, 230, 240, false}, {133, 135, 137, 139, false},
+    {134, 136, 138, 140, false},
+}};
+
+// PC scan codes of the letter keys a to z, which Alt+letter delivers (Alt+O is 24).
+constexpr std::array<KeyCode, 26> kLetterScanCodes{30, 48, 46, 32, 18, 33, 34, 35, 23,
+                                                   36, 37, 38, 50, 49, 24, 25, 16, 19,
+                                                   31, 20, 22, 47, 17, 45, 21, 44};
+// Alt+1 to Alt+9 give 120 to 128, Alt+0 gives 129.
+constexpr KeyCode kAltOneScanCode = 120;
+
+// Keys by the number of ESC [ n ~ (VT220 style, as xterm, tmux and the Linux console send).
+struct TildeKey {
+    int number;
+    NamedKey key;
+    int extraModifiers;
+};
+constexpr std::array<TildeKey, 28> kTildeKeys{{
+    {1, keyHome, 0},     {2, keyInsert, 0},   {3, keyDelete, 0},   {4, keyEnd, 0},
+    {5, keyPageUp, 0},   {6, keyPageDown, 0}, {7, keyHome, 0},     {8, keyEnd, 0},
+    {11, keyF1, 0},      {12, keyF2, 0},      {13, keyF3, 0},      {14, keyF4, 0},
+    {15, keyF5, 0},      {17, keyF6, 0},      {18, keyF7, 0},      {19, keyF8, 0},
+    {20, keyF9, 0},      {21, keyF10, 0},     {23, keyF11, 0},     {24, keyF12, 0},
+    {25, keyF3, kShift}, {26, keyF4, kShift}, {28, keyF5, kShift}, {29, keyF6, kShift},
+    {31, keyF7, kShift}, {32, keyF8, kShift}, {33, keyF9, kShift}, {34, keyF10, kShift},
+}};
+
+// The Linux console sends Shift+F1 and Shift+F2 as its F11 and F12.
+constexpr std::array<TildeKey, 2> kLinuxConsoleTildeKeys{{
+    {23, keyF1, kShift},
+    {24, keyF2, kShift},
+}};
+
+// Final letters shared by CSI and SS3 sequences (xterm's cursor and PF keys).
+struct FinalKey {
+    char final;
+    NamedKey key;
+};
+constexpr std::array<FinalKey, 10> kFinalKeys{{
+    {'A', keyUp},
+    {'B', keyDown},
+    {'C', keyRight},
+    {'D', keyLeft},
+    {'H', keyHome},
+    {'F', keyEnd},
+    {'P', keyF1},
+    {'Q', keyF2},
+    {'R', keyF3},
+    {'S', keyF4},
+}};
+
+// Numeric keypad in application mode: ESC O and these letters give these characters.
+constexpr std::string_view kKeypadFinals = "pqrstuvwxyjklmnoX";
+constexpr std::string_view kKeypadCharacters = "0123456789*+,-./=";
+static_assert(kKeypadFinals.size() == kKeypadCharacters.size());
+
+DecodedKey variantOf(NamedKey key, int modifiers) {
+    const KeyVariants& v = kNamedKeys[key];
+    if (modifiers & kAlt) {
+        return {v.alt};
+    }
+    if (modifiers & kCtrl) {
+        return {v.ctrl};
+    }
+    if (modifiers & kShift) {
+        return {v.shift};
+    }
+    return {v.plain, v.arrow};
+}
+
+std::optional<DecodedKey> finalKey(char final, int modifiers) {
+    for (const FinalKey& f : kFinalKeys) {
+        if (f.final == final) {
+            return variantOf(f.key, modifiers);
+        }
+    }
+    // rxvt: lower-case arrows are Shift+arrows after CSI, Ctrl+arrows after SS3.
+    if (final >= 'a' && final <= 'd') {
+        constexpr std::array<NamedKey, 4> kRxvtArrows{keyUp, keyDown, keyRight, keyLeft};
+        return variantOf(kRxvtArrows[final - 'a'], modifiers);
+    }
+    return std::nullopt;
+}
+
+template <std::size_t N>
+const TildeKey* findTildeKey(const std::array<TildeKey, N>& table, int number) {
+    for (const TildeKey& t : table) {
+        if (t.number == number) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<DecodedKey> tildeKey(int number, int modifiers, KeyDialect dialect) {
+    const TildeKey* key = nullptr;
+    if (dialect == KeyDialect::linuxConsole) {
+        key = findTildeKey(kLinuxConsoleTildeKeys, number);
+    }
+    if (key == nullptr) {
+        key = findTildeKey(kTildeKeys, number);
+    }
+    if (key == nullptr) {
+        return std::nullopt;
+    }
+    return variantOf(key->key, modifiers | key->extraModifiers);
+}
+
+struct DecodeStep {
+    std::size_t consumed = 0;  // 0: the bytes begin a sequence that is not complete yet
+    std::optional<DecodedKey> key;
+    bool tooLong = false;  // a sequence cut off at kMaxKeySequenceLength: its rest is dropped
+};
+
+// The parameters of ESC [ that a key uses, "n;m": the key's number and 1 + its modifier bits.
+// Later ones are ignored, and a number stops growing where no terminal's numbers reach.
+constexpr int kMaxParameter = 65535;
+struct CsiParameters {
+    std::array<int, 2> values{};
+    std::size_t current = 0;
+
+    void addDigit(int digit) {
+        if (current < values.size()) {
+            values[current] = std::min(values[current] * 10 + digit, kMaxParameter);
+        }
+    }
+    void next() { ++current; }
+    int number() const { return values[0]; }
+    int modifiers() const { return values[1] >= 1 ? values[1] - 1 : 0; }
+};
+
+// The bytes of ESC [ ... as ECMA-48 sorts them; rxvt ends some keys with '$' (Shift), '^'
+// (Ctrl) or '@' (Ctrl+Shift) instead of '~', so '$' counts as a final byte here.
+enum class CsiByte { parameter, final, foreign };
+CsiByte csiByteKind(char c) {
+    if ((c >= 0x40 && c <= 0x7E) || c == '$') {
+        return CsiByte::final;
+    }
+    if (c >= 0x20 && c <= 0x3F) {
+        return CsiByte::parameter;  // digits, ';', and intermediates, which no key uses
+    }
+    return CsiByte::foreign;
+}
+
+DecodeStep incomplete(std::string_view bytes, bool moreMayFollow) {
+    // Settled without its end: the sequence is dropped whole.
+    return moreMayFollow ? DecodeStep{} : DecodeStep{bytes.size(), std::nullopt};
+}
+
+std::optional<DecodedKey> altKey(char c) {
+    if (c >= 'a' && c <= 'z') {
+        return DecodedKey{kLetterScanCodes[c - 'a']};
+    }
+    if (c >= 'A' && c <= 'Z') {
+        return DecodedKey{kLetterScanCodes[c - 'A']};
+    }
+    if (c >= '1' && c <= '9') {
+        return DecodedKey{static_cast<KeyCode>(kAltOneScanCode + (c - '1'))};
+    }
+    if (c == '0') {
+        return DecodedKey{static_cast<KeyCode>(kAltOneScanCode + 9)};
+    }
+    return std::nullopt;
+}
+
+// ESC [ parameters final.
+DecodeStep decodeCsi(std::string_view bytes, bool moreMayFollow, KeyDialect dialect) {
+    std::size_t i = 2;
+    if (i < bytes.size() && bytes[i] == '[') {  // Linux console F1 to F5: ESC [ [ A to E
+        if (i + 1 >= bytes.size()) {
+            return incomplete(bytes, moreMayFollow);
+        }
+        char final = bytes[i + 1];
+        if (final >= 'A' && final <= 'E') {
+            return {i + 2, variantOf(static_cast<NamedKey>(keyF1 + (final - 'A')), 0)};
+        }
+        return {i + 2, std::nullopt};
+    }
+    CsiParameters parameters;
+    const std::size_t end = std::min(bytes.size(), kMaxKeySequenceLength);
+    for (; i < end; ++i) {
+        char c = bytes[i];
+        CsiByte kind = csiByteKind(c);
+        if (kind == CsiByte::final) {
+            break;
+        }
+        if (kind == CsiByte::foreign) {
+            return {i, std::nullopt};  // not a key sequence: drop what was read of it
+        }
+        if (c >= '0' && c <= '9') {
+            parameters.addDigit(c - '0');
+        } else if (c == ';') {
+            parameters.next();
+        }
+    }
+    if (i == kMaxKeySequenceLength) {
+        return {i, std::nullopt, true};
+    }
+    if (i == bytes.size()) {
+        return incomplete(bytes, moreMayFollow);
+    }
+    char final = bytes[i];
+    int number = parameters.number();
+    int modifiers = parameters.modifiers();
+    std::size_t length = i + 1;
+    switch (final) {
+        case '~':
+            return {length, tildeKey(number, modifiers, dialect)};
+        case '$':
+            return {length, tildeKey(number, kShift, dialect)};
+        case '^':
+            return {length, tildeKey(number, kCtrl, dialect)};
+        case '@':
+            return {length, tildeKey(number, kCtrl | kShift, dialect)};
+        case 'Z':
+            return {length, DecodedKey{kKeyShiftTab}};
+        default:
+            return {length, finalKey(final, final >= 'a' ? kShift : modifiers)};
+    }
+}
+
+// ESC O [modifier digit] final: xterm's application cursor keys, F1 to F4 and the keypad.
+DecodeStep decodeSs3(std::string_view bytes, bool moreMayFollow) {
+    std::size_t i = 2;
+    int modifiers = 0;
+    if (i < bytes.size() && bytes[i] >= '2' && bytes[i] <= '9') {
+        modifiers = bytes[i] - '1';
+        ++i;
+    }
+    if (i >= bytes.size()) {
+        if (i == 2 && !moreMayFollow) {
+            return {2, altKey('O')};  // Alt+Shift+O, not the start of a sequence
+        }
+        return incomplete(bytes, moreMayFollow);
+    }
+    char final = bytes[i];
+    if (final == 'M') {
+        return {i + 1, DecodedKey{kKeyEnter}};
+    }
+    if (auto pad = kKeypadFinals.find(final); pad != std::string_view::npos) {
+        return {i + 1, DecodedKey{static_cast<KeyCode>(kKeypadCharacters[pad])}};
+    }
+    return {i + 1, finalKey(final, final >= 'a' ? kCtrl : modifiers)};
+}
+
+DecodeStep decodeEscape(std::string_view bytes, bool moreMayFollow, KeyDialect dialect) {
+    if (bytes.size() == 1) {
+        return moreMayFollow ? DecodeStep{} : DecodeStep{1, DecodedKey{kKeyEsc}};
+    }
+    char next = bytes[1];
+    if (next == '[') {
+        return decodeCsi(bytes, moreMayFollow, dialect);
+    }
+    if (next == 'O') {
+        return decodeSs3(bytes, moreMayFollow);
+    }
+    if (auto alt = altKey(next)) {
+        return {2, alt};
+    }
+    return {1, DecodedKey{kKeyEsc}};
+}
+
+std::optional<DecodedKey> typedCharacter(char32_t character) {
+    if (auto byte = cp437FromTyped(character)) {
+        return DecodedKey{*byte};
+    }
+    return std::nullopt;
+}
+
+// A UTF-8 character. A byte that cannot start one is taken as Latin-1, as a terminal in a
+// single-byte locale sends it.
+DecodeStep decodeUtf8(std::string_view bytes, bool moreMayFollow) {
+    auto lead = static_cast<std::uint8_t>(bytes[0]);
+    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (lead < 0xC2 || lead > 0xF4) {
+        return {1, typedCharacter(lead)};
+    }
+    char32_t character = lead & (0x3F >> (length - 1));
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i >= bytes.size()) {
+            return moreMayFollow ? DecodeStep{} : DecodeStep{1, typedCharacter(lead)};
+        }
+        auto continuation = static_cast<std::uint8_t>(bytes[i]);
+        if ((continuation & 0xC0) != 0x80) {
+            return {1, typedCharacter(lead)};
+        }
+        character = (character << 6) | (continuation & 0x3F);
+    }
+    return {length, typedCharacter(character)};
+}
+
+// Decodes the key at the front of `bytes` (not empty), reading at most kMaxKeySequenceLength
+// bytes of it. When `moreMayFollow` is false, an incomplete sequence is settled: a lone Esc
+// is the Esc key, anything else is dropped.
+DecodeStep decodeKey(std::string_view bytes, bool moreMayFollow, KeyDialect dialect) {
+    auto first = static_cast<std::uint8_t>(bytes[0]);
+    if (first == kEsc) {
+        return decodeEscape(bytes, moreMayFollow, dialect);
+    }
+    if (first == 0x7F || first == kKeyBackspace) {  // terminals send either for Backspace
+        return {1, DecodedKey{kKeyBackspace}};
+    }
+    if (first == 0) {  // Ctrl+Space: no PC key gives 0
+        return {1, std::nullopt};
+    }
+    if (first < 0x80) {
+        return {1, DecodedKey{first}};
+    }
+    return decodeUtf8(bytes, moreMayFollow);
+}
+
+}  // namespace
+
+void KeyDecoder::append(std::string_view bytes) {
+    // Taken bytes go once a read, not once a key, so a long paste costs linear time.
+    pending_.erase(0, start_);
+    start_ = 0;
+    pending_.append(bytes);
+}
+
+void KeyDecoder::clear() {
+    pending_.clear();
+    start_ = 0;
+    droppingSequence_ = false;
+}
+
+void KeyDecoder::dropRestOfSequence() {
+    while (droppingSequence_ && !empty()) {
+        CsiByte kind = csiByteKind(pending_[start_]);
+        if (kind != CsiByte::foreign) {
+            ++start_;
+        }
+        droppingSequence_ = kind == CsiByte::parameter;
+    }
+}
+
+KeyStep KeyDecoder::takeKey(bool moreMayFollow) {
+    dropRestOfSequence();
+    if (empty()) {
+        return {};
+    }
+    DecodeStep step = decodeKey(std::string_view(pending_).substr(start_), moreMayFollow, dialect_);
+    if (step.consumed == 0) {
+        return {true, std::nullopt};
+    }
+    start_ += step.consumed;
+    droppingSequence_ = step.tooLong;
+    return {false, step.key};
+}
+
+KeyCode shiftedArrow(KeyCode arrow) {
+    for (const KeyVariants& v : kNamedKeys) {
+        if (v.arrow && v.plain == arrow) {
+            return v.shift;
+        }
+    }
+    return arrow;
+}
+
+}  // namespace quolivar

@@ -1,0 +1,33 @@
+// A whole screen of Unicode cells that a Display shows in place of the text screen, for help
+// and previews. The text screen is left as it is, so the form comes back exactly as it was.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "console/text_screen.h"
+
+namespace quolivar {
+
+struct PageCell {
+    char32_t glyph = U' ';
+    TextAttribute attribute = 7;
+};
+
+// 80 x 25 cells, row by row, like the text screen's: cell (column, row) is
+// cells[(row - 1) * 80 + column - 1].
+struct Page {
+    std::array<PageCell, kScreenCells> cells{};
+};
+
+// Every cell a blank in one attribute.
+Page blankPage(TextAttribute attribute);
+
+// Column and row from 1.
+PageCell& pageCell(Page& page, int column, int row);
+
+// Code page 437 bytes as their glyphs, from a column and row counted from 1; what does not fit
+// into the row is dropped.
+void writePageText(Page& page, int column, int row, std::string_view text, TextAttribute attribute);
+
+}  // namespace quolivar

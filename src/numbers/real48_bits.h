@@ -1,0 +1,78 @@
+// The bit-level pieces that the conversions of real48.cpp and parse_real.cpp share. Internal
+// to this folder.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "numbers/real48.h"
+
+namespace quolivar::real48_bits {
+
+__extension__ typedef unsigned __int128 Wide;  // NOLINT: GCC and Clang both offer it
+
+inline constexpr int kBias = 129;
+inline constexpr int kSignificandBits = 40;  // the 39 stored fraction bits and the hidden 1
+inline constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << (kSignificandBits - 1);
+
+template <std::size_t Count>
+constexpr std::array<Wide, Count> powersOf(unsigned base) {
+    std::array<Wide, Count> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < Count; ++i) {
+        powers[i] = powers[i - 1] * base;
+    }
+    return powers;
+}
+
+// 5^38 and 10^38 are the largest powers the conversions need that still fit 128 bits.
+inline constexpr auto kPowersOfFive = powersOf<39>(5);
+inline constexpr auto kPowersOfTen = powersOf<39>(10);
+
+constexpr int bitLength(Wide value) {
+    const auto high = static_cast<std::uint64_t>(value >> 64);
+    if (high != 0) {
+        return 64 + std::bit_width(high);
+    }
+    return std::bit_width(static_cast<std::uint64_t>(value));
+}
+
+// A Real48 in one register: byte 0 in the lowest eight bits, byte 5 in bits 40 to 47. Built
+// there and stored once, rather than byte by byte into memory and copied about.
+using PackedReal48 = std::uint64_t;
+inline constexpr PackedReal48 kOutOfRange = ~PackedReal48{0};  // beyond the largest Real48
+
+inline Real48 unpacked(PackedReal48 packed) {
+    static_assert(std::endian::native == std::endian::little, "the bytes are stored as they lie");
+    Real48 value;
+    std::memcpy(value.bytes.data(), &packed, value.bytes.size());
+    return value;
+}
+
+// The Real48 nearest to magnitude * 2^exponent (magnitude > 0), halves away from zero.
+// Only the first bit behind the 40 kept ones decides, so a caller may pass the floor of
+// an exact value as long as it has at least 42 bits.
+inline PackedReal48 roundedToReal48(Wide magnitude, int exponent, bool negative) {
+    constexpr int kKept = kSignificandBits + 1;  // with the rounding bit
+    const int length = bitLength(magnitude);
+    const std::uint64_t kept = length > kKept
+                                   ? static_cast<std::uint64_t>(magnitude >> (length - kKept))
+                                   : static_cast<std::uint64_t>(magnitude) << (kKept - length);
+    // The carry of a significand of all ones reaches bit 40, which adds one to the exponent.
+    const std::uint64_t rounded = (kept + 1) >> 1;
+    const int carry = static_cast<int>(rounded >> kSignificandBits);
+    const int biased = exponent + length - 1 + kBias + carry;
+    if (biased > 255) {
+        return kOutOfRange;
+    }
+    if (biased < 1) {
+        return 0;
+    }
+    const std::uint64_t fraction = (rounded >> carry) & (kHiddenBit - 1);
+    return static_cast<PackedReal48>(biased) | (fraction << 8) | (PackedReal48{negative} << 47);
+}
+
+}  // namespace quolivar::real48_bits

@@ -1,0 +1,144 @@
+#include "record/definitions_record.h"
+
+#include <algorithm>
+
+namespace quolivar {
+
+namespace {
+
+// Byte layout of the record: the terms, then for functions 1..10 five parameter
+// defaults, five step widths and four 16-bit axis settings.
+constexpr std::size_t kTermStride = 1 + kTermCapacity;
+constexpr std::size_t kParameterDefaultsOffset = 205;
+constexpr std::size_t kStepWidthsOffset = 505;
+constexpr std::size_t kAxisSettingsOffset = 805;
+constexpr std::size_t kRealSize = 6;
+constexpr std::size_t kRealGroupStride = 5 * kRealSize;
+constexpr std::size_t kAxisGroupStride = 4 * 2;
+
+constexpr std::size_t termOffset(int function) {
+    return kTermStride * static_cast<std::size_t>(function - kFirstUserFunction);
+}
+
+constexpr std::size_t realOffset(std::size_t groupOffset, int function, int slot) {
+    return groupOffset + kRealGroupStride * static_cast<std::size_t>(function - 1) +
+           kRealSize * static_cast<std::size_t>(slot - 1);
+}
+
+constexpr std::size_t axisOffset(int function, AxisSetting setting) {
+    return kAxisSettingsOffset + kAxisGroupStride * static_cast<std::size_t>(function - 1) +
+           2 * static_cast<std::size_t>(static_cast<int>(setting) - 1);
+}
+
+static_assert(termOffset(10) + kTermStride == kParameterDefaultsOffset);
+static_assert(realOffset(kParameterDefaultsOffset, 10, 5) + kRealSize == kStepWidthsOffset);
+static_assert(realOffset(kStepWidthsOffset, 10, 5) + kRealSize == kAxisSettingsOffset);
+static_assert(axisOffset(10, AxisSetting::yOrigin) + 2 == kRecordSize);
+
+Real48 readReal(const DefinitionsRecord& record, std::size_t offset) {
+    Real48 value;
+    std::copy_n(record.bytes.begin() + offset, kRealSize, value.bytes.begin());
+    return value;
+}
+
+void writeReal(DefinitionsRecord& record, std::size_t offset, Real48 value) {
+    std::copy(value.bytes.begin(), value.bytes.end(), record.bytes.begin() + offset);
+}
+
+// ---- Built-in presets ------------------------------------------------------------
+
+constexpr Real48 kZero{{0x00, 0x00, 0x00, 0x00, 0x00, 0x00}};
+constexpr Real48 kOne{{0x81, 0x00, 0x00, 0x00, 0x00, 0x00}};
+constexpr Real48 kTwoPointFive{{0x82, 0x00, 0x00, 0x00, 0x00, 0x20}};
+constexpr Real48 kThree{{0x82, 0x00, 0x00, 0x00, 0x00, 0x40}};
+constexpr Real48 kFive{{0x83, 0x00, 0x00, 0x00, 0x00, 0x20}};
+constexpr Real48 kEight{{0x84, 0x00, 0x00, 0x00, 0x00, 0x00}};
+constexpr Real48 kOnePointSeven{{0x81, 0x9A, 0x99, 0x99, 0x99, 0x59}};
+constexpr Real48 kOnePointThree{{0x81, 0x66, 0x66, 0x66, 0x66, 0x26}};
+constexpr Real48 kMinusZeroPointFour{{0x7F, 0xCD, 0xCC, 0xCC, 0xCC, 0xCC}};
+constexpr Real48 kZeroPointOne{{0x7D, 0xCD, 0xCC, 0xCC, 0xCC, 0x4C}};
+constexpr Real48 kZeroPointZeroSevenFive{{0x7D, 0x9A, 0x99, 0x99, 0x99, 0x19}};
+
+struct FunctionPreset {
+    std::string_view term;
+    std::array<Real48, 4> parameters;   // A to D
+    Real48 stepWidth;                   // the same for A to D
+    std::array<std::uint16_t, 4> axis;  // x scale, y scale, x origin, y origin
+};
+
+constexpr std::array<FunctionPreset, 5> kPresets{{
+    {"A*SIN(B*SQR(SIN(C*X)))", {kOne, kOne, kOne, kOne}, kZeroPointOne, {50, 35, 310, 155}},
+    {"A*SIN(B*SIN(C*X))",
+     {kTwoPointFive, kOnePointSeven, kOnePointThree, kOne},
+     kZeroPointOne,
+     {50, 25, 310, 155}},
+    {"A*X DIV B", {kThree, kFive, kOne, kOne}, kZeroPointOne, {65, 45, 90, 235}},
+    {"A*X MOD B", {kThree, kFive, kOne, kOne}, kZeroPointOne, {65, 45, 90, 235}},
+    {"A*SIN(B*(X+C))*EXP(D*(X+C))",
+     {kOne, kEight, kZero, kMinusZeroPointFour},
+     kZeroPointZeroSevenFive,
+     {100, 70, 210, 155}},
+}};
+
+constexpr std::array<AxisSetting, 4> kAxisSettings{AxisSetting::xScale, AxisSetting::yScale,
+                                                   AxisSetting::xOrigin, AxisSetting::yOrigin};
+
+}  // namespace
+
+std::string_view term(const DefinitionsRecord& record, int function) {
+    const std::size_t offset = termOffset(function);
+    const std::size_t length = std::min<std::size_t>(record.bytes[offset], kTermCapacity);
+    return {reinterpret_cast<const char*>(record.bytes.data() + offset + 1), length};
+}
+
+void setTerm(DefinitionsRecord& record, int function, std::string_view text) {
+    const std::size_t offset = termOffset(function);
+    const std::size_t length = std::min(text.size(), kTermCapacity);
+    record.bytes[offset] = static_cast<std::uint8_t>(length);
+    std::copy_n(text.begin(), length, record.bytes.begin() + offset + 1);
+}
+
+Real48 parameterDefault(const DefinitionsRecord& record, int function, int slot) {
+    return readReal(record, realOffset(kParameterDefaultsOffset, function, slot));
+}
+
+void setParameterDefault(DefinitionsRecord& record, int function, int slot, Real48 value) {
+    writeReal(record, realOffset(kParameterDefaultsOffset, function, slot), value);
+}
+
+Real48 stepWidth(const DefinitionsRecord& record, int function, int slot) {
+    return readReal(record, realOffset(kStepWidthsOffset, function, slot));
+}
+
+void setStepWidth(DefinitionsRecord& record, int function, int slot, Real48 value) {
+    writeReal(record, realOffset(kStepWidthsOffset, function, slot), value);
+}
+
+std::uint16_t axisSetting(const DefinitionsRecord& record, int function, AxisSetting setting) {
+    const std::size_t offset = axisOffset(function, setting);
+    return static_cast<std::uint16_t>(record.bytes[offset] | (record.bytes[offset + 1] << 8));
+}
+
+void setAxisSetting(DefinitionsRecord& record, int function, AxisSetting setting,
+                    std::uint16_t value) {
+    const std::size_t offset = axisOffset(function, setting);
+    record.bytes[offset] = static_cast<std::uint8_t>(value & 0xFF);
+    record.bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void fillDefaults(DefinitionsRecord& record) {
+    int function = kFirstUserFunction;
+    for (const FunctionPreset& preset : kPresets) {
+        setTerm(record, function, preset.term);
+        for (int slot = 1; slot <= 4; ++slot) {
+            setParameterDefault(record, function, slot, preset.parameters[slot - 1]);
+            setStepWidth(record, function, slot, preset.stepWidth);
+        }
+        for (std::size_t i = 0; i < kAxisSettings.size(); ++i) {
+            setAxisSetting(record, function, kAxisSettings[i], preset.axis[i]);
+        }
+        ++function;
+    }
+}
+
+}  // namespace quolivar
