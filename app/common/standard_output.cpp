@@ -5,7 +5,7 @@
 #include <string>
 
 #include "system/system_error_text.h"
-#include "text/cp437_text.h"
+#include "text/cp437.h"
 
 namespace quolivar {
 

@@ -13,7 +13,7 @@
 #include "record_io.h"
 #include "term_report.h"
 #include "termcompiler/term_check.h"
-#include "text/cp437_text.h"
+#include "text/cp437.h"
 
 namespace quolivar::def {
 

@@ -21,7 +21,7 @@
 #include "system/system_error_text.h"
 #include "term_report.h"
 #include "termcompiler/term_check.h"
-#include "text/cp437_text.h"
+#include "text/cp437.h"
 
 namespace quolivar::def {
 

@@ -10,7 +10,7 @@
 #include "batch.h"
 #include "numbers/shortest_real.h"
 #include "record_fields.h"
-#include "text/cp437_text.h"
+#include "text/cp437.h"
 
 namespace quolivar::def {
 

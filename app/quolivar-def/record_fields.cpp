@@ -10,7 +10,7 @@
 #include "fields/value_text.h"
 #include "numbers/real48.h"
 #include "numbers/shortest_real.h"
-#include "text/cp437_text.h"
+#include "text/cp437.h"
 
 namespace quolivar::def {
 

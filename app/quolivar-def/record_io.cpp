@@ -9,7 +9,7 @@
 
 #include "system/file_io.h"
 #include "system/system_error_text.h"
-#include "text/cp437_text.h"
+#include "text/cp437.h"
 #include "text/printable_text.h"
 
 namespace quolivar::def {
@@ -91,8 +91,7 @@ std::optional<std::string> readText(std::string_view argument) {
         return std::nullopt;
     }
     if (text.size() > kLargestText) {
-        reportFileError(argument,
-                        "zu gro\xc3\x9f (mehr als " + std::to_string(kLargestText) + " Bytes)");
+        reportFileError(argument, "zu groß (mehr als " + std::to_string(kLargestText) + " Bytes)");
         return std::nullopt;
     }
     return text;

@@ -9,7 +9,7 @@
 #include "json_format.h"
 #include "record_fields.h"
 #include "record_io.h"
-#include "text/cp437_text.h"
+#include "text/cp437.h"
 
 namespace quolivar::def {
 

@@ -1,7 +1,7 @@
 #include "term_report.h"
 
 #include "termcompiler/term_check.h"
-#include "text/cp437_text.h"
+#include "text/cp437.h"
 
 namespace quolivar::def {
 

@@ -15,7 +15,6 @@
 #include "terminal/emergency_save.h"
 #include "terminal/terminal_console.h"
 #include "text/cp437.h"
-#include "text/cp437_text.h"
 
 namespace {
 
@@ -25,17 +24,17 @@ constexpr std::string_view kHelp =
     "Bearbeitet die Definitionsdatei DATEI, ohne Angabe \"mirelvax.def\" im aktuellen\n"
     "Verzeichnis: Terme und Voreinstellungen der Funktionen f6(x) bis f10(x).\n"
     "\n"
-    "  Cursortasten     Feld w\xc3\xa4hlen (auch Strg+E, Strg+X, Strg+S, Strg+D)\n"
+    "  Cursortasten     Feld wählen (auch Strg+E, Strg+X, Strg+S, Strg+D)\n"
     "  ( ) - 0-9 A-D F X  Eingabe beginnen\n"
-    "  Enter            Eingabe best\xc3\xa4tigen\n"
+    "  Enter            Eingabe bestätigen\n"
     "  Esc              Eingabe widerrufen, auf dem Formular: Ende mit Speicherfrage\n"
     "  F1               Hilfe zu Tasten, Termen und Datei\n"
     "  F2               Vorschau des Graphen\n"
     "  J, N, Esc        an der Speicherfrage: speichern, weiter, verwerfen\n"
     "  Strg-C           sofort beenden, ohne zu speichern\n"
     "\n"
-    "Nach SIGHUP oder SIGTERM stehen ungespeicherte \xc3\x84nderungen in DATEI.save.\n"
-    "Status: 0 nach der Speicherfrage, 1 kein Start m\xc3\xb6glich, 2 falscher Aufruf,\n"
+    "Nach SIGHUP oder SIGTERM stehen ungespeicherte Änderungen in DATEI.save.\n"
+    "Status: 0 nach der Speicherfrage, 1 kein Start möglich, 2 falscher Aufruf,\n"
     "255 nach Strg-C, 128 + n nach Signal n.\n";
 
 constexpr int kUsageStatus = 2;

@@ -14,8 +14,7 @@ PageCell& pageCell(Page& page, int column, int row) {
     return page.cells[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)];
 }
 
-void writePageText(Page& page, int column, int row, std::string_view text,
-                   TextAttribute attribute) {
+void writePageText(Page& page, int column, int row, Cp437View text, TextAttribute attribute) {
     for (char byte : text) {
         if (column > kScreenColumns) {
             return;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/text_screen.h"
+#include "text/cp437.h"
 
 namespace quolivar {
 
@@ -28,6 +29,6 @@ PageCell& pageCell(Page& page, int column, int row);
 
 // Code page 437 bytes as their glyphs, from a column and row counted from 1; what does not fit
 // into the row is dropped.
-void writePageText(Page& page, int column, int row, std::string_view text, TextAttribute attribute);
+void writePageText(Page& page, int column, int row, Cp437View text, TextAttribute attribute);
 
 }  // namespace quolivar

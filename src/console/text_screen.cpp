@@ -86,8 +86,7 @@ void paintAttribute(TextScreen& screen, std::uint16_t cell, std::uint8_t count,
     }
 }
 
-void writeText(TextScreen& screen, std::uint16_t cell, std::string_view text,
-               TextAttribute attribute) {
+void writeText(TextScreen& screen, std::uint16_t cell, Cp437View text, TextAttribute attribute) {
     int length = static_cast<int>(text.size());
     for (int i = 0; i < length; ++i) {
         setCharacter(screen, cell + i, static_cast<std::uint8_t>(text[i]));
@@ -123,7 +122,7 @@ void moveCursor(TextScreen& screen, std::uint8_t column, std::uint8_t row) {
     }
 }
 
-void consoleWrite(TextScreen& screen, std::string_view characters) {
+void consoleWrite(TextScreen& screen, Cp437View characters) {
     for (char raw : characters) {
         auto character = static_cast<std::uint8_t>(raw);
         switch (character) {

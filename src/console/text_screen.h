@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "text/cp437.h"
+
 namespace quolivar {
 
 using TextAttribute = std::uint8_t;  // background * 16 + foreground; bit 7 blinks
@@ -33,15 +35,14 @@ TextAttribute cellAttribute(const TextScreen& screen, std::uint16_t cell);
 // Writes past cell 1999 are dropped.
 void paintAttribute(TextScreen& screen, std::uint16_t cell, std::uint8_t count,
                     TextAttribute attribute);
-void writeText(TextScreen& screen, std::uint16_t cell, std::string_view text,
-               TextAttribute attribute);
+void writeText(TextScreen& screen, std::uint16_t cell, Cp437View text, TextAttribute attribute);
 
 void setTextColor(TextScreen& screen, std::uint8_t colour);
 void setTextBackground(TextScreen& screen, std::uint8_t colour);
 void clearScreen(TextScreen& screen);
 void moveCursor(TextScreen& screen, std::uint8_t column, std::uint8_t row);
 // Handles 7 (bell), 8, 10 and 13 and scrolls at the bottom.
-void consoleWrite(TextScreen& screen, std::string_view characters);
+void consoleWrite(TextScreen& screen, Cp437View characters);
 void setCursorShape(TextScreen& screen, std::uint8_t shape);
 
 }  // namespace quolivar

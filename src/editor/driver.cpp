@@ -9,10 +9,14 @@
 #include "editor/editor_state.h"
 #include "editor/field_loop.h"
 #include "editor/form.h"
+#include "editor/form_layout.h"
+#include "editor/form_texts.h"
 #include "editor/message_row.h"
+#include "editor/palette.h"
 #include "record/definitions_file.h"
 #include "system/signal_hold.h"
 #include "system/system_error_text.h"
+#include "text/cp437.h"
 
 namespace quolivar {
 
@@ -26,7 +30,7 @@ constexpr ColourPair kShutdownColours{7, 0};   // light grey on black
 
 constexpr int kHeaderColumn = 14;
 constexpr int kHeaderRow = 3;
-constexpr std::string_view kHeader = "Q U O L I V A R  - Editor f\x81r die Download- Funktionen";
+constexpr std::string_view kHeader = "Q U O L I V A R  - Editor für die Download- Funktionen"_cp437;
 
 // Three lines of 34 cells from column 24, the last in the status row, which it covers.
 constexpr int kQuestionColumn = 24;
@@ -39,7 +43,7 @@ constexpr QuestionLines kSaveQuestion = {
     "<ESC> Verwerfen, ohne zu Speichern",
 };
 constexpr QuestionLines kChangedFileQuestion = {
-    "Datei wurde inzwischen ge\x84ndert -",
+    "Datei wurde inzwischen geändert -"_cp437,
     "trotzdem speichern? (J/N)",
     "",
 };

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "editor/form.h"
+#include "editor/form_layout.h"
 #include "editor/help_page.h"
 #include "editor/input_line.h"
 #include "editor/plot_preview.h"

@@ -1,5 +1,6 @@
 #include "editor/form.h"
 
+#include "editor/form_texts.h"
 #include "fields/value_text.h"
 
 namespace quolivar {
@@ -32,33 +33,21 @@ int helpCellsFrom(int column) {
     return kHelpLastColumn - column + 1;
 }
 
-std::string functionNumber(int function) {
-    return std::to_string(function);
-}
-
 }  // namespace
 
 std::uint8_t fieldRow(int function, int field) {
     return static_cast<std::uint8_t>(firstFieldRow(function) + fieldEntry(field).rowOffset);
 }
 
-std::string blockLabel(int function) {
-    return "Funktion f" + functionNumber(function) + "(x)";
+Cp437String termFieldText(Cp437View term) {
+    return " " + Cp437String(term);
 }
 
-std::string helpLabel(int function) {
-    return "F\x81r f" + functionNumber(function) + "(x):";
-}
-
-std::string termFieldText(std::string_view term) {
-    return " " + std::string(term);
-}
-
-std::string fieldValueText(const DefinitionsRecord& record, int function, int field) {
+Cp437String fieldValueText(const DefinitionsRecord& record, int function, int field) {
     const FieldEntry& entry = fieldEntry(field);
     switch (entry.kind) {
         case FieldKind::term:
-            return std::string(term(record, function));
+            return Cp437String(term(record, function));
         case FieldKind::parameterDefault:
             return realFieldText(parameterDefault(record, function, entry.slot));
         case FieldKind::stepWidth:
@@ -70,7 +59,7 @@ std::string fieldValueText(const DefinitionsRecord& record, int function, int fi
     return {};
 }
 
-void writeAt(TextScreen& screen, int column, int row, std::string_view text, ColourPair colours) {
+void writeAt(TextScreen& screen, int column, int row, Cp437View text, ColourPair colours) {
     writeText(screen, cellIndex(static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row)),
               text, attributeOf(colours));
 }
@@ -87,7 +76,7 @@ void writeStatusLine(TextScreen& screen) {
 
 // What a field shows when its block is drawn: the term from the field's second cell, the
 // other values as fieldValueText gives them.
-std::string blockText(const DefinitionsRecord& record, int function, int field) {
+Cp437String blockText(const DefinitionsRecord& record, int function, int field) {
     return field == kTermField ? termFieldText(term(record, function))
                                : fieldValueText(record, function, field);
 }
@@ -95,7 +84,7 @@ std::string blockText(const DefinitionsRecord& record, int function, int field) 
 // The fields of one row of a block on a cleared row: all painted at rest, then their texts
 // in the order of FieldTable, the field `replaced` (0: none) with `text` instead of its own.
 void drawFieldRow(TextScreen& screen, const DefinitionsRecord& record, int function, int rowOffset,
-                  int replaced, std::string_view text) {
+                  int replaced, Cp437View text) {
     const int row = firstFieldRow(function) + rowOffset;
     for (const FieldEntry& entry : FieldTable) {
         if (entry.rowOffset == rowOffset) {
@@ -106,7 +95,7 @@ void drawFieldRow(TextScreen& screen, const DefinitionsRecord& record, int funct
         const FieldEntry& entry = fieldEntry(field);
         if (entry.rowOffset == rowOffset) {
             writeAt(screen, entry.column, row,
-                    field == replaced ? std::string(text) : blockText(record, function, field),
+                    field == replaced ? Cp437String(text) : blockText(record, function, field),
                     kFieldColours);
         }
     }
@@ -121,10 +110,10 @@ void drawFunctionBlock(TextScreen& screen, const DefinitionsRecord& record, int 
 }
 
 void redrawFieldRow(TextScreen& screen, const DefinitionsRecord& record, int function, int field,
-                    std::string_view text) {
+                    Cp437View text) {
     const std::uint16_t rowStart = cellIndex(1, fieldRow(function, field));
     // Column 1 holds no field: it keeps what clearing the screen left in the row.
-    writeText(screen, rowStart, std::string(kScreenColumns, ' '), cellAttribute(screen, rowStart));
+    writeText(screen, rowStart, Cp437String(kScreenColumns, ' '), cellAttribute(screen, rowStart));
     drawFieldRow(screen, record, function, fieldEntry(field).rowOffset, field, text);
 }
 

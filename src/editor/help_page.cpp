@@ -3,7 +3,9 @@
 #include <array>
 #include <string_view>
 
-#include "editor/form.h"
+#include "editor/form_texts.h"
+#include "editor/palette.h"
+#include "text/cp437.h"
 
 namespace quolivar {
 
@@ -16,37 +18,38 @@ struct HelpLine {
     std::string_view text;
 };
 
-// One line a row, from row 1. Code page 437 in octal escapes, which end after three digits:
-// \204 is a-umlaut, \224 o-umlaut, \201 u-umlaut, \216 A-umlaut, \341 sharp s. The grouping
-// told here is the term compiler's own.
+// One line a row, from row 1. The grouping told here is the term compiler's own.
 constexpr std::array<HelpLine, kScreenRows> kHelpLines = {{
     {LineKind::text, ""},
     {LineKind::title, "Q U O L I V A R  - Hilfe"},
     {LineKind::text, ""},
     {LineKind::heading, "Formular"},
     {LineKind::text,
-     "Cursortasten, auch Strg+E, Strg+X, Strg+S, Strg+D: Feld w\204hlen, mit Umlauf"},
+     "Cursortasten, auch Strg+E, Strg+X, Strg+S, Strg+D: Feld wählen, mit Umlauf"_cp437},
     {LineKind::text, "F1: diese Hilfe   F2: Vorschau des Graphen   Esc: Ende mit Speicherfrage"},
     {LineKind::heading, "Eingabe"},
     {LineKind::text,
-     "( ) - 0 bis 9 A bis D F X \224ffnen die Eingabe und sind ihr erstes Zeichen,"},
+     "( ) - 0 bis 9 A bis D F X öffnen die Eingabe und sind ihr erstes Zeichen,"_cp437},
     {LineKind::text, "also ein Term mit einer Funktion vorn so: (SIN(X))*A oder 1*SIN(X)."},
     {LineKind::text,
-     "Enter oder eine Cursortaste \201bernimmt, Esc widerruft; keine Korrekturtaste."},
-    {LineKind::text, "H\224chstens 36 Zeichen im Term, 5 in Zahlen, 3 in Ma\341stab und Ursprung."},
+     "Enter oder eine Cursortaste übernimmt, Esc widerruft; keine Korrekturtaste."_cp437},
+    {LineKind::text, "Höchstens 36 Zeichen im Term, 5 in Zahlen, 3 in Maßstab und Ursprung."_cp437},
     {LineKind::heading, "Terme"},
     {LineKind::text, "X, die Parameter A B C D, PI und Zahlen mit einer Ziffer vorn: 2.5 0.5"},
     {LineKind::text, "1.5E-3 1E$10 (Exponent hexadezimal, 1E$10 = 1E16)"},
     {LineKind::text, "Funktionen: ABS SQR SQRT SIN COS TAN COT ATN LN EXP LG INT SIGN NEG POT"},
     {LineKind::text, "^ bindet vor * / MOD DIV, diese vor + -; gleiche von links: A-B-C = (A-B)-C"},
     {LineKind::text, "Ein Minus vor einem Operanden gilt nur ihm: -X^2 = (-X)^2, auch X*-2."},
-    {LineKind::text, "Folgt auf x^y ein ^ * / MOD DIV, gilt es f\201r alles davor in der Klammer:"},
+    {LineKind::text,
+     "Folgt auf x^y ein ^ * / MOD DIV, gilt es für alles davor in der Klammer:"_cp437},
     {LineKind::text, "2^3^4 = (2^3)^4, A+B^C*D = (A+B^C)*D; anders mit Klammern: A+(B^C)*D"},
     {LineKind::heading, "Speichern und Datei"},
-    {LineKind::text, "J speichert und endet, Esc endet ohne Speichern, andere Tasten: zur\201ck."},
-    {LineKind::text, "Wurde die Datei inzwischen ge\204ndert, fragt J noch einmal. Die Datei ist"},
     {LineKind::text,
-     "mirelvax.def oder quolivar DATEI; SIGHUP, SIGTERM: \216nderungen in DATEI.save"},
+     "J speichert und endet, Esc endet ohne Speichern, andere Tasten: zurück."_cp437},
+    {LineKind::text,
+     "Wurde die Datei inzwischen geändert, fragt J noch einmal. Die Datei ist"_cp437},
+    {LineKind::text,
+     "mirelvax.def oder quolivar DATEI; SIGHUP, SIGTERM: Änderungen in DATEI.save"_cp437},
     {LineKind::text, "Status: 0 nach der Speicherfrage, 1 kein Start, 2 Aufruf, 255 Strg+C, 128+n"},
     {LineKind::anyKey, kAnyKeyText},
 }};

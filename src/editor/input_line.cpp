@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "editor/form.h"
+#include "editor/form_layout.h"
 #include "editor/message_row.h"
+#include "editor/palette.h"
+#include "text/cp437.h"
 
 namespace quolivar {
 
@@ -14,7 +17,7 @@ namespace {
 constexpr int kPromptBarColumn = 2;
 constexpr int kPromptBarWidth = 78;
 constexpr int kPromptColumn = 20;
-constexpr std::string_view kPrompt = "<ESC>: Widerrufen,    <ENTER>: Best\x84tigen";
+constexpr std::string_view kPrompt = "<ESC>: Widerrufen,    <ENTER>: Bestätigen"_cp437;
 constexpr std::array<int, 2> kBlankedColumns = {5, 58};
 constexpr std::size_t kBlankedWidth = 22;
 

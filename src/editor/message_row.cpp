@@ -3,15 +3,14 @@
 #include <algorithm>
 
 #include "editor/form.h"
+#include "editor/palette.h"
 #include "system/system_error_text.h"
 #include "termcompiler/term_check.h"
+#include "text/cp437.h"
 
 namespace quolivar {
 
 namespace {
-
-// The texts are code page 437 in octal escapes, which a following letter cannot extend:
-// \201 is u-umlaut, \204 a-umlaut, \224 o-umlaut, \341 sharp s.
 
 constexpr int kMessageRow = 24;
 constexpr int kMessageColumn = 14;
@@ -61,7 +60,7 @@ Message termMessage(const TermVerdict& verdict, TermSource source) {
     return withExcerpt(std::move(prefix), verdict.term, verdict.errorPosition);
 }
 
-Message numberMessage(const Verdict& verdict, std::string_view typed) {
+Message numberMessage(const Verdict& verdict, Cp437View typed) {
     const std::string_view number = withoutTrailingBlanks(typed);
     const NumberRefusal refusal = numberRefusal(verdict, number);
     if (!refusal.placed) {
@@ -72,7 +71,7 @@ Message numberMessage(const Verdict& verdict, std::string_view typed) {
 }
 
 Message fullInputMessage(std::size_t capacity) {
-    return {"h\224chstens " + std::to_string(capacity) + " Zeichen", std::nullopt};
+    return {Cp437String("höchstens "_cp437) + std::to_string(capacity) + " Zeichen", std::nullopt};
 }
 
 std::optional<Message> startMessage(const LoadResult& load) {
@@ -81,10 +80,10 @@ std::optional<Message> startMessage(const LoadResult& load) {
         case LoadOutcome::loaded:
             // The form shows the first record; what follows it a save does not keep.
             if (load.snapshot.size > kRecordSize) {
-                return Message{"Datei l\204nger als " + std::to_string(kRecordSize) +
-                                   " Bytes - J speichert nur die ersten " +
-                                   std::to_string(kRecordSize),
-                               std::nullopt};
+                return Message{
+                    Cp437String("Datei länger als "_cp437) + std::to_string(kRecordSize) +
+                        " Bytes - J speichert nur die ersten " + std::to_string(kRecordSize),
+                    std::nullopt};
             }
             return std::nullopt;
         case LoadOutcome::missing:

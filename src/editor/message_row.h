@@ -18,7 +18,7 @@ namespace quolivar {
 inline constexpr std::size_t kMessageWidth = 65;
 
 struct Message {
-    std::string text;  // code page 437, at most kMessageWidth characters
+    Cp437String text;  // at most kMessageWidth characters
     // The cell set apart, from 0: the character at an error, or the blank just behind the
     // text when it ended too early.
     std::optional<std::size_t> marked;
@@ -32,7 +32,7 @@ enum class TermSource { typed, stored };
 Message termMessage(const TermVerdict& verdict, TermSource source);
 // A refused number: where the typed text stops being one, a decimal comma named as such; out
 // of range, the range.
-Message numberMessage(const Verdict& verdict, std::string_view typed);
+Message numberMessage(const Verdict& verdict, Cp437View typed);
 // A character dropped because the input line holds no more.
 Message fullInputMessage(std::size_t capacity);
 // Which way the file could not be used, and that the presets are shown; after a load, that a

@@ -3,10 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "editor/form.h"
+#include "editor/palette.h"
 #include "numbers/real48.h"
 #include "plot/cell_canvas.h"
 #include "plot/plot_texts.h"
+#include "text/cp437.h"
 
 namespace quolivar {
 
@@ -31,9 +32,7 @@ constexpr ColourPair kBlankColours = kCurveColours;
 
 constexpr std::string_view kParameterNames = "ABCD";
 
-// Code page 437 in octal escapes: \030 and \031 are the arrows up and down, \204 a-umlaut.
-constexpr std::string_view kChooseHint =
-    "A B C D: Parameter w\204hlen, dann \030 \031 + -: \204ndern";
+constexpr Cp437View kChooseHint = "A B C D: Parameter wählen, dann ↑ ↓ + -: ändern"_cp437;
 
 Real48 chosenStep(const DefinitionsRecord& record, const PreviewState& preview) {
     return stepWidth(record, preview.function, static_cast<int>(*preview.chosen) + 1);
@@ -43,8 +42,9 @@ std::string keyHint(const DefinitionsRecord& record, const PreviewState& preview
     if (!preview.chosen) {
         return std::string(kChooseHint);
     }
-    return std::string("Parameter ") + kParameterNames[*preview.chosen] + ": \030 + um " +
-           formatReal(chosenStep(record, preview), 0, 3) + " mehr, \031 - weniger";
+    return Cp437String("Parameter ") + kParameterNames[*preview.chosen] +
+           Cp437String(": ↑ + um "_cp437) + formatReal(chosenStep(record, preview), 0, 3) +
+           Cp437String(" mehr, ↓ - weniger"_cp437);
 }
 
 // Where "B=1.000" stands in the header row, from 0: the values close the row, or fill it from

@@ -6,6 +6,7 @@
 
 #include "record/definitions_record.h"
 #include "termcompiler/term_check.h"
+#include "text/cp437.h"
 
 namespace quolivar {
 
@@ -43,7 +44,7 @@ bool endedTooEarly(std::string_view number) {
 
 }  // namespace
 
-TermVerdict checkTermText(std::string_view typed) {
+TermVerdict checkTermText(Cp437View typed) {
     TermVerdict verdict;
     verdict.term = withoutTrailingBlanks(typed);
     if (verdict.term.size() > kTermCapacity) {
@@ -61,7 +62,7 @@ TermVerdict checkTermText(std::string_view typed) {
     return verdict;
 }
 
-RealVerdict checkRealText(std::string_view typed) {
+RealVerdict checkRealText(Cp437View typed) {
     RealVerdict verdict;
     const ParsedReal parsed = parseReal(withoutBlanks(typed));
     if (parsed.errorPosition != 0) {
@@ -74,7 +75,7 @@ RealVerdict checkRealText(std::string_view typed) {
     return verdict;
 }
 
-IntegerVerdict checkIntegerText(std::string_view typed) {
+IntegerVerdict checkIntegerText(Cp437View typed) {
     IntegerVerdict verdict;
     const RealVerdict real = checkRealText(typed);
     if (!real.accepted()) {
@@ -90,23 +91,23 @@ IntegerVerdict checkIntegerText(std::string_view typed) {
     return verdict;
 }
 
-// The texts are code page 437 in octal escapes: \201 is u-umlaut, \204 a-umlaut, \341 sharp s.
-NumberRefusal numberRefusal(const Verdict& verdict, std::string_view typed) {
+NumberRefusal numberRefusal(const Verdict& verdict, Cp437View typed) {
     if (verdict.refusal == Refusal::outOfRange) {
-        return {"Zahl au\341erhalb von " + std::to_string(kSmallestInteger) + " bis " +
-                    std::to_string(kLargestInteger),
+        return {Cp437String("Zahl außerhalb von "_cp437) + std::to_string(kSmallestInteger) +
+                    " bis " + std::to_string(kLargestInteger),
                 false};
     }
     const std::string number = withoutTrailingBlanks(typed);
     const std::size_t position = verdict.errorPosition;
     if (position > number.size()) {
-        return endedTooEarly(number) ? NumberRefusal{"Zahl unvollst\204ndig", true}
-                                     : NumberRefusal{"Zahl au\341erhalb des Wertebereichs", false};
+        return endedTooEarly(number)
+                   ? NumberRefusal{Cp437String("Zahl unvollständig"_cp437), true}
+                   : NumberRefusal{Cp437String("Zahl außerhalb des Wertebereichs"_cp437), false};
     }
     if (number[position - 1] == ',') {
         return {"Dezimalpunkt statt Komma", true};
     }
-    return {"ung\201ltige Zahl", true};
+    return {Cp437String("ungültige Zahl"_cp437), true};
 }
 
 }  // namespace quolivar

@@ -9,6 +9,7 @@
 
 #include "numbers/real48.h"
 #include "termcompiler/term_compiler.h"
+#include "text/cp437.h"
 
 namespace quolivar {
 
@@ -35,7 +36,7 @@ struct Verdict {
 };
 
 struct TermVerdict : Verdict {
-    std::string term;        // the typed text without its trailing blanks: what is stored
+    Cp437String term;        // the typed text without its trailing blanks: what is stored
     CompileResult compiled;  // of the text the editor hands the compiler; error() says why
 };
 
@@ -48,19 +49,19 @@ struct IntegerVerdict : Verdict {
 };
 
 // A term field: the compiler must accept the text (checkTypedTerm), and the record must hold it.
-TermVerdict checkTermText(std::string_view typed);
+TermVerdict checkTermText(Cp437View typed);
 // A real field: the text, blanks removed wherever they stand, must be one number.
-RealVerdict checkRealText(std::string_view typed);
+RealVerdict checkRealText(Cp437View typed);
 // An integer field: as a real field, and its nearest integer must fit 16 bits.
-IntegerVerdict checkIntegerText(std::string_view typed);
+IntegerVerdict checkIntegerText(Cp437View typed);
 
 // Why a number field refused the typed text, in German words (code page 437), as the editor's
 // message row and the companion tool both say it. placed: the words belong to the verdict's
 // errorPosition; a number out of range has none.
 struct NumberRefusal {
-    std::string words;
+    Cp437String words;
     bool placed = false;
 };
-NumberRefusal numberRefusal(const Verdict& verdict, std::string_view typed);
+NumberRefusal numberRefusal(const Verdict& verdict, Cp437View typed);
 
 }  // namespace quolivar

@@ -50,7 +50,7 @@ struct IntegrityResult {
 
 // UTF-8, for standard error.
 inline constexpr std::string_view kExecutableAlteredMessage =
-    "Programmdatei wurde ver\xc3\xa4ndert - Start abgebrochen.";
+    "Programmdatei wurde verändert - Start abgebrochen.";
 
 // The CRC-32 over what the loader reads of an ELF file of this machine's class, with the
 // stamp's checksum at stampOffset counted as zeros; none when the file is no such ELF file or

@@ -3,17 +3,14 @@
 #include <optional>
 
 #include "numbers/real48.h"
+#include "text/cp437.h"
 
 namespace quolivar {
 
 namespace {
 
-// Code page 437: \x81 u-umlaut, \x84 a-umlaut, \xe1 sharp s, \xaf the right-pointing double
-// angle.
-constexpr std::string_view kGoBack =
-    " andere Taste: zur\x81"
-    "ck ";
-constexpr char kCutMark = '\xaf';
+constexpr Cp437View kGoBack = " andere Taste: zurück "_cp437;
+constexpr char kCutMark = "»"_cp437[0];
 constexpr std::string_view kParameterNames = "ABCD";
 
 std::string valueText(double value) {
@@ -67,12 +64,11 @@ std::string plotNotice(const Plot& plot) {
             return "Term fehlerhaft an Stelle " + std::to_string(plot.termCheck.typedPosition) +
                    ": " + std::string(compileErrorWords(plot.termCheck.result.error()));
         case PlotOutcome::zeroScale:
-            return "Ma\xe1stab 0: keine Kurve";
+            return Cp437String("Maßstab 0: keine Kurve"_cp437);
         case PlotOutcome::undefinedInView:
             return "Im Bild nirgends definiert";
         case PlotOutcome::outsideView:
-            return "Kurve verl\x84uft au\xe1"
-                   "erhalb des Bildes";
+            return Cp437String("Kurve verläuft außerhalb des Bildes"_cp437);
     }
     return {};
 }

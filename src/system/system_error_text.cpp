@@ -1,4 +1,5 @@
 #include "system/system_error_text.h"
+#include "text/cp437.h"
 
 #include <array>
 #include <cerrno>
@@ -15,48 +16,47 @@ struct Words {
     std::string_view write = {};  // ... and for a write
 };
 
-// In code page 437; an octal escape where a hexadecimal one would take the next letter in.
 constexpr std::array kWords = std::to_array<Words>({
     {EACCES, "Zugriff verweigert", "keine Leseberechtigung", "keine Schreibberechtigung"},
     {EPERM, "nicht erlaubt", "keine Leseberechtigung", "keine Schreibberechtigung"},
     {ENOENT, "nicht gefunden", "Datei nicht gefunden", "Verzeichnis nicht gefunden"},
     {ENOTDIR, "Verzeichnis nicht gefunden"},
-    {EROFS, "Datentr\x84ger schreibgesch\x81tzt"},
-    {ENOSPC, "Datentr\x84ger voll"},
-    {EDQUOT, "Speicherkontingent ersch\x94pft"},
-    {EFBIG, "Datei zu gro\xe1"},
+    {EROFS, "Datenträger schreibgeschützt"_cp437},
+    {ENOSPC, "Datenträger voll"_cp437},
+    {EDQUOT, "Speicherkontingent erschöpft"_cp437},
+    {EFBIG, "Datei zu groß"_cp437},
     {EIO, "Ein-/Ausgabefehler"},
-    {EISDIR, "Name geh\x94rt einem Verzeichnis"},
+    {EISDIR, "Name gehört einem Verzeichnis"_cp437},
     {ETXTBSY, "Datei ist in Benutzung"},
     {ELOOP, "zu viele symbolische Verweise"},
     {EMFILE, "zu viele offene Dateien"},
     {ENFILE, "zu viele offene Dateien im System"},
-    {ENOMEM, "Arbeitsspeicher ersch\x94pft"},
-    {ENXIO, "Ger\x84t oder Adresse fehlt"},
-    {ENODEV, "Ger\x84t nicht vorhanden"},
-    {EAGAIN, "vor\201bergehend nicht verf\x81gbar"},
-    {EBUSY, "Ger\x84t oder Datei belegt"},
+    {ENOMEM, "Arbeitsspeicher erschöpft"_cp437},
+    {ENXIO, "Gerät oder Adresse fehlt"_cp437},
+    {ENODEV, "Gerät nicht vorhanden"_cp437},
+    {EAGAIN, "vorübergehend nicht verfügbar"_cp437},
+    {EBUSY, "Gerät oder Datei belegt"_cp437},
     {EINTR, "durch ein Signal unterbrochen"},
     {ENAMETOOLONG, "Dateiname zu lang"},
     {EEXIST, "Datei existiert bereits"},
     {ENOTTY, "kein Terminal"},
-    {EBADF, "Datei nicht ge\224ffnet"},
-    {EINVAL, "ung\x81ltiger Wert"},
-    {EOPNOTSUPP, "nicht unterst\x81tzt"},
+    {EBADF, "Datei nicht geöffnet"_cp437},
+    {EINVAL, "ungültiger Wert"_cp437},
+    {EOPNOTSUPP, "nicht unterstützt"_cp437},
     {EXDEV, "anderes Dateisystem"},
     {EMLINK, "zu viele Verweise"},
-    {ESTALE, "Netzwerkdatei nicht mehr g\x81ltig"},
-    {ETIMEDOUT, "Zeit\201berschreitung"},
-    {EOVERFLOW, "Wert zu gro\xe1"},
-    {kRefusedFifo, "keine gew\x94hnliche Datei (FIFO)"},
-    {kRefusedSocket, "keine gew\x94hnliche Datei (Socket)"},
-    {kRefusedDevice, "keine gew\x94hnliche Datei (Ger\x84t)"},
-    {kRefusedOtherKind, "keine gew\x94hnliche Datei"},
+    {ESTALE, "Netzwerkdatei nicht mehr gültig"_cp437},
+    {ETIMEDOUT, "Zeitüberschreitung"_cp437},
+    {EOVERFLOW, "Wert zu groß"_cp437},
+    {kRefusedFifo, "keine gewöhnliche Datei (FIFO)"_cp437},
+    {kRefusedSocket, "keine gewöhnliche Datei (Socket)"_cp437},
+    {kRefusedDevice, "keine gewöhnliche Datei (Gerät)"_cp437},
+    {kRefusedOtherKind, "keine gewöhnliche Datei"_cp437},
 });
 
 }  // namespace
 
-std::string systemErrorText(int error, Access access) {
+Cp437String systemErrorText(int error, Access access) {
     for (const Words& words : kWords) {
         if (words.error != error) {
             continue;

@@ -1,7 +1,7 @@
 // German words for why a system call failed, shared by every message that names a cause.
 #pragma once
 
-#include <string>
+#include "text/cp437.h"
 
 namespace quolivar {
 
@@ -19,6 +19,6 @@ enum class Access { any, read, write };
 
 // A short German reason for an errno value or a refusal above, in code page 437 and at most
 // 34 characters (the width of the editor's failed-save report). Never empty.
-std::string systemErrorText(int error, Access access = Access::any);
+Cp437String systemErrorText(int error, Access access = Access::any);
 
 }  // namespace quolivar

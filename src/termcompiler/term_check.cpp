@@ -4,6 +4,7 @@
 #include <array>
 
 #include "termcompiler/term_normalisation.h"
+#include "text/cp437.h"
 
 namespace quolivar {
 
@@ -12,16 +13,14 @@ namespace {
 // Indexed by the error code. Code page 437: 0x81 is ü, 0xE1 is ß.
 constexpr std::array<std::string_view, static_cast<std::size_t>(kLastCompileError) + 1>
     kCompileErrorWords = {
-        "Term zu lang f\x81r den Code",
+        "Term zu lang für den Code"_cp437,
         "Operator erwartet",
         "Klammer nach Funktion fehlt",
         "unbekannter Name",
-        "schlie\xE1"
-        "ende Klammer fehlt",
+        "schließende Klammer fehlt"_cp437,
         "Operand fehlt",
-        "ung\x81ltige Zahl",
-        "schlie\xE1"
-        "ende Klammer zu viel",
+        "ungültige Zahl"_cp437,
+        "schließende Klammer zu viel"_cp437,
 };
 
 // The compiler counts positions in the prepared text; the user knows only what he typed.
@@ -57,7 +56,7 @@ TypedTermCheck checkTypedTerm(std::string_view typed, CompiledCode& code) {
     return check;
 }
 
-std::string_view compileErrorWords(CompileError error) {
+Cp437View compileErrorWords(CompileError error) {
     const auto code = static_cast<std::size_t>(error);
     return code < kCompileErrorWords.size() ? kCompileErrorWords[code] : std::string_view();
 }

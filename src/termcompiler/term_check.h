@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "termcompiler/term_compiler.h"
+#include "text/cp437.h"
 
 namespace quolivar {
 
@@ -20,6 +21,6 @@ struct TypedTermCheck {
 TypedTermCheck checkTypedTerm(std::string_view typed, CompiledCode& code);
 
 // The error in German words, as code page 437 bytes, at most 30 characters.
-std::string_view compileErrorWords(CompileError error);
+Cp437View compileErrorWords(CompileError error);
 
 }  // namespace quolivar

@@ -26,11 +26,10 @@ constexpr std::string_view kSaveSuffix = ".save";
 constexpr int kLastSaveNumber = 99;
 constexpr mode_t kSaveMode = 0600;  // the edits are the user's alone, whatever FILE's mode
 
-constexpr std::string_view kKeptIn = "quolivar: Die ungespeicherten \xc3\x84nderungen stehen in \"";
+constexpr std::string_view kKeptIn = "quolivar: Die ungespeicherten Änderungen stehen in \"";
 constexpr std::string_view kKeptInEnd = "\".\n";
 constexpr std::string_view kNotKept =
-    "quolivar: Die ungespeicherten \xc3\x84nderungen lie\xc3\x9f"
-    "en sich nicht sichern: ";
+    "quolivar: Die ungespeicherten Änderungen ließen sich nicht sichern: ";
 constexpr std::string_view kNotKeptEnd = ".\n";
 
 // The German words of every errno value (Linux has 1 to 133) are prepared when arming, since a

@@ -113,7 +113,7 @@ std::optional<std::string> unsuitableTerminal(const char* term) {
     del_curterm(cur_term);
     if (!suitable) {
         return "Terminaltyp ungeeignet: \"" + printableText(term) +
-               "\" kann den Cursor nicht setzen oder den Bildschirm nicht l\xc3\xb6schen.";
+               "\" kann den Cursor nicht setzen oder den Bildschirm nicht löschen.";
     }
     return std::nullopt;
 }

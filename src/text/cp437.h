@@ -1,6 +1,13 @@
-// Code page 437, the character set of the text screen, and its Unicode glyphs.
+// Code page 437, the character set of the text screen and the record, to and from Unicode.
+//
+// The naming rule: a text of code page 437 bytes is a Cp437String or a Cp437View; a plain
+// std::string or std::string_view holds UTF-8 (or ASCII, which both share). Texts in the sources
+// are written once, in UTF-8; where the screen needs their bytes, "Für"_cp437 turns them into
+// code page 437 at compile time.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,18 +15,181 @@
 
 namespace quolivar {
 
-// The glyph a PC shows for the byte, the pictures of 1 to 31 and 127 included; 0 and 255
-// show as blanks.
-char32_t cp437Glyph(std::uint8_t byte);
-// A text of code page 437 bytes, e.g. a German message, as UTF-8 for standard error: each
-// byte as its glyph, so that none reaches a terminal as a control.
-std::string utf8FromCp437(std::string_view cp437);
+using Cp437String = std::string;
+using Cp437View = std::string_view;
+
+// The glyph a PC shows for each byte, the pictures of 1 to 31 and 127 included (IBM's code
+// page 437 as the PC's character generator draws it; Unicode's mapping table for CP437 lists the
+// same); 0 and 255 show as blanks.
+inline constexpr std::array<char32_t, 256> kCp437Glyphs = [] {
+    constexpr std::array<char32_t, 32> kControls{
+        0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
+        0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
+        0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
+    constexpr std::array<char32_t, 129> kUpper{
+        0x2302,                                                          // 127
+        0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 128
+        0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,  //
+        0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 144
+        0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,  //
+        0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,  // 160
+        0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,  //
+        0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,  // 176
+        0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,  //
+        0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,  // 192
+        0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,  //
+        0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,  // 208
+        0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,  //
+        0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,  // 224
+        0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,  //
+        0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // 240
+        0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  //
+    };
+    std::array<char32_t, 256> glyphs{};
+    for (std::size_t byte = 0; byte < glyphs.size(); ++byte) {
+        glyphs[byte] = byte < kControls.size() ? kControls[byte]
+                       : byte < 127            ? static_cast<char32_t>(byte)
+                       : byte == 255           ? U' '
+                                               : kUpper[byte - 127];
+    }
+    return glyphs;
+}();
+
+constexpr char32_t cp437Glyph(std::uint8_t byte) {
+    return kCp437Glyphs[byte];
+}
+
+// The byte a typed character stands for: ASCII as itself, any other glyph of 128 to 254 as its
+// byte; none for characters the code page lacks and for the pictures of the control codes,
+// which must not turn into cursor keys.
+constexpr std::optional<std::uint8_t> cp437FromTyped(char32_t character) {
+    if (character >= 32 && character < 127) {
+        return static_cast<std::uint8_t>(character);
+    }
+    // Byte 255 shows as a blank; it is typed as the no-break space that stands for it.
+    if (character == 0x00A0) {
+        return 255;
+    }
+    for (std::size_t byte = 128; byte < 255; ++byte) {
+        if (kCp437Glyphs[byte] == character) {
+            return static_cast<std::uint8_t>(byte);
+        }
+    }
+    return std::nullopt;
+}
+
+// The UTF-8 character at the front of text, and how many bytes it takes; none for a text that
+// is no UTF-8 there (a stray or missing continuation byte, a cut sequence).
+struct DecodedCharacter {
+    char32_t character = 0;
+    std::size_t length = 1;
+};
+constexpr std::optional<DecodedCharacter> decodeUtf8(std::string_view text) {
+    const auto lead = static_cast<std::uint8_t>(text[0]);
+    if (lead < 0x80) {
+        return DecodedCharacter{lead, 1};
+    }
+    const std::size_t following = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    if (following == 0 || text.size() <= following) {
+        return std::nullopt;
+    }
+    char32_t character = lead & (0x3F >> following);
+    for (std::size_t i = 1; i <= following; ++i) {
+        const auto continuation = static_cast<std::uint8_t>(text[i]);
+        if ((continuation & 0xC0) != 0x80) {
+            return std::nullopt;
+        }
+        character = (character << 6) | (continuation & 0x3F);
+    }
+    return DecodedCharacter{character, following + 1};
+}
+
+namespace cp437_literal {
+
+// A string literal as a template argument.
+template <std::size_t Size>
+struct Utf8Literal {
+    char units[Size]{};
+    consteval Utf8Literal(const char (&text)[Size]) {  // NOLINT: implicit by design
+        for (std::size_t i = 0; i < Size; ++i) {
+            units[i] = text[i];
+        }
+    }
+    constexpr std::string_view view() const { return {units, Size - 1}; }
+};
+
+// ASCII passes as it is (a newline, a bell); every other character becomes the byte whose glyph
+// it is, the pictures of the control codes included ("↑" is byte 24), or the literal does not
+// compile (a throw is no constant expression).
+constexpr std::uint8_t byteOf(char32_t character) {
+    if (character < 127) {
+        return static_cast<std::uint8_t>(character);
+    }
+    if (character == 0x00A0) {
+        return 255;
+    }
+    for (std::size_t byte = 1; byte < 255; ++byte) {
+        if (kCp437Glyphs[byte] == character) {
+            return static_cast<std::uint8_t>(byte);
+        }
+    }
+    throw "a character that code page 437 lacks";
+}
+
+constexpr std::size_t characterCount(std::string_view utf8) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < utf8.size(); ++count) {
+        const std::optional<DecodedCharacter> decoded = decodeUtf8(utf8.substr(at));
+        if (!decoded) {
+            throw "no UTF-8";
+        }
+        at += decoded->length;
+    }
+    return count;
+}
+
+template <Utf8Literal Text>
+struct Encoded {
+    static constexpr std::size_t kSize = characterCount(Text.view());
+    static constexpr std::array<char, kSize + 1> kBytes = [] {
+        std::array<char, kSize + 1> bytes{};
+        const std::string_view utf8 = Text.view();
+        for (std::size_t at = 0, i = 0; at < utf8.size(); ++i) {
+            const DecodedCharacter decoded = *decodeUtf8(utf8.substr(at));
+            bytes[i] = static_cast<char>(byteOf(decoded.character));
+            at += decoded.length;
+        }
+        return bytes;
+    }();
+};
+
+}  // namespace cp437_literal
+
+// "Für f"_cp437: the UTF-8 text as code page 437 bytes, made at compile time.
+template <cp437_literal::Utf8Literal Text>
+consteval Cp437View operator""_cp437() {
+    using Bytes = cp437_literal::Encoded<Text>;
+    return {Bytes::kBytes.data(), Bytes::kSize};
+}
+
+// Each byte as its glyph, e.g. a German message for standard error, so that no byte reaches a
+// terminal as a control.
+std::string utf8FromCp437(Cp437View cp437);
+
+// A lossless form for machine formats: as utf8FromCp437, but byte 0 is U+0000 and byte 255
+// U+00A0, so that every byte has a character of its own.
+std::string exactUtf8FromCp437(Cp437View cp437);
+// The reverse of exactUtf8FromCp437; none for a character that code page 437 lacks or a text
+// that is no UTF-8.
+std::optional<Cp437String> cp437FromExactUtf8(std::string_view utf8);
+
+// A text typed as the editor's input line takes it: each character as cp437FromTyped gives it;
+// none for a character the code page lacks, a picture of a control code, or no UTF-8.
+std::optional<Cp437String> cp437FromTypedUtf8(std::string_view utf8);
+
 // A plain ASCII look-alike, for terminals that cannot show Unicode.
 char asciiStandIn(std::uint8_t byte);
 // The look-alike of the byte whose glyph this is; "?" for a glyph outside code page 437.
 char asciiStandInOfGlyph(char32_t glyph);
-// The byte a typed character stands for; none for characters the code page lacks and for
-// the pictures of the control codes, which must not turn into cursor keys.
-std::optional<std::uint8_t> cp437FromTyped(char32_t character);
 
 }  // namespace quolivar

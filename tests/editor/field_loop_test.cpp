@@ -6,7 +6,10 @@
 
 #include "editor/field_loop.h"
 #include "editor/form.h"
+#include "editor/form_layout.h"
+#include "editor/form_texts.h"
 #include "editor/input_line.h"
+#include "editor/palette.h"
 #include "editor_harness.h"
 #include "fields/value_text.h"
 #include "numbers/real48.h"

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "editor/form.h"
+#include "editor/form_layout.h"
+#include "editor/form_texts.h"
+#include "editor/palette.h"
 #include "editor_harness.h"
 #include "numbers/real48.h"
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "editor/form.h"
+#include "editor/form_layout.h"
+#include "editor/form_texts.h"
 #include "editor/input_line.h"
+#include "editor/palette.h"
 #include "editor_harness.h"
 
 namespace quolivar::testing {

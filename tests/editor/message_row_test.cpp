@@ -8,6 +8,9 @@
 
 #include "editor/field_loop.h"
 #include "editor/form.h"
+#include "editor/form_layout.h"
+#include "editor/form_texts.h"
+#include "editor/palette.h"
 #include "editor_harness.h"
 #include "system/system_error_text.h"
 

@@ -29,6 +29,16 @@ TEST(Cp437, TypedCharactersRoundTripExceptControlPictures) {
     EXPECT_EQ(cp437FromTyped(U'\u20AC'), std::nullopt);
 }
 
+// The literal the sources write their texts with: UTF-8 in, code page 437 bytes out, at compile
+// time; a character the code page lacks does not compile.
+static_assert("Für Maß, Bestätigen"_cp437 == "F\x81r Ma\xe1, Best\x84tigen");
+static_assert("Änderung » ↑↓"_cp437 == "\x8enderung \xaf \x18\x19");
+static_assert(""_cp437.empty());
+
+TEST(Cp437, TheLiteralGivesTheBytesOfTheTypedForm) {
+    EXPECT_EQ(cp437FromTypedUtf8("Für Maß, Bestätigen"), Cp437String("Für Maß, Bestätigen"_cp437));
+}
+
 TEST(Cp437, TextsAsUtf8) {
     EXPECT_EQ(utf8FromCp437("Datentr\x84ger voll"), "Datentr\u00e4ger voll");
     EXPECT_EQ(utf8FromCp437("\x1b[2J\xdb"), "\u2190[2J\u2588");  // Esc as its arrow

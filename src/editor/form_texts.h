@@ -1,0 +1,54 @@
+// The form's own texts, in code page 437: the help lines of each field, the labels and the
+// status line.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "editor/form_layout.h"
+#include "text/cp437.h"
+
+namespace quolivar {
+
+// FieldTable, HelpTexts, StartKeys and EndKeys keep the names the form's design gives them;
+// every other constant is named kLikeThis.
+
+struct HelpText {
+    Cp437View line1;
+    Cp437View line2;  // empty: the field has one line
+};
+
+// The help of field n is HelpTexts[n - 1].
+inline constexpr std::array<HelpText, kFieldCount> HelpTexts = {{
+    {"Funktionsterm eingeben"_cp437, ""_cp437},
+    {"Voreinstellung des Parameters A eingeben"_cp437, ""_cp437},
+    {"Voreinstellung des Parameters B eingeben"_cp437, ""_cp437},
+    {"Voreinstellung des Parameters C eingeben"_cp437, ""_cp437},
+    {"Voreinstellung des Parameters D eingeben"_cp437, ""_cp437},
+    {"Voreinstellung für Maßstab: Einheit für x"_cp437,
+     "in Pixeln (von 1 bis 9999) eingeben"_cp437},
+    {"Voreinstellung für Maßstab: Einheit für y"_cp437,
+     "in Pixeln (von 1 bis 6999) eingeben"_cp437},
+    {"Voreinstellung für Schrittweite bei Veränderung"_cp437, "des Parameters A eingeben"_cp437},
+    {"Voreinstellung für Schrittweite bei Veränderung"_cp437, "des Parameters B eingeben"_cp437},
+    {"Voreinstellung für Schrittweite bei Veränderung"_cp437, "des Parameters C eingeben"_cp437},
+    {"Voreinstellung für Schrittweite bei Veränderung"_cp437, "des Parameters D eingeben"_cp437},
+    {"horizontale Position des Koordinatenursprungs"_cp437,
+     "(links: 30  ..  rechts: 610) eingeben"_cp437},
+    {"vertikale Position des Koordinatenursprungs"_cp437,
+     "(oben: 30  ..  unten: 310) eingeben"_cp437},
+}};
+
+inline constexpr Cp437View kStatusLineText = "Cursortasten:Auswahl, <ESC>:Ende";
+// Where a key is awaited only to go on.
+inline constexpr Cp437View kAnyKeyText = "Weiter mit beliebiger Taste";
+
+// "Funktion f6(x)" and "Für f6(x):".
+inline Cp437String blockLabel(int function) {
+    return "Funktion f" + std::to_string(function) + "(x)";
+}
+inline Cp437String helpLabel(int function) {
+    return Cp437String("Für f"_cp437) + std::to_string(function) + "(x):";
+}
+
+}  // namespace quolivar

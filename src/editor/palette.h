@@ -1,0 +1,27 @@
+// The form's colours, foreground on background in the PC's sixteen text colours.
+#pragma once
+
+#include <cstdint>
+
+#include "console/text_screen.h"
+
+namespace quolivar {
+
+struct ColourPair {
+    std::uint8_t foreground;
+    std::uint8_t background;
+};
+
+inline constexpr std::uint8_t kFormBackground = 3;                   // cyan
+inline constexpr ColourPair kLabelColours{1, kFormBackground};       // blue on cyan
+inline constexpr ColourPair kFieldColours{0, 7};                     // black on light grey
+inline constexpr ColourPair kSelectedColours{14, 6};                 // yellow on brown
+inline constexpr ColourPair kInputColours{14, 5};                    // yellow on magenta
+inline constexpr ColourPair kHelpColours{14, kFormBackground};       // yellow on cyan
+inline constexpr ColourPair kHiddenHelpColours{3, kFormBackground};  // cyan on cyan
+
+inline TextAttribute attributeOf(ColourPair colours) {
+    return makeAttribute(colours.foreground, colours.background);
+}
+
+}  // namespace quolivar
