@@ -6,7 +6,7 @@
 
 #include "numbers/hex_digits.h"
 #include "numbers/real48.h"
-#include "numbers/real48_bits.h"
+#include "numbers/internal/real48_bits.h"
 
 namespace quolivar {
 

@@ -4,7 +4,7 @@
 #include <bit>
 #include <charconv>
 
-#include "numbers/real48_bits.h"
+#include "numbers/internal/real48_bits.h"
 
 namespace quolivar {
 

@@ -1,5 +1,4 @@
-// The bit-level pieces that the conversions of real48.cpp and parse_real.cpp share. Internal
-// to this folder.
+// The bit-level pieces that the conversions of real48.cpp and parse_real.cpp share.
 #pragma once
 
 #include <array>
