@@ -27,9 +27,9 @@
 #include "termcompiler/term_compiler.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "numbers/real48.h"
-#include "termcompiler/compiler_paths.h"
 #include "termcompiler/opcodes.h"
 #include "termcompiler/term_normalisation.h"
 #include "termcompiler/token_lookup.h"
@@ -42,10 +42,30 @@ using token_lookup::findToken;
 using token_lookup::isParameter;
 using token_lookup::nameKey;
 
+// Positions are 8-bit and one past the end must not wrap to 0 ("no error").
+constexpr std::size_t kMaxPreparedLength = 254;
 // Where a text too long for 8-bit positions is rejected: past everything, and not 0.
 constexpr std::uint8_t kTooLongPosition = 255;
 
+// Room for everything but END, which always gets the last free byte.
+constexpr std::size_t kCodeRoom = CompiledCode{}.size() - 1;
+
+// Every emission can be charged to a character of its own in the term: an operator to its
+// character (or its word's first letter), NEG to its minus sign, a name's opcode to the
+// name's first letter, a constant to its first digit. Only a constant takes more than one
+// byte, seven, and the character in front of its first digit, if any, is no digit (an
+// operator, "(", a minus sign or a function name's last letter). So a term of n
+// characters gives at most 4n + 3 bytes of code, and up to this length they always fit.
+// Marked, such a term also stays within kMaxPreparedLength.
+constexpr std::size_t kRoomyTermLength = (kCodeRoom - 3) / 4;
+static_assert(kRoomyTermLength + kParameterMark.size() * ((kRoomyTermLength + 1) / 2) <=
+              kMaxPreparedLength);
+
 constexpr std::size_t kMaxNameLength = 6;
+
+// Digit strings up to this length without fraction or exponent are integers below 2^30,
+// exact in a Real48.
+constexpr std::size_t kMaxSmallIntegerDigits = 9;
 
 // --- characters -------------------------------------------------------------------------
 
@@ -86,16 +106,26 @@ bool mayFollowNumber(char c) {
 // --- constants --------------------------------------------------------------------------
 
 // What parseReal gives for a string of at most kMaxSmallIntegerDigits digits, with "-" in
-// front when negated.
+// front when negated: the value is exact, so no rounding is involved.
 Real48 smallInteger(std::string_view digits, bool negated) {
     std::uint32_t value = 0;
     for (char digit : digits) {
         value = value * 10 + static_cast<std::uint32_t>(digit - '0');
     }
-    const std::uint64_t bytes = negatedBytes(smallIntegerBytes(value), negated);
     Real48 real;
-    for (std::size_t i = 0; i < real.bytes.size(); ++i) {
-        real.bytes[i] = static_cast<std::uint8_t>(bytes >> (8 * i));
+    if (value == 0) {
+        return real;  // zero has no sign
+    }
+    // The top bit is the hidden one; the 39 below it and the sign fill bytes 1 to 5.
+    constexpr int kFractionBits = 39;
+    constexpr int kBias = 129;
+    const int top = std::bit_width(value) - 1;
+    const std::uint64_t fraction =
+        (std::uint64_t{value} << (kFractionBits - top)) & ((std::uint64_t{1} << kFractionBits) - 1);
+    const std::uint64_t packed = fraction | (negated ? std::uint64_t{1} << kFractionBits : 0);
+    real.bytes[0] = static_cast<std::uint8_t>(kBias + top);
+    for (std::size_t i = 1; i < real.bytes.size(); ++i) {
+        real.bytes[i] = static_cast<std::uint8_t>(packed >> (8 * (i - 1)));
     }
     return real;
 }
@@ -389,7 +419,7 @@ CompileResult rejectTooLong(CompiledCode& code) {
 
 }  // namespace
 
-CompileResult compileInFull(std::string_view term, CompiledCode& code) {
+CompileResult compileTerm(std::string_view term, CompiledCode& code) {
     if (term.size() > kMaxTermLength) {
         return rejectTooLong(code);
     }
