@@ -32,15 +32,10 @@
 #include "numbers/real48.h"
 #include "termcompiler/opcodes.h"
 #include "termcompiler/term_normalisation.h"
-#include "termcompiler/token_lookup.h"
 
 namespace quolivar {
 
 namespace {
-
-using token_lookup::findToken;
-using token_lookup::isParameter;
-using token_lookup::nameKey;
 
 // Positions are 8-bit and one past the end must not wrap to 0 ("no error").
 constexpr std::size_t kMaxPreparedLength = 254;
@@ -101,6 +96,85 @@ bool isNameCharacter(char c) {
 
 bool mayFollowNumber(char c) {
     return (kCharacterClasses[static_cast<unsigned char>(c)] & kMayFollowNumber) != 0;
+}
+
+// The opcode of a product operator character ("?" and "\\" stand for MOD and DIV), 0 for any
+// other character.
+std::uint8_t productOpcode(char c) {
+    switch (c) {
+        case '*':
+            return opcode::kMultiply;
+        case '/':
+            return opcode::kDivide;
+        case '\\':
+            return opcode::kDiv;
+        case '?':
+            return opcode::kMod;
+        default:
+            return 0;
+    }
+}
+
+// --- names ------------------------------------------------------------------------------
+
+// A name of up to six characters packed into one integer, the first character highest, so
+// that looking a name up compares integers. Name characters are never 0, so names of
+// different lengths never share a key; the empty name is 0.
+constexpr std::uint64_t nameKey(std::string_view name) {
+    std::uint64_t key = 0;
+    for (char c : name) {
+        key = key << 8 | static_cast<unsigned char>(c);
+    }
+    return key;
+}
+
+// The named tokens in a hash table without collisions, so that a lookup is one probe: the
+// multiplier is the first found that gives every name a slot of its own. A scan of the 26
+// names would cost a default term a tenth more instructions.
+struct TokenSlot {
+    std::uint64_t key = 0;  // 0: empty
+    std::uint8_t token = 0;
+};
+constexpr int kTokenSlotBits = 7;
+
+constexpr std::size_t tokenSlot(std::uint64_t key, std::uint64_t multiplier) {
+    return static_cast<std::size_t>((key * multiplier) >> (64 - kTokenSlotBits));
+}
+
+constexpr std::uint64_t kTokenMultiplier = [] {
+    // Tried in the order of a linear congruential generator, so that the top bits vary.
+    for (std::uint64_t multiplier = 0x9E3779B97F4A7C15u;;
+         multiplier = (multiplier * 6364136223846793005u + 1442695040888963407u) | 1) {
+        std::array<bool, std::size_t{1} << kTokenSlotBits> taken{};
+        bool collides = false;
+        for (std::uint8_t token = kFirstNamedToken; token <= kLastNamedToken; ++token) {
+            const std::size_t slot = tokenSlot(nameKey(kTokenTexts[token]), multiplier);
+            collides = collides || taken[slot];
+            taken[slot] = true;
+        }
+        if (!collides) {
+            return multiplier;
+        }
+    }
+}();
+
+constexpr auto kTokenSlots = [] {
+    std::array<TokenSlot, std::size_t{1} << kTokenSlotBits> slots{};
+    for (std::uint8_t token = kFirstNamedToken; token <= kLastNamedToken; ++token) {
+        const std::uint64_t key = nameKey(kTokenTexts[token]);
+        slots[tokenSlot(key, kTokenMultiplier)] = {key, token};
+    }
+    return slots;
+}();
+
+// The token table index of the name, 0 when it has none.
+std::uint8_t findToken(std::uint64_t name) {
+    const TokenSlot& slot = kTokenSlots[tokenSlot(name, kTokenMultiplier)];
+    return slot.key == name ? slot.token : 0;
+}
+
+bool isParameter(std::uint8_t token) {
+    return token >= opcode::kParameterA && token < opcode::kParameterA + 4;
 }
 
 // --- constants --------------------------------------------------------------------------
