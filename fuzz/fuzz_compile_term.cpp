@@ -11,10 +11,10 @@
 #include <string_view>
 
 #include "termcompiler/code_listing.h"
+#include "termcompiler/internal/term_normalisation.h"
 #include "termcompiler/opcodes.h"
 #include "termcompiler/term_check.h"
 #include "termcompiler/term_compiler.h"
-#include "termcompiler/term_normalisation.h"
 
 #include "reference_compiler.h"
 

@@ -30,8 +30,8 @@
 #include <bit>
 
 #include "numbers/real48.h"
+#include "termcompiler/internal/term_normalisation.h"
 #include "termcompiler/opcodes.h"
-#include "termcompiler/term_normalisation.h"
 
 namespace quolivar {
 
