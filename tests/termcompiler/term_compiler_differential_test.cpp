@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "printable_text.h"
 #include "reference_compiler.h"
 
 namespace quolivar {
@@ -208,15 +209,6 @@ class TermGenerator {
     std::mt19937 random_;
 };
 
-std::string printable(const std::string& term) {
-    std::string text;
-    for (unsigned char c : term) {
-        text +=
-            c >= 32 && c < 127 ? std::string(1, static_cast<char>(c)) : "\\x" + std::to_string(c);
-    }
-    return text;
-}
-
 TEST(CompilerDifferentialTest, AgreesWithTheReferenceOnRandomTerms) {
     TermGenerator generator(20240611);
     int mismatches = 0;
@@ -229,7 +221,7 @@ TEST(CompilerDifferentialTest, AgreesWithTheReferenceOnRandomTerms) {
             const Outcome expected = referenceOutcome(term);
             // The compiler checks no room for code up to this length, by this bound.
             if (term.size() <= 63) {
-                EXPECT_LE(expected.code.size(), 4 * term.size() + 3 + 1) << printable(term);
+                EXPECT_LE(expected.code.size(), 4 * term.size() + 3 + 1) << printableText(term);
             }
             const Outcome actual = compiledOutcome(term);
             accepted += actual.errorPosition == 0 ? 1 : 0;
@@ -238,7 +230,7 @@ TEST(CompilerDifferentialTest, AgreesWithTheReferenceOnRandomTerms) {
             }
             if (actual != expected) {
                 ++mismatches;
-                ADD_FAILURE() << "term \"" << printable(term) << "\"\n  compiler:  " << actual
+                ADD_FAILURE() << "term \"" << printableText(term) << "\"\n  compiler:  " << actual
                               << "\n  reference: " << expected;
             }
         }
@@ -264,7 +256,7 @@ TEST(CompilerDifferentialTest, AgreesWithTheReferenceOnChosenTerms) {
              " 2.5e-1", " SQRT(X)+SIGN(X)+LN(X)+LG(X)+POT(X)+NEG(X)", " Sin(X)", " aBs(X)",
              " AMOD2", " 1E$A", " X MODX", std::string(" X\0X", 4), longSum, " (X", " X)",
              " SIN X"}) {
-        EXPECT_EQ(compiledOutcome(term), referenceOutcome(term)) << printable(term);
+        EXPECT_EQ(compiledOutcome(term), referenceOutcome(term)) << printableText(term);
     }
 }
 

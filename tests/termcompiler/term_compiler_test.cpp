@@ -9,6 +9,7 @@
 #include "numbers/real48.h"
 #include "termcompiler/code_listing.h"
 
+#include "printable_text.h"
 #include "reference_compiler.h"
 
 namespace quolivar {
@@ -45,7 +46,7 @@ struct TermCase {
 };
 
 void PrintTo(const TermCase& c, std::ostream* out) {
-    *out << '"' << c.term << '"';
+    printTermParameter(c.term, out);
 }
 
 class CompileTermTest : public testing::TestWithParam<TermCase> {};
