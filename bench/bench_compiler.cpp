@@ -1,5 +1,7 @@
 // Throughput of compileTerm on the editor's terms: the five built-in ones and terms of the
-// full 40 characters, each with the leading blank the editor adds.
+// full 40 characters, each with the leading blank the editor adds. A term is compiled once per
+// commit and per preview page, so the times are no goal; bench/count-compiler-instructions.sh
+// counts the instructions of these runs so that they do not grow.
 #include <benchmark/benchmark.h>
 
 #include <array>
