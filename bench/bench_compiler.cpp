@@ -1,11 +1,12 @@
 // Throughput of compileTerm on the editor's terms: the five built-in ones and terms of the
-// full 40 characters, each with the leading blank the editor adds.
+// full 40 characters, each with the leading blank the editor adds. A term is compiled once per
+// commit and per preview page, so the times are no goal; bench/count-compiler-instructions.sh
+// counts the instructions of these runs so that they do not grow.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <string_view>
 
-#include "termcompiler/compiler_paths.h"
 #include "termcompiler/term_compiler.h"
 
 namespace {
@@ -31,12 +32,6 @@ void compileEach(benchmark::State& state, const std::array<std::string_view, cou
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
-    // The share of the terms that the fast path takes; the full compiler takes the rest.
-    int taken = 0;
-    for (std::string_view term : terms) {
-        taken += quolivar::compileOnFastPath(term, code) ? 1 : 0;
-    }
-    state.counters["fast_path_share"] = static_cast<double>(taken) / count;
 }
 
 void BM_CompileDefaultTerms(benchmark::State& state) {

@@ -1,7 +1,7 @@
 // Any text of up to 255 bytes: the compiler must not crash, must end its code with END,
 // write nothing behind it, give code that reads as postfix when it reports no error, and
-// agree with the plain reference compiler in every byte and result, also on its fast path. The
-// same bytes as typed by a user get their error placed within the typed text.
+// agree with the plain reference compiler in every byte and result. The same bytes as typed
+// by a user get their error placed within the typed text.
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
@@ -11,10 +11,10 @@
 #include <string_view>
 
 #include "termcompiler/code_listing.h"
+#include "termcompiler/internal/term_normalisation.h"
 #include "termcompiler/opcodes.h"
 #include "termcompiler/term_check.h"
 #include "termcompiler/term_compiler.h"
-#include "termcompiler/term_normalisation.h"
 
 #include "reference_compiler.h"
 
@@ -111,12 +111,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string term(reinterpret_cast<const char*>(data), size);
     require(compiledOutcome(term) == referenceOutcome(term));
-
-    // The fast path, where it takes the term, agrees with the full compiler; where it gives up,
-    // it has written nothing.
-    const FastPathOutcome fast = fastPathOutcome(term);
-    require(fast.restKept);
-    require(!fast.outcome || *fast.outcome == fullCompilerOutcome(term));
 
     CompiledCode typedCode;
     const TypedTermCheck check =

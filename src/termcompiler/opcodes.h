@@ -35,23 +35,6 @@ constexpr std::size_t opcodeSize(std::uint8_t byte) {
     return byte == opcode::kConst ? 1 + kConstantSize : 1;
 }
 
-// The opcode of a product operator character ("?" and "\\" stand for MOD and DIV), 0 for any
-// other character.
-constexpr std::uint8_t productOpcode(char c) {
-    switch (c) {
-        case '*':
-            return opcode::kMultiply;
-        case '/':
-            return opcode::kDivide;
-        case '\\':
-            return opcode::kDiv;
-        case '?':
-            return opcode::kMod;
-        default:
-            return 0;
-    }
-}
-
 // Text of each opcode, indexed by it. Entries 2 to 27 are the token table that names are
 // looked up in; 0, 1 and 28 only serve listings.
 inline constexpr std::array<std::string_view, 29> kTokenTexts = {

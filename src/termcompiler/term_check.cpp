@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "termcompiler/term_normalisation.h"
+#include "termcompiler/internal/term_normalisation.h"
 #include "text/cp437.h"
 
 namespace quolivar {

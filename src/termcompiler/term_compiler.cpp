@@ -27,25 +27,40 @@
 #include "termcompiler/term_compiler.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "numbers/real48.h"
-#include "termcompiler/compiler_paths.h"
+#include "termcompiler/internal/term_normalisation.h"
 #include "termcompiler/opcodes.h"
-#include "termcompiler/term_normalisation.h"
-#include "termcompiler/token_lookup.h"
 
 namespace quolivar {
 
 namespace {
 
-using token_lookup::findToken;
-using token_lookup::isParameter;
-using token_lookup::nameKey;
-
+// Positions are 8-bit and one past the end must not wrap to 0 ("no error").
+constexpr std::size_t kMaxPreparedLength = 254;
 // Where a text too long for 8-bit positions is rejected: past everything, and not 0.
 constexpr std::uint8_t kTooLongPosition = 255;
 
+// Room for everything but END, which always gets the last free byte.
+constexpr std::size_t kCodeRoom = CompiledCode{}.size() - 1;
+
+// Every emission can be charged to a character of its own in the term: an operator to its
+// character (or its word's first letter), NEG to its minus sign, a name's opcode to the
+// name's first letter, a constant to its first digit. Only a constant takes more than one
+// byte, seven, and the character in front of its first digit, if any, is no digit (an
+// operator, "(", a minus sign or a function name's last letter). So a term of n
+// characters gives at most 4n + 3 bytes of code, and up to this length they always fit.
+// Marked, such a term also stays within kMaxPreparedLength.
+constexpr std::size_t kRoomyTermLength = (kCodeRoom - 3) / 4;
+static_assert(kRoomyTermLength + kParameterMark.size() * ((kRoomyTermLength + 1) / 2) <=
+              kMaxPreparedLength);
+
 constexpr std::size_t kMaxNameLength = 6;
+
+// Digit strings up to this length without fraction or exponent are integers below 2^30,
+// exact in a Real48.
+constexpr std::size_t kMaxSmallIntegerDigits = 9;
 
 // --- characters -------------------------------------------------------------------------
 
@@ -83,19 +98,108 @@ bool mayFollowNumber(char c) {
     return (kCharacterClasses[static_cast<unsigned char>(c)] & kMayFollowNumber) != 0;
 }
 
+// The opcode of a product operator character ("?" and "\\" stand for MOD and DIV), 0 for any
+// other character.
+std::uint8_t productOpcode(char c) {
+    switch (c) {
+        case '*':
+            return opcode::kMultiply;
+        case '/':
+            return opcode::kDivide;
+        case '\\':
+            return opcode::kDiv;
+        case '?':
+            return opcode::kMod;
+        default:
+            return 0;
+    }
+}
+
+// --- names ------------------------------------------------------------------------------
+
+// A name of up to six characters packed into one integer, the first character highest, so
+// that looking a name up compares integers. Name characters are never 0, so names of
+// different lengths never share a key; the empty name is 0.
+constexpr std::uint64_t nameKey(std::string_view name) {
+    std::uint64_t key = 0;
+    for (char c : name) {
+        key = key << 8 | static_cast<unsigned char>(c);
+    }
+    return key;
+}
+
+// The named tokens in a hash table without collisions, so that a lookup is one probe: the
+// multiplier is the first found that gives every name a slot of its own. A scan of the 26
+// names would cost a default term a tenth more instructions.
+struct TokenSlot {
+    std::uint64_t key = 0;  // 0: empty
+    std::uint8_t token = 0;
+};
+constexpr int kTokenSlotBits = 7;
+
+constexpr std::size_t tokenSlot(std::uint64_t key, std::uint64_t multiplier) {
+    return static_cast<std::size_t>((key * multiplier) >> (64 - kTokenSlotBits));
+}
+
+constexpr std::uint64_t kTokenMultiplier = [] {
+    // Tried in the order of a linear congruential generator, so that the top bits vary.
+    for (std::uint64_t multiplier = 0x9E3779B97F4A7C15u;;
+         multiplier = (multiplier * 6364136223846793005u + 1442695040888963407u) | 1) {
+        std::array<bool, std::size_t{1} << kTokenSlotBits> taken{};
+        bool collides = false;
+        for (std::uint8_t token = kFirstNamedToken; token <= kLastNamedToken; ++token) {
+            const std::size_t slot = tokenSlot(nameKey(kTokenTexts[token]), multiplier);
+            collides = collides || taken[slot];
+            taken[slot] = true;
+        }
+        if (!collides) {
+            return multiplier;
+        }
+    }
+}();
+
+constexpr auto kTokenSlots = [] {
+    std::array<TokenSlot, std::size_t{1} << kTokenSlotBits> slots{};
+    for (std::uint8_t token = kFirstNamedToken; token <= kLastNamedToken; ++token) {
+        const std::uint64_t key = nameKey(kTokenTexts[token]);
+        slots[tokenSlot(key, kTokenMultiplier)] = {key, token};
+    }
+    return slots;
+}();
+
+// The token table index of the name, 0 when it has none.
+std::uint8_t findToken(std::uint64_t name) {
+    const TokenSlot& slot = kTokenSlots[tokenSlot(name, kTokenMultiplier)];
+    return slot.key == name ? slot.token : 0;
+}
+
+bool isParameter(std::uint8_t token) {
+    return token >= opcode::kParameterA && token < opcode::kParameterA + 4;
+}
+
 // --- constants --------------------------------------------------------------------------
 
 // What parseReal gives for a string of at most kMaxSmallIntegerDigits digits, with "-" in
-// front when negated.
+// front when negated: the value is exact, so no rounding is involved.
 Real48 smallInteger(std::string_view digits, bool negated) {
     std::uint32_t value = 0;
     for (char digit : digits) {
         value = value * 10 + static_cast<std::uint32_t>(digit - '0');
     }
-    const std::uint64_t bytes = negatedBytes(smallIntegerBytes(value), negated);
     Real48 real;
-    for (std::size_t i = 0; i < real.bytes.size(); ++i) {
-        real.bytes[i] = static_cast<std::uint8_t>(bytes >> (8 * i));
+    if (value == 0) {
+        return real;  // zero has no sign
+    }
+    // The top bit is the hidden one; the 39 below it and the sign fill bytes 1 to 5.
+    constexpr int kFractionBits = 39;
+    constexpr int kBias = 129;
+    const int top = std::bit_width(value) - 1;
+    const std::uint64_t fraction =
+        (std::uint64_t{value} << (kFractionBits - top)) & ((std::uint64_t{1} << kFractionBits) - 1);
+    const std::uint64_t packed = fraction | (negated ? std::uint64_t{1} << kFractionBits : 0);
+    real.bytes[0] = static_cast<std::uint8_t>(kBias + top);
+    for (std::size_t i = 1; i < real.bytes.size(); ++i) {
+        real.bytes[i] = static_cast<std::uint8_t>(packed >> (8 * (i - 1)));
     }
     return real;
 }
@@ -389,7 +493,7 @@ CompileResult rejectTooLong(CompiledCode& code) {
 
 }  // namespace
 
-CompileResult compileInFull(std::string_view term, CompiledCode& code) {
+CompileResult compileTerm(std::string_view term, CompiledCode& code) {
     if (term.size() > kMaxTermLength) {
         return rejectTooLong(code);
     }

@@ -1,4 +1,4 @@
-#include "termcompiler/term_normalisation.h"
+#include "termcompiler/internal/term_normalisation.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,7 @@
 #include "reference_compiler.h"
 
-#include <algorithm>
-
 #include "numbers/real48.h"
 #include "termcompiler/code_listing.h"
-#include "termcompiler/compiler_paths.h"
 #include "termcompiler/term_compiler.h"
 
 namespace quolivar {
@@ -273,40 +270,13 @@ Outcome referenceOutcome(const std::string& term) {
     return ReferenceCompiler().compile(term);
 }
 
-namespace {
-
-Outcome outcomeOf(const CompileResult& result, const CompiledCode& code) {
+Outcome compiledOutcome(const std::string& term) {
+    CompiledCode code{};
+    const CompileResult result = compileTerm(term, code);
     const std::size_t length = codeLength(code);
     return Outcome{result.errorCode, result.errorPosition, result.trigFlag, result.poleFlag,
                    std::vector<std::uint8_t>(code.begin(),
                                              code.begin() + static_cast<std::ptrdiff_t>(length))};
-}
-
-}  // namespace
-
-Outcome compiledOutcome(const std::string& term) {
-    CompiledCode code{};
-    return outcomeOf(compileTerm(term, code), code);
-}
-
-Outcome fullCompilerOutcome(const std::string& term) {
-    CompiledCode code{};
-    return outcomeOf(compileInFull(term, code), code);
-}
-
-FastPathOutcome fastPathOutcome(const std::string& term) {
-    constexpr std::uint8_t kUntouched = 0xA5;
-    CompiledCode code;
-    code.fill(kUntouched);
-    FastPathOutcome fast;
-    std::size_t written = 0;
-    if (const std::optional<CompileResult> result = compileOnFastPath(term, code)) {
-        fast.outcome = outcomeOf(*result, code);
-        written = fast.outcome->code.size();
-    }
-    fast.restKept = std::all_of(code.begin() + static_cast<std::ptrdiff_t>(written), code.end(),
-                                [](std::uint8_t byte) { return byte == kUntouched; });
-    return fast;
 }
 
 }  // namespace quolivar

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -28,16 +27,5 @@ Outcome referenceOutcome(const std::string& term);
 
 // compileTerm's outcome for the term.
 Outcome compiledOutcome(const std::string& term);
-
-// The full compiler's outcome for the term, without the fast path.
-Outcome fullCompilerOutcome(const std::string& term);
-
-// What the fast path makes of the term: its outcome when it takes the term, and whether every
-// byte of the code buffer behind what it wrote (all of them when it gives up) kept its value.
-struct FastPathOutcome {
-    std::optional<Outcome> outcome;
-    bool restKept = true;
-};
-FastPathOutcome fastPathOutcome(const std::string& term);
 
 }  // namespace quolivar

@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include "printable_text.h"
+
 namespace quolivar {
 namespace {
 
@@ -16,7 +18,7 @@ struct TypedCase {
 };
 
 void PrintTo(const TypedCase& c, std::ostream* out) {
-    *out << '"' << c.typed << '"';
+    printTermParameter(c.typed, out);
 }
 
 class CheckTypedTermTest : public testing::TestWithParam<TypedCase> {};

@@ -1,5 +1,5 @@
 // The compiler against a plain reference compiler, with growing strings and vectors, over many
-// seeded random terms; and its fast path against its full compiler.
+// seeded random terms and a few chosen ones.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "printable_text.h"
 #include "reference_compiler.h"
 
 namespace quolivar {
@@ -208,15 +209,6 @@ class TermGenerator {
     std::mt19937 random_;
 };
 
-std::string printable(const std::string& term) {
-    std::string text;
-    for (unsigned char c : term) {
-        text +=
-            c >= 32 && c < 127 ? std::string(1, static_cast<char>(c)) : "\\x" + std::to_string(c);
-    }
-    return text;
-}
-
 TEST(CompilerDifferentialTest, AgreesWithTheReferenceOnRandomTerms) {
     TermGenerator generator(20240611);
     int mismatches = 0;
@@ -229,7 +221,7 @@ TEST(CompilerDifferentialTest, AgreesWithTheReferenceOnRandomTerms) {
             const Outcome expected = referenceOutcome(term);
             // The compiler checks no room for code up to this length, by this bound.
             if (term.size() <= 63) {
-                EXPECT_LE(expected.code.size(), 4 * term.size() + 3 + 1) << printable(term);
+                EXPECT_LE(expected.code.size(), 4 * term.size() + 3 + 1) << printableText(term);
             }
             const Outcome actual = compiledOutcome(term);
             accepted += actual.errorPosition == 0 ? 1 : 0;
@@ -238,7 +230,7 @@ TEST(CompilerDifferentialTest, AgreesWithTheReferenceOnRandomTerms) {
             }
             if (actual != expected) {
                 ++mismatches;
-                ADD_FAILURE() << "term \"" << printable(term) << "\"\n  compiler:  " << actual
+                ADD_FAILURE() << "term \"" << printableText(term) << "\"\n  compiler:  " << actual
                               << "\n  reference: " << expected;
             }
         }
@@ -251,40 +243,21 @@ TEST(CompilerDifferentialTest, AgreesWithTheReferenceOnRandomTerms) {
               << " out of code room\n";
 }
 
-// Where the fast path takes a term, it gives what the full compiler gives, and where it gives
-// up it leaves the code buffer as it was. It takes every accepted term as users write it.
-TEST(CompilerDifferentialTest, FastPathAgreesWithTheFullCompiler) {
-    TermGenerator generator(20240612);
-    int mismatches = 0;
-    int taken = 0;
-    int plainThatFit = 0;
-    int plainTaken = 0;
-    for (int round = 0; round < 20000 && mismatches < 5; ++round) {
-        const std::string plain = generator.plain();
-        for (const std::string& term : {plain, generator.grammatical(), generator.mutated(),
-                                        generator.junk(), generator.chain()}) {
-            const FastPathOutcome fast = fastPathOutcome(term);
-            EXPECT_TRUE(fast.restKept) << printable(term);
-            if (!fast.outcome) {
-                continue;
-            }
-            ++taken;
-            const Outcome full = fullCompilerOutcome(term);
-            if (*fast.outcome != full) {
-                ++mismatches;
-                ADD_FAILURE() << "term \"" << printable(term)
-                              << "\"\n  fast path: " << *fast.outcome << "\n  full:      " << full;
-            }
-        }
-        if (plain.size() <= 63) {
-            ++plainThatFit;
-            plainTaken += fastPathOutcome(plain).outcome ? 1 : 0;
-        }
+// Terms as users write them, and texts that preparation changes where a reader of the term as
+// typed would see no difference: mixed case, names and numbers read across blanks, operator
+// words inside longer words, a NUL inside the text, and the errors around them.
+TEST(CompilerDifferentialTest, AgreesWithTheReferenceOnChosenTerms) {
+    std::string longSum = " X";
+    while (longSum.size() < 64) {
+        longSum += "+X";
     }
-    EXPECT_EQ(plainTaken, plainThatFit);
-    EXPECT_GT(plainThatFit, 10000);
-    std::cout << taken << " of 100000 terms taken by the fast path, " << plainTaken << " of "
-              << plainThatFit << " plain ones that fit\n";
+    for (const std::string& term : std::vector<std::string>{
+             " x*sin(x)", " x mod 2", " 2DIV3", " SIN (X)", " -PI", " -(X)^-2", " 1234567890",
+             " 2.5e-1", " SQRT(X)+SIGN(X)+LN(X)+LG(X)+POT(X)+NEG(X)", " Sin(X)", " aBs(X)",
+             " AMOD2", " 1E$A", " X MODX", std::string(" X\0X", 4), longSum, " (X", " X)",
+             " SIN X"}) {
+        EXPECT_EQ(compiledOutcome(term), referenceOutcome(term)) << printableText(term);
+    }
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <bit>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "numbers/real48.h"
 #include "termcompiler/code_listing.h"
 
+#include "printable_text.h"
 #include "reference_compiler.h"
 
 namespace quolivar {
@@ -47,7 +46,7 @@ struct TermCase {
 };
 
 void PrintTo(const TermCase& c, std::ostream* out) {
-    *out << '"' << c.term << '"';
+    printTermParameter(c.term, out);
 }
 
 class CompileTermTest : public testing::TestWithParam<TermCase> {};
@@ -63,12 +62,7 @@ TEST_P(CompileTermTest, GivesCodeErrorAndFlags) {
     EXPECT_EQ(result.errorPosition, c.errorPosition);
     EXPECT_EQ(result.trigFlag, c.trigFlag);
     EXPECT_EQ(result.poleFlag, c.poleFlag);
-
-    const FastPathOutcome fast = fastPathOutcome(c.term);
-    EXPECT_TRUE(fast.restKept);
-    if (fast.outcome) {
-        EXPECT_EQ(*fast.outcome, fullCompilerOutcome(c.term));
-    }
+    EXPECT_EQ(compiledOutcome(c.term), referenceOutcome(c.term));
 }
 
 // Terms as the editor passes them, with the leading blank.
@@ -143,38 +137,6 @@ INSTANTIATE_TEST_SUITE_P(
         // A NUL byte reads as the end of the text, as the parser's current character does.
         TermCase{std::string(" X\0X", 4), 0, 0, 0, 0, "00 1C"}));
 
-// The fast path takes the terms as users and the editor write them, and leaves to the full
-// compiler the rest: errors, and the texts where the prepared text differs from what it reads.
-TEST(CompileTermTest, FastPathTakesTheTermsAsUsersWriteThem) {
-    for (const std::string term :
-         {" A*SIN(B*SQR(SIN(C*X)))", " A*X DIV B", " A*SIN(B*(X+C))*EXP(D*(X+C))", " x*sin(x)",
-          " x mod 2", "XMOD2", " 2DIV3", " SIN (X)", " -PI", " -(X)^-2", " 1.5E2*X", " 1234567890",
-          " 2.5e-1", " SQRT(X)+SIGN(X)+LN(X)+LG(X)+POT(X)+NEG(X)",
-          " 1+1+1+1+1+1+1+1+1+1+1+1+1+1"}) {
-        EXPECT_TRUE(fastPathOutcome(term).outcome) << term;
-    }
-    for (const std::string& term : std::vector<std::string>{
-             " Sin(X)",    // mixed case: marks may fall inside a name
-             " aBs(X)",    // the B gets a mark
-             " X MoD 2",   // the D gets a mark
-             " AMOD2",     // A is no parameter beside M
-             " S I N(X)",  // names read across blanks
-             " DI V(X)",
-             " 1E$A",    // the hexadecimal digits may be letters that get marks
-             " X MODX",  // MOD inside a longer word
-             std::string(" X\0X", 4),
-             [] {  // longer than the code is shown to fit
-                 std::string xs = " X";
-                 while (xs.size() < 64) {
-                     xs += "+X";
-                 }
-                 return xs;
-             }(),
-             " SIN X", " X)", " (X", " --X", " a*x", " 2E", " 1 2", " .5", ""}) {
-        EXPECT_FALSE(fastPathOutcome(term).outcome) << term;
-    }
-}
-
 TEST(CompileTermTest, NestingIsLimitedOnlyByTheText) {
     CompileResult result;
     EXPECT_EQ(compiledBytes(" " + std::string(39, '(') + "X", result), bytesFromHex("00 1C"));
@@ -225,8 +187,8 @@ TEST(CompileTermTest, IntegerConstantsHoldParseRealsBytes) {
     }
 }
 
-// Decimal constants of few digits come from one operation of doubles; the bytes must be
-// parseReal's, also on the halfway points between two Real48s, with their 41 bits.
+// Every other constant is read by parseReal from the listed characters, behind the sign it
+// carries: the bytes and the acceptance must be those of parseReal for the number's text.
 TEST(CompileTermTest, DecimalConstantsHoldParseRealsBytes) {
     std::mt19937_64 random(20240613);
     const auto below = [&random](std::uint64_t n) { return random() % n; };
@@ -242,31 +204,6 @@ TEST(CompileTermTest, DecimalConstantsHoldParseRealsBytes) {
                       std::to_string(below(30));
         }
         numbers.push_back(digits);
-    }
-    for (std::uint64_t odd = 1; odd < 2000; odd += 2) {
-        const std::uint64_t halfway = (std::uint64_t{1} << 40) + odd;
-        numbers.push_back(std::to_string(halfway));
-        numbers.push_back(std::to_string(halfway) + "0E-1");
-        numbers.push_back(std::to_string(halfway * 4) + "E-2");
-        // halfway / 4, with its two decimals
-        std::string quarters = std::to_string(halfway * 25);
-        numbers.push_back(quarters.insert(quarters.size() - 2, "."));
-    }
-    // Numbers whose nearest double lies on such a point, the number itself mostly beside it.
-    std::array<double, 23> powersOfTen{1};
-    for (std::size_t k = 1; k < powersOfTen.size(); ++k) {
-        powersOfTen[k] = powersOfTen[k - 1] * 10;
-    }
-    for (int found = 0; found < 64;) {
-        const std::uint64_t n = 100000000000000 + below(900000000000000);
-        const std::size_t k = 11 + below(12);
-        const bool divided = below(2) == 0;
-        const double value = divided ? static_cast<double>(n) / powersOfTen[k]
-                                     : static_cast<double>(n) * powersOfTen[k];
-        if ((std::bit_cast<std::uint64_t>(value) & 0x1FFF) == 0x1000) {
-            numbers.push_back(std::to_string(n) + (divided ? "E-" : "E") + std::to_string(k));
-            ++found;
-        }
     }
     for (const std::string& number : numbers) {
         for (const std::string& text : {number, "-" + number}) {

@@ -1,8 +1,10 @@
-#include "termcompiler/term_normalisation.h"
+#include "termcompiler/internal/term_normalisation.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "printable_text.h"
 
 namespace quolivar {
 namespace {
@@ -12,6 +14,10 @@ struct NormalisationCase {
     std::string marked;    // after markParameters
     std::string prepared;  // after replaceOperatorWords of that
 };
+
+void PrintTo(const NormalisationCase& c, std::ostream* out) {
+    printTermParameter(c.term, out);
+}
 
 // "|" stands for the mark's tilde and four blanks, so the columns stay readable.
 std::string withMarks(std::string text) {

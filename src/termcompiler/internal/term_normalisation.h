@@ -1,5 +1,6 @@
 // The two passes that prepare a term text for the parser: parameter letters get a mark,
-// the operator words MOD and DIV become one-character operators.
+// the operator words MOD and DIV become one-character operators. Internal to this folder,
+// its tests and its fuzz target.
 #pragma once
 
 #include <array>
