@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "editor/form.h"
 #include "editor/input_line.h"
 #include "editor_harness.h"
@@ -14,6 +16,12 @@ struct InputCase {
     std::string result;
     KeyCode endKey;
 };
+
+// The case's name stands for it in test names and failures, which stay the same from build
+// to build.
+void PrintTo(const InputCase& input, std::ostream* out) {
+    *out << input.name;
+}
 
 class InputLineTest : public ::testing::TestWithParam<InputCase> {};
 
