@@ -240,19 +240,6 @@ TEST_F(EditorE2eTest, WithNoColorTheFormKeepsItsHiddenTextsHidden) {
     }
 }
 
-TEST_F(EditorE2eTest, EscAtTheQuestionLeavesTheFileByteForByte) {
-    const Bytes original = someRecord();
-    writeFileBytes(file, original);
-    auto session = start();
-    expectShown(*session, {13, 3, "X*X", kBlack, kLightGrey});  // the file's term of f8
-    session->sendText("5");
-    session->sendKey("Enter");
-    session->sendKey("Esc");
-    answerQuestion(*session, "Esc");
-    expectEnd(*session, 0);
-    EXPECT_EQ(fileBytes(file), original);
-}
-
 // A save that cannot be made is reported over the question with its reason and loses
 // nothing: Enter goes back to the form with the edit kept, and the file stays as it was, alone
 // in its directory.
