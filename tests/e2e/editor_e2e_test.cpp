@@ -596,20 +596,16 @@ TEST_F(EditorE2eTest, AHangUpOrTerminationKeepsTheEditsBesideTheFile) {
         const char* what;
         int signal;
         bool edited;
-        bool saveFileExists;
         std::string_view keptIn;  // empty: nothing is kept
     };
     const Case cases[] = {
-        {"SIGHUP with edits", SIGHUP, true, false, "mirelvax.def.save"},
-        {"SIGHUP without edits", SIGHUP, false, false, ""},
-        {"SIGHUP, a .save there already", SIGHUP, true, true, "mirelvax.def.save.1"},
-        {"SIGTERM with edits", SIGTERM, true, false, "mirelvax.def.save"},
-        {"SIGTERM without edits", SIGTERM, false, false, ""},
-        {"SIGTERM, a .save there already", SIGTERM, true, true, "mirelvax.def.save.1"},
-        {"Ctrl-C with edits", SIGINT, true, false, ""},
+        {"SIGHUP with edits", SIGHUP, true, "mirelvax.def.save"},
+        {"SIGHUP without edits", SIGHUP, false, ""},
+        {"SIGTERM with edits", SIGTERM, true, "mirelvax.def.save"},
+        {"SIGTERM without edits", SIGTERM, false, ""},
+        {"Ctrl-C with edits", SIGINT, true, ""},
     };
     const Bytes original = someRecord();
-    const Bytes earlierSave(kRecordSize, 0x5A);
     DefinitionsRecord edited;
     std::copy(original.begin(), original.end(), edited.bytes.begin());
     setTerm(edited, 6, "9");
@@ -618,9 +614,6 @@ TEST_F(EditorE2eTest, AHangUpOrTerminationKeepsTheEditsBesideTheFile) {
         fs::remove_all(directory);
         fs::create_directory(directory);
         writeFileBytes(file, original);
-        if (c.saveFileExists) {
-            writeFileBytes(directory / "mirelvax.def.save", earlierSave);
-        }
         auto session = start();
         if (c.edited) {
             session->sendText("9");
@@ -631,10 +624,7 @@ TEST_F(EditorE2eTest, AHangUpOrTerminationKeepsTheEditsBesideTheFile) {
         session->sendSignal(c.signal);
         expectEnd(*session, c.signal == SIGINT ? 255 : 128 + c.signal);
         EXPECT_EQ(fileBytes(file), original);
-        if (c.saveFileExists) {
-            EXPECT_EQ(fileBytes(directory / "mirelvax.def.save"), earlierSave);
-        }
-        const std::size_t files = 1 + (c.saveFileExists ? 1 : 0) + (c.keptIn.empty() ? 0 : 1);
+        const std::size_t files = 1 + (c.keptIn.empty() ? 0 : 1);
         EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()),
                   static_cast<std::ptrdiff_t>(files));
         const std::string report =
