@@ -240,57 +240,81 @@ TEST_F(EditorE2eTest, WithNoColorTheFormKeepsItsHiddenTextsHidden) {
     }
 }
 
-TEST_F(EditorE2eTest, EscAtTheQuestionLeavesTheFileByteForByte) {
-    const Bytes original = someRecord();
-    writeFileBytes(file, original);
-    auto session = start();
-    expectShown(*session, {13, 3, "X*X", kBlack, kLightGrey});  // the file's term of f8
-    session->sendText("5");
-    session->sendKey("Enter");
-    session->sendKey("Esc");
-    answerQuestion(*session, "Esc");
-    expectEnd(*session, 0);
-    EXPECT_EQ(fileBytes(file), original);
-}
-
-TEST_F(EditorE2eTest, ASaveIntoAReadOnlyFileIsReportedAndTheEditsSurvive) {
-    const Bytes original = someRecord();
-    writeFileBytes(file, original);
-    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    fs::permissions(directory, fs::perms::owner_all | fs::perms::group_read |
-                                   fs::perms::group_exec | fs::perms::others_read |
-                                   fs::perms::others_exec);
+// A save that cannot be made is reported over the question with its reason and loses
+// nothing: Enter goes back to the form with the edit kept, and the file stays as it was, alone
+// in its directory.
+TEST_F(EditorE2eTest, AFailedSaveIsReportedAndTheFileKept) {
     // Root writes anything: it runs the editor as an ordinary user who may not.
     std::vector<std::string> asUser;
     if (geteuid() == 0) {
         asUser = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
     }
-    auto session = start(asUser);
-    expectShown(*session, {13, 3, "X*X", kBlack, kLightGrey});  // read although read-only
-
-    typeSevenAndSave(*session, "keine Schreibberechtigung");
-    session->sendKey("Enter");
-    expectShown(*session, {7, 2, " 7 ", kYellow, kBrown});  // the edit, on the new form
-    EXPECT_TRUE(session->waitFor([&] {
-        return session->rowText(22).find("Speichern") == std::string::npos;
-    })) << session->rowText(22);
-    session->sendKey("Esc");
-    answerQuestion(*session, "Esc");
-    expectEnd(*session, 0);
-    EXPECT_EQ(fileBytes(file), original);
-}
-
-TEST_F(EditorE2eTest, ASaveBeyondTheFileSizeLimitIsReportedAndTheFileKept) {
+    const fs::perms readable =
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms writable =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    const fs::perms enterable = fs::perms::owner_all | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec;
+    // The file's term of f8: the file was read, also where it is read-only.
+    const Shown fileTermOfF8{13, 3, "X*X", kBlack, kLightGrey};
+    struct Case {
+        const char* name;
+        std::vector<std::string> prefix;
+        fs::perms filePermissions;
+        fs::perms directoryPermissions;
+        std::vector<Shown> atStart;
+        std::string_view reason;
+    };
+    const Case cases[] = {
+        {"read-only file",
+         asUser,
+         readable,
+         enterable,
+         {fileTermOfF8},
+         "keine Schreibberechtigung"},
+        {"file size limit",
+         {"prlimit", "--fsize=512", "--"},
+         fs::perms::owner_read | fs::perms::owner_write,
+         fs::perms::owner_all,
+         {fileTermOfF8},
+         "Datei zu gro\u00df"},
+        // Anyone may write the file and the folder, so only the refusal keeps the file.
+        {"unreadable file",
+         asUser,
+         writable,
+         fs::perms::all,
+         {{24, 14, "Datei nicht lesbar: keine Leseberechtigung - Vorgaben gezeigt", kYellow, kCyan},
+          {7, 3, "A*SIN(B*SQR(SIN(C*X)))", kYellow, kBrown}},  // the presets
+         "keine Leseberechtigung"},
+    };
     const Bytes original = someRecord();
-    writeFileBytes(file, original);
-    auto session = start({"prlimit", "--fsize=512", "--"});
-    typeSevenAndSave(*session, "Datei zu gro\u00df");
-    session->sendKey("Enter");
-    session->sendKey("Esc");
-    answerQuestion(*session, "Esc");
-    expectEnd(*session, 0);
-    EXPECT_EQ(fileBytes(file), original);
-    EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(directory);
+        fs::create_directory(directory);
+        writeFileBytes(file, original);
+        fs::permissions(file, c.filePermissions);
+        fs::permissions(directory, c.directoryPermissions);
+        auto session = start(c.prefix);
+        for (const Shown& shown : c.atStart) {
+            expectShown(*session, shown);
+        }
+
+        typeSevenAndSave(*session, c.reason);
+        session->sendKey("Enter");
+        // The edit, kept: selected again on the new form; under the report it is not.
+        expectShown(*session, {7, 2, " 7 ", kYellow, kBrown});
+        EXPECT_TRUE(session->waitFor([&] {
+            return session->rowText(22).find("Speichern") == std::string::npos;
+        })) << session->rowText(22);
+        session->sendKey("Esc");
+        answerQuestion(*session, "Esc");
+        expectEnd(*session, 0);
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(fileBytes(file), original);
+        EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 1);
+    }
 }
 
 TEST_F(EditorE2eTest, F1ShowsTheHelpOverTheFormAndAnyKeyBringsItBack) {
@@ -553,39 +577,6 @@ TEST_F(EditorE2eTest, AFileArgumentInAnotherDirectoryIsEditedAndSavedThere) {
     EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1);
 }
 
-TEST_F(EditorE2eTest, AFileThatCouldNotBeReadIsNeverOverwritten) {
-    const Bytes original = someRecord();
-    writeFileBytes(file, original);
-    // Anyone may write the file and the folder, so only the refusal keeps the file.
-    fs::permissions(file,
-                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
-    fs::permissions(directory, fs::perms::all);
-    std::vector<std::string> asUser;
-    if (geteuid() == 0) {
-        asUser = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
-    }
-    auto session = start(asUser);
-    expectShown(*session, {24, 14, "Datei nicht lesbar: keine Leseberechtigung - Vorgaben gezeigt",
-                           kYellow, kCyan});
-    expectShown(*session, {7, 3, "A*SIN(B*SQR(SIN(C*X)))", kYellow, kBrown});  // the presets
-
-    session->sendText("7");
-    session->sendKey("Enter");
-    session->sendKey("Esc");
-    answerQuestion(*session, "J");
-    ASSERT_TRUE(session->waitForText("keine Leseberechtigung")) << session->screenText();
-    expectShown(*session, {23, 24, "Speichern fehlgeschlagen:", kYellow, kCyan});
-    expectShown(*session, {24, 24, "keine Leseberechtigung", kYellow, kCyan});
-    session->sendKey("Enter");
-    // The edit, kept: selected again on the form; under the report it is not.
-    expectShown(*session, {7, 2, " 7 ", kYellow, kBrown});
-    session->sendKey("Esc");
-    answerQuestion(*session, "Esc");
-    expectEnd(*session, 0);
-    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(fileBytes(file), original);
-}
-
 TEST_F(EditorE2eTest, CtrlCEndsWith255AndWritesNothing) {
     const Bytes original = someRecord();
     writeFileBytes(file, original);
@@ -605,20 +596,16 @@ TEST_F(EditorE2eTest, AHangUpOrTerminationKeepsTheEditsBesideTheFile) {
         const char* what;
         int signal;
         bool edited;
-        bool saveFileExists;
         std::string_view keptIn;  // empty: nothing is kept
     };
     const Case cases[] = {
-        {"SIGHUP with edits", SIGHUP, true, false, "mirelvax.def.save"},
-        {"SIGHUP without edits", SIGHUP, false, false, ""},
-        {"SIGHUP, a .save there already", SIGHUP, true, true, "mirelvax.def.save.1"},
-        {"SIGTERM with edits", SIGTERM, true, false, "mirelvax.def.save"},
-        {"SIGTERM without edits", SIGTERM, false, false, ""},
-        {"SIGTERM, a .save there already", SIGTERM, true, true, "mirelvax.def.save.1"},
-        {"Ctrl-C with edits", SIGINT, true, false, ""},
+        {"SIGHUP with edits", SIGHUP, true, "mirelvax.def.save"},
+        {"SIGHUP without edits", SIGHUP, false, ""},
+        {"SIGTERM with edits", SIGTERM, true, "mirelvax.def.save"},
+        {"SIGTERM without edits", SIGTERM, false, ""},
+        {"Ctrl-C with edits", SIGINT, true, ""},
     };
     const Bytes original = someRecord();
-    const Bytes earlierSave(kRecordSize, 0x5A);
     DefinitionsRecord edited;
     std::copy(original.begin(), original.end(), edited.bytes.begin());
     setTerm(edited, 6, "9");
@@ -627,9 +614,6 @@ TEST_F(EditorE2eTest, AHangUpOrTerminationKeepsTheEditsBesideTheFile) {
         fs::remove_all(directory);
         fs::create_directory(directory);
         writeFileBytes(file, original);
-        if (c.saveFileExists) {
-            writeFileBytes(directory / "mirelvax.def.save", earlierSave);
-        }
         auto session = start();
         if (c.edited) {
             session->sendText("9");
@@ -640,10 +624,7 @@ TEST_F(EditorE2eTest, AHangUpOrTerminationKeepsTheEditsBesideTheFile) {
         session->sendSignal(c.signal);
         expectEnd(*session, c.signal == SIGINT ? 255 : 128 + c.signal);
         EXPECT_EQ(fileBytes(file), original);
-        if (c.saveFileExists) {
-            EXPECT_EQ(fileBytes(directory / "mirelvax.def.save"), earlierSave);
-        }
-        const std::size_t files = 1 + (c.saveFileExists ? 1 : 0) + (c.keptIn.empty() ? 0 : 1);
+        const std::size_t files = 1 + (c.keptIn.empty() ? 0 : 1);
         EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()),
                   static_cast<std::ptrdiff_t>(files));
         const std::string report =

@@ -10,6 +10,7 @@
 #include "editor/driver.h"
 #include "editor/input_line.h"
 #include "editor_harness.h"
+#include "form_colours.h"
 #include "numbers/real48.h"
 #include "record/definitions_file.h"
 #include "system/system_error_text.h"
@@ -59,30 +60,31 @@ TEST_F(DriverTest, WithoutAFileTheDefaultsAreShownAndJCreatesTheRecord) {
     EXPECT_EQ(editor.display.bells, 20);
     const TextScreen& form = atWait(0);
     EXPECT_EQ(textAt(form, 14, 3, 54), "Q U O L I V A R  - Editor f\x81r die Download- Funktionen");
-    EXPECT_TRUE(paintedAs(form, 14, 3, 54, 49));
+    EXPECT_TRUE(paintedAs(form, 14, 3, 54, kBlueOnCyan));
     EXPECT_EQ(textAt(form, 26, 25, 32), "Cursortasten:Auswahl, <ESC>:Ende");
     EXPECT_EQ(textAt(form, 3, 7, 22), "A*SIN(B*SQR(SIN(C*X)))");
     EXPECT_EQ(textAt(form, 3, 19, 27), "A*SIN(B*(X+C))*EXP(D*(X+C))");
     EXPECT_EQ(textAt(form, 62, 19, 6), "-0.400");
     EXPECT_EQ(textAt(form, 26, 22, 22), "Funktionsterm eingeben");
-    EXPECT_TRUE(paintedAs(form, 2, 7, 37, 110));  // f6 field 1 selected
+    EXPECT_TRUE(paintedAs(form, 2, 7, 37, kYellowOnBrown));  // f6 field 1 selected
     EXPECT_EQ(form.cursorShape, cursorHidden);
-    EXPECT_EQ(attributeAt(form, 1, 1), 62);  // cleared in cyan
+    EXPECT_EQ(attributeAt(form, 1, 1), kYellowOnCyan);  // cleared in cyan
 
     const TextScreen& question = atWait(1);
     EXPECT_EQ(textAt(question, 24, 23, 34), "Alles  in Ordnung  zum  Speichern?");
     EXPECT_EQ(textAt(question, 24, 24, 34), "<J>   Speichern,  <N> Weitermachen");
     EXPECT_EQ(textAt(question, 24, 25, 34), "<ESC> Verwerfen, ohne zu Speichern");
-    EXPECT_TRUE(paintedAs(question, 24, 23, 34, 62));
-    EXPECT_TRUE(paintedAs(question, 2, 7, 37, 112));  // no field highlighted behind it
+    EXPECT_TRUE(paintedAs(question, 24, 23, 34, kYellowOnCyan));
+    // No field highlighted behind it.
+    EXPECT_TRUE(paintedAs(question, 2, 7, 37, kBlackOnLightGrey));
     EXPECT_EQ(tonesOf(editor.speaker), tonesOfEffects({1, 1, 1}));
 
     const DefinitionsRecord presets = presetRecord();
     EXPECT_EQ(fileBytes(file),
               std::vector<std::uint8_t>(presets.bytes.begin(), presets.bytes.end()));
     // The screen is left blank, light grey on black, with the underline cursor.
-    EXPECT_TRUE(paintedAs(editor.display.shown, 1, 1, 80, 7));
-    EXPECT_TRUE(paintedAs(editor.display.shown, 1, 25, 80, 7));
+    EXPECT_TRUE(paintedAs(editor.display.shown, 1, 1, 80, kLightGreyOnBlack));
+    EXPECT_TRUE(paintedAs(editor.display.shown, 1, 25, 80, kLightGreyOnBlack));
     EXPECT_EQ(textAt(editor.display.shown, 1, 7, 80), std::string(80, ' '));
     EXPECT_EQ(editor.display.shown.cursorShape, cursorUnderline);
 }
@@ -124,7 +126,8 @@ TEST_F(DriverTest, AnyOtherAnswerRedrawsTheFormWithTheEditsKept) {
         // Waits: Right, "2.5", Down, Esc and the answer; then the new cycle's first key.
         const TextScreen& again = fresh.keyboard.screensAtWaits.at(7);
         EXPECT_EQ(textAt(again, 41, 7, 6), " 2.500") << int(answer);
-        EXPECT_TRUE(paintedAs(again, 2, 7, 37, 110)) << int(answer);  // back on f6 field 1
+        // Back on f6 field 1.
+        EXPECT_TRUE(paintedAs(again, 2, 7, 37, kYellowOnBrown)) << int(answer);
         EXPECT_EQ(textAt(again, 24, 23, 34).find("Alles"), std::string::npos) << int(answer);
         EXPECT_EQ(tonesOf(fresh.speaker), tonesOfEffects({1, 1, 1, 1, 1, 1})) << int(answer);
         EXPECT_FALSE(fs::exists(file));
@@ -142,8 +145,8 @@ TEST_F(DriverTest, AFailedSaveIsReportedAndLosesNothing) {
     EXPECT_EQ(textAt(report, 24, 23, 34), "Speichern fehlgeschlagen:         ");
     EXPECT_EQ(textAt(report, 24, 24, 34),
               systemErrorText(ENOENT, Access::write) + std::string(8, ' '));
-    EXPECT_TRUE(paintedAs(report, 24, 23, 34, 62));
-    EXPECT_TRUE(paintedAs(report, 24, 25, 34, 62));
+    EXPECT_TRUE(paintedAs(report, 24, 23, 34, kYellowOnCyan));
+    EXPECT_TRUE(paintedAs(report, 24, 25, 34, kYellowOnCyan));
     std::vector<Tone> expected = tonesOfEffects({1, 1, 1, 5, 6, 6, 6, 5, 6, 6, 6, 1, 1, 1});
     EXPECT_EQ(tonesOf(editor.speaker), expected);
     // The next cycle shows the edit, and nothing was written.
@@ -257,7 +260,7 @@ TEST_F(DriverTest, TheFirstFormTellsWhatBecameOfTheFile) {
         EXPECT_EQ(fresh.display.bells, c.bells) << c.name;
         const std::vector<TextScreen>& waits = fresh.keyboard.screensAtWaits;
         EXPECT_EQ(textAt(waits.at(0), 14, 24, 65), padded(c.message)) << c.name;
-        EXPECT_TRUE(paintedAs(waits.at(0), 14, 24, 65, 62)) << c.name;
+        EXPECT_TRUE(paintedAs(waits.at(0), 14, 24, 65, kYellowOnCyan)) << c.name;
         // Gone with the first key: beside the save question's middle line the row is blank.
         EXPECT_EQ(textAt(waits.at(1), 14, 24, 10) + textAt(waits.at(1), 58, 24, 21),
                   std::string(31, ' '))
@@ -285,7 +288,7 @@ TEST_F(DriverTest, AFileChangedMeanwhileIsReplacedOnlyWhenTheUserSaysSo) {
         EXPECT_EQ(textAt(question, 24, 23, 34), "Datei wurde inzwischen ge\204ndert - ");
         EXPECT_EQ(textAt(question, 24, 24, 34), "trotzdem speichern? (J/N)" + std::string(9, ' '));
         EXPECT_EQ(textAt(question, 24, 25, 34), std::string(34, ' '));
-        EXPECT_TRUE(paintedAs(question, 24, 23, 34, 62));
+        EXPECT_TRUE(paintedAs(question, 24, 23, 34, kYellowOnCyan));
         if (saves) {
             DefinitionsRecord expected;
             const std::vector<std::uint8_t> original = someRecordBytes();

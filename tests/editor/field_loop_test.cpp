@@ -12,14 +12,12 @@
 #include "editor/palette.h"
 #include "editor_harness.h"
 #include "fields/value_text.h"
+#include "form_colours.h"
 #include "numbers/real48.h"
 #include "termcompiler/term_check.h"
 
 namespace quolivar::testing {
 namespace {
-
-constexpr TextAttribute kAtRest = 112;
-constexpr TextAttribute kSelected = 110;
 
 struct Move {
     Selection from;
@@ -87,9 +85,9 @@ TEST_F(FieldLoopTest, TypedStepWidthIsStoredShownAndDownMovesOn) {
 
     EXPECT_EQ(stepWidth(editor.state.record, 7, 1), parseReal("0.5").value);
     EXPECT_EQ(textAt(editor.screen(), 41, 11, 6), " 0.500");
-    EXPECT_TRUE(paintedAs(editor.screen(), 41, 11, 6, kAtRest));
+    EXPECT_TRUE(paintedAs(editor.screen(), 41, 11, 6, kBlackOnLightGrey));
     // Before the last key: f8 field 8 is selected and its help shown.
-    EXPECT_TRUE(paintedAs(lastWait(), 41, 14, 6, kSelected));
+    EXPECT_TRUE(paintedAs(lastWait(), 41, 14, 6, kYellowOnBrown));
     EXPECT_EQ(textAt(lastWait(), 14, 22, 10), "F\x81r f8(x):");
     EXPECT_TRUE(tonesOf(editor.speaker).empty());
 }
@@ -112,7 +110,7 @@ TEST_F(FieldLoopTest, AcceptedTermIsStoredWithoutTrailingBlanks) {
     EXPECT_EQ(term(editor.state.record, 6), "1*SIN(X)");
     EXPECT_TRUE(tonesOf(editor.speaker).empty());
     EXPECT_EQ(textAt(editor.screen(), 2, 7, 37), " 1*SIN(X)" + std::string(28, ' '));
-    EXPECT_TRUE(paintedAs(lastWait(), 41, 7, 6, kSelected));  // Right went on to field 2
+    EXPECT_TRUE(paintedAs(lastWait(), 41, 7, 6, kYellowOnBrown));  // Right went on to field 2
 }
 
 TEST_F(FieldLoopTest, OnlyStartKeysOpenTheInputLine) {
@@ -123,10 +121,10 @@ TEST_F(FieldLoopTest, OnlyStartKeysOpenTheInputLine) {
 
     EXPECT_EQ(term(editor.state.record, 6), "(X)");
     for (int wait = 0; wait < 4; ++wait) {
-        EXPECT_TRUE(paintedAs(editor.keyboard.screensAtWaits[wait], 2, 7, 37, kSelected));
+        EXPECT_TRUE(paintedAs(editor.keyboard.screensAtWaits[wait], 2, 7, 37, kYellowOnBrown));
     }
     EXPECT_EQ(textAt(editor.keyboard.screensAtWaits[5], 2, 7, 4), " (X ");
-    EXPECT_TRUE(paintedAs(editor.keyboard.screensAtWaits[5], 2, 7, 37, 94));
+    EXPECT_TRUE(paintedAs(editor.keyboard.screensAtWaits[5], 2, 7, 37, kYellowOnMagenta));
 }
 
 TEST_F(FieldLoopTest, EscInTheInputLineKeepsValueAndSelection) {
@@ -138,10 +136,10 @@ TEST_F(FieldLoopTest, EscInTheInputLineKeepsValueAndSelection) {
     EXPECT_EQ(editor.state.record, presets);
     EXPECT_TRUE(tonesOf(editor.speaker).empty());
     EXPECT_EQ(textAt(editor.screen(), 41, 7, 6), " 1.000");
-    EXPECT_TRUE(paintedAs(lastWait(), 41, 7, 6, kSelected));  // still field 2 of f6
+    EXPECT_TRUE(paintedAs(lastWait(), 41, 7, 6, kYellowOnBrown));  // still field 2 of f6
     // After the loop no field is highlighted and the help is hidden.
-    EXPECT_TRUE(paintedAs(editor.screen(), 41, 7, 6, kAtRest));
-    EXPECT_TRUE(paintedAs(editor.screen(), 14, 22, 65, 51));
+    EXPECT_TRUE(paintedAs(editor.screen(), 41, 7, 6, kBlackOnLightGrey));
+    EXPECT_TRUE(paintedAs(editor.screen(), 14, 22, 65, kCyanOnCyan));
 }
 
 TEST_F(FieldLoopTest, KeysWithoutTypingKeepStoredValuesExactly) {
@@ -265,7 +263,7 @@ TEST_F(FieldLoopTest, F1ShowsTheHelpAndAnyKeyBringsTheFormBackAsItWas) {
               (std::vector<bool>{false, false, false, false, true, false}));
     EXPECT_EQ(waits[5].cells, waits[3].cells);  // the same field selected, the same help
     EXPECT_EQ(waits[5].cursorShape, waits[3].cursorShape);
-    EXPECT_TRUE(paintedAs(waits[5], 48, 10, 6, kSelected));
+    EXPECT_TRUE(paintedAs(waits[5], 48, 10, 6, kYellowOnBrown));
     EXPECT_EQ(editor.state.record, presets);
     EXPECT_TRUE(tonesOf(editor.speaker).empty());
 
@@ -291,7 +289,7 @@ TEST_F(FieldLoopTest, F1ShowsTheHelpAndAnyKeyBringsTheFormBackAsItWas) {
         EXPECT_EQ(cell.attribute >> 4, 3);
     }
     EXPECT_EQ(pageRow(help, 2).substr(13, 24), "Q U O L I V A R  - Hilfe");
-    EXPECT_EQ(help.cells[80 + 13].attribute, 0x31);
+    EXPECT_EQ(help.cells[80 + 13].attribute, kBlueOnCyan);
 }
 
 TEST_F(FieldLoopTest, F2PreviewsTheSelectedFunctionAndAnyOtherKeyBringsTheFormBack) {
@@ -307,7 +305,7 @@ TEST_F(FieldLoopTest, F2PreviewsTheSelectedFunctionAndAnyOtherKeyBringsTheFormBa
               (std::vector<bool>{false, false, false, false, true, true, true, true, true, false}));
     EXPECT_EQ(waits[9].cells, waits[3].cells);  // the same field selected, the same help
     EXPECT_EQ(waits[9].cursorShape, waits[3].cursorShape);
-    EXPECT_TRUE(paintedAs(waits[9], 41, 13, 6, kSelected));
+    EXPECT_TRUE(paintedAs(waits[9], 41, 13, 6, kYellowOnBrown));
     EXPECT_EQ(editor.state.record, presets);
     EXPECT_TRUE(tonesOf(editor.speaker).empty());
 

@@ -5,15 +5,11 @@
 #include "editor/form_texts.h"
 #include "editor/palette.h"
 #include "editor_harness.h"
+#include "form_colours.h"
 #include "numbers/real48.h"
 
 namespace quolivar::testing {
 namespace {
-
-constexpr TextAttribute kLabel = 49;
-constexpr TextAttribute kAtRest = 112;
-constexpr TextAttribute kHelp = 62;
-constexpr TextAttribute kHidden = 51;
 
 Real48 real(std::string_view text) {
     return parseReal(text).value;
@@ -44,10 +40,11 @@ TEST(FormTest, PresetBlockOfF6StandsWhereAndHowTheFormPutsIt) {
                   shown.text)
             << "at column " << shown.column << ", row " << shown.row;
     }
-    EXPECT_TRUE(paintedAs(screen, 3, 6, 14, kLabel));
+    EXPECT_TRUE(paintedAs(screen, 3, 6, 14, kBlueOnCyan));
     for (int field = 1; field <= kFieldCount; ++field) {
         const FieldEntry& entry = fieldEntry(field);
-        EXPECT_TRUE(paintedAs(screen, entry.column, fieldRow(6, field), entry.width, kAtRest))
+        EXPECT_TRUE(
+            paintedAs(screen, entry.column, fieldRow(6, field), entry.width, kBlackOnLightGrey))
             << "field " << field;
     }
     // The gaps between fields keep the form's background.
@@ -98,7 +95,7 @@ TEST(FormTest, IntegersReadUnsignedAndLongTextsCoverTheCellsToTheirRight) {
 
     EXPECT_EQ(textAt(screen, 70, 7, 5), "65531");
     EXPECT_EQ(textAt(screen, 75, 8, 5), "40000");
-    EXPECT_EQ(attributeAt(screen, 79, 8), kAtRest);  // the fifth cell, past the field
+    EXPECT_EQ(attributeAt(screen, 79, 8), kBlackOnLightGrey);  // the fifth cell, past the field
     // "12345.500" runs into the three cells after field 2; field 3 is drawn later and
     // takes its own cells back.
     EXPECT_EQ(textAt(screen, 41, 7, 7), "12345.5");
@@ -106,7 +103,7 @@ TEST(FormTest, IntegersReadUnsignedAndLongTextsCoverTheCellsToTheirRight) {
     // Characters 37 and 38 of the term stand in columns 39 and 40; 39 and 40 lie under
     // field 2.
     EXPECT_EQ(textAt(screen, 39, 7, 2), "12");
-    EXPECT_EQ(attributeAt(screen, 39, 7), kAtRest);
+    EXPECT_EQ(attributeAt(screen, 39, 7), kBlackOnLightGrey);
 }
 
 TEST(FormTest, HelpIsHiddenByColourOnlyAndShorterHelpLeavesNothingVisible) {
@@ -116,18 +113,18 @@ TEST(FormTest, HelpIsHiddenByColourOnlyAndShorterHelpLeavesNothingVisible) {
     EXPECT_EQ(textAt(screen, 14, 22, 10), "F\x81r f7(x):");
     EXPECT_EQ(textAt(screen, 26, 22, 47), HelpTexts[7].line1);
     EXPECT_EQ(textAt(screen, 26, 23, 25), "des Parameters A eingeben");
-    EXPECT_TRUE(paintedAs(screen, 26, 23, 25, kHelp));
+    EXPECT_TRUE(paintedAs(screen, 26, 23, 25, kYellowOnCyan));
 
     hideFieldHelp(screen);
     EXPECT_EQ(textAt(screen, 26, 23, 25), "des Parameters A eingeben");
-    EXPECT_TRUE(paintedAs(screen, 14, 22, 65, kHidden));
-    EXPECT_TRUE(paintedAs(screen, 19, 23, 60, kHidden));
+    EXPECT_TRUE(paintedAs(screen, 14, 22, 65, kCyanOnCyan));
+    EXPECT_TRUE(paintedAs(screen, 19, 23, 60, kCyanOnCyan));
 
     showFieldHelp(screen, 6, 1);
     EXPECT_EQ(textAt(screen, 26, 22, 22), "Funktionsterm eingeben");
-    EXPECT_TRUE(paintedAs(screen, 26, 22, 22, kHelp));
-    EXPECT_TRUE(paintedAs(screen, 48, 22, 31, kHidden));  // the rest of line 1 of field 8
-    EXPECT_TRUE(paintedAs(screen, 19, 23, 60, kHidden));  // field 1 has no second line
+    EXPECT_TRUE(paintedAs(screen, 26, 22, 22, kYellowOnCyan));
+    EXPECT_TRUE(paintedAs(screen, 48, 22, 31, kCyanOnCyan));  // the rest of line 1 of field 8
+    EXPECT_TRUE(paintedAs(screen, 19, 23, 60, kCyanOnCyan));  // field 1 has no second line
 }
 
 TEST(FormTest, ARowDrawnAgainLooksAsOnAClearedScreenWithTheNewText) {
@@ -136,20 +133,21 @@ TEST(FormTest, ARowDrawnAgainLooksAsOnAClearedScreenWithTheNewText) {
     const DefinitionsRecord& record = editor.state.record;
     drawFunctionBlock(screen, record, 6);
     highlightField(screen, 1, 7);
-    EXPECT_TRUE(paintedAs(screen, 2, 7, 37, 110));
+    EXPECT_TRUE(paintedAs(screen, 2, 7, 37, kYellowOnBrown));
     EXPECT_EQ(textAt(screen, 3, 7, 5), "A*SIN");  // highlighting keeps the characters
 
-    writeText(screen, cellIndex(39, 7), "stale", 0x5E);  // an old text over fields 1 and 2
+    // An old text over fields 1 and 2, as an input line leaves it.
+    writeText(screen, cellIndex(39, 7), "stale", kYellowOnMagenta);
     redrawFieldRow(screen, record, 6, 1, " X*X");
     EXPECT_EQ(textAt(screen, 2, 7, 37), " X*X" + std::string(33, ' '));
-    EXPECT_TRUE(paintedAs(screen, 2, 7, 37, kAtRest));
+    EXPECT_TRUE(paintedAs(screen, 2, 7, 37, kBlackOnLightGrey));
     EXPECT_EQ(textAt(screen, 39, 7, 8), "   1.000");
     EXPECT_EQ(attributeAt(screen, 39, 7), attributeAt(screen, 1, 7));  // cleared between fields
 
     // A text longer than its field runs on only until the next field's text.
     redrawFieldRow(screen, record, 6, 6, "-25536");
     EXPECT_EQ(textAt(screen, 70, 7, 9), "-2553  35");
-    EXPECT_TRUE(paintedAs(screen, 70, 7, 9, kAtRest));
+    EXPECT_TRUE(paintedAs(screen, 70, 7, 9, kBlackOnLightGrey));
     EXPECT_EQ(textAt(screen, 2, 7, 23), " A*SIN(B*SQR(SIN(C*X)))");  // from the record
 }
 

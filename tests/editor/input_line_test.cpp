@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "editor/form.h"
 #include "editor/form_layout.h"
 #include "editor/form_texts.h"
 #include "editor/input_line.h"
 #include "editor/palette.h"
 #include "editor_harness.h"
+#include "form_colours.h"
 
 namespace quolivar::testing {
 namespace {
@@ -17,6 +20,12 @@ struct InputCase {
     std::string result;
     KeyCode endKey;
 };
+
+// The case's name stands for it in test names and failures, which stay the same from build
+// to build.
+void PrintTo(const InputCase& input, std::ostream* out) {
+    *out << input.name;
+}
 
 class InputLineTest : public ::testing::TestWithParam<InputCase> {};
 
@@ -62,14 +71,14 @@ TEST(InputLineScreenTest, ShowsInputAndPromptWhileOpenAndRestoresTheStatusRow) {
     // At the second key: both characters in the field, the prompt over the status line.
     const TextScreen& open = editor.keyboard.screensAtWaits[1];
     EXPECT_EQ(textAt(open, 48, 11, 6), " 12   ");
-    EXPECT_TRUE(paintedAs(open, 48, 11, 6, 94));
+    EXPECT_TRUE(paintedAs(open, 48, 11, 6, kYellowOnMagenta));
     EXPECT_EQ(textAt(open, 20, 25, 41), "<ESC>: Widerrufen,    <ENTER>: Best\x84tigen");
-    EXPECT_TRUE(paintedAs(open, 2, 25, 78, 49));
+    EXPECT_TRUE(paintedAs(open, 2, 25, 78, kBlueOnCyan));
     // Afterwards the field still shows the input; row 25 only the status line.
     EXPECT_EQ(textAt(screen, 48, 11, 6), " 12   ");
     EXPECT_EQ(textAt(screen, 5, 25, 75),
               std::string(21, ' ') + "Cursortasten:Auswahl, <ESC>:Ende" + std::string(22, ' '));
-    EXPECT_TRUE(paintedAs(screen, 5, 25, 75, 49));
+    EXPECT_TRUE(paintedAs(screen, 5, 25, 75, kBlueOnCyan));
 }
 
 }  // namespace

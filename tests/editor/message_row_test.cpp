@@ -12,13 +12,11 @@
 #include "editor/form_texts.h"
 #include "editor/palette.h"
 #include "editor_harness.h"
+#include "form_colours.h"
 #include "system/system_error_text.h"
 
 namespace quolivar::testing {
 namespace {
-
-constexpr TextAttribute kMessage = 0x3E;  // yellow on cyan
-constexpr TextAttribute kMark = 0x0E;     // yellow on black
 
 std::string messageRow(const TextScreen& screen) {
     return textAt(screen, 14, 24, 65);
@@ -100,14 +98,15 @@ TEST(MessageRowTest, ARefusedEntrySaysWhyAndWhereUntilTheNextKey) {
         const int markedColumn =
             c.marked ? 14 + static_cast<int>(c.message.size() - std::strlen(c.marked)) : 0;
         for (int column = 14; column <= 78; ++column) {
-            EXPECT_EQ(attributeAt(after, column, 24), column == markedColumn ? kMark : kMessage)
+            EXPECT_EQ(attributeAt(after, column, 24),
+                      column == markedColumn ? kYellowOnBlack : kYellowOnCyan)
                 << c.typed << " column " << column;
         }
         EXPECT_TRUE(sameOutsideMessageRow(after, before)) << c.typed;
         EXPECT_EQ(tonesOf(fresh.speaker), errorTune()) << c.typed;
         // Esc, the next key, cleared it.
         EXPECT_EQ(messageRow(fresh.screen()), blanks(65)) << c.typed;
-        EXPECT_TRUE(paintedAs(fresh.screen(), 14, 24, 65, kMessage)) << c.typed;
+        EXPECT_TRUE(paintedAs(fresh.screen(), 14, 24, 65, kYellowOnCyan)) << c.typed;
     }
 }
 
@@ -120,7 +119,7 @@ TEST(MessageRowTest, AStoredTermThatFailsIsToldAsTheStoredOneAtEveryKeyOnIt) {
     const std::string message = "Gespeicherter Term: schlie\341ende Klammer fehlt, Stelle 3: (X";
     const TextScreen& afterEnter = editor.keyboard.screensAtWaits[1];
     EXPECT_EQ(messageRow(afterEnter), message + blanks(65 - message.size()));
-    EXPECT_EQ(attributeAt(afterEnter, 14 + int(message.size()), 24), kMark);
+    EXPECT_EQ(attributeAt(afterEnter, 14 + int(message.size()), 24), kYellowOnBlack);
     // Moving away commits it once more, and the message stands again.
     EXPECT_EQ(messageRow(editor.keyboard.screensAtWaits[2]), messageRow(afterEnter));
 }
@@ -149,7 +148,7 @@ TEST(MessageRowTest, ACharacterDroppedFromAFullInputLineRingsOnceAndSaysTheCapac
                   std::string(c.capacity, '1'))
             << c.field;
         EXPECT_EQ(messageRow(editor->screen()), blanks(65)) << c.field;
-        EXPECT_TRUE(paintedAs(editor->screen(), 14, 24, 65, kMessage)) << c.field;
+        EXPECT_TRUE(paintedAs(editor->screen(), 14, 24, 65, kYellowOnCyan)) << c.field;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor_harness.h"
+#include "form_colours.h"
 #include "numbers/real48.h"
 #include "plot/cell_canvas.h"
 #include "plot/plot_texts.h"
@@ -15,12 +16,6 @@
 
 namespace quolivar::testing {
 namespace {
-
-constexpr TextAttribute kLabels = 0x31;  // blue on cyan
-constexpr TextAttribute kNotice = 0x3E;  // yellow on cyan
-constexpr TextAttribute kChosen = 0x6E;  // yellow on brown
-constexpr TextAttribute kAxes = 0x07;    // light grey on black
-constexpr TextAttribute kCurve = 0x0E;   // yellow on black
 
 // A page row as code page 437 text; a glyph outside it as "#".
 std::string pageText(const Page& page, int row) {
@@ -50,7 +45,8 @@ int expectCanvas(const Page& page, const Plot& plot, CellGlyphs glyphs) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const PageCell& shown = page.cells[kScreenColumns + i];
         EXPECT_EQ(shown.glyph, cells[i].glyph) << "canvas cell " << i;
-        EXPECT_EQ(shown.attribute, cells[i].kind == CellKind::axis ? kAxes : kCurve)
+        EXPECT_EQ(shown.attribute,
+                  cells[i].kind == CellKind::axis ? kLightGreyOnBlack : kYellowOnBlack)
             << "canvas cell " << i;
         curveCells += cells[i].kind == CellKind::curve;
     }
@@ -72,8 +68,8 @@ TEST(PlotPreviewTest, PageShowsTheFunctionTheCanvasAndTheKeys) {
                   "andere Taste: zur\x81"
                   "ck ");
         for (int column = 1; column <= kScreenColumns; ++column) {
-            EXPECT_EQ(attributeOfCell(page, column, 1), kLabels);
-            EXPECT_EQ(attributeOfCell(page, column, 25), kLabels);
+            EXPECT_EQ(attributeOfCell(page, column, 1), kBlueOnCyan);
+            EXPECT_EQ(attributeOfCell(page, column, 25), kBlueOnCyan);
         }
         const Plot plot = plotTerm("A*SIN(B*SIN(C*X))", preview.parameters, plotFrame(record, 7));
         EXPECT_GT(expectCanvas(page, plot, unicode ? CellGlyphs::braille : CellGlyphs::halfBlocks),
@@ -90,14 +86,15 @@ TEST(PlotPreviewTest, ARejectedTermIsToldInTheNoticesColours) {
         "Term fehlerhaft an Stelle 6: schlie\xe1"
         "ende Klammer fehlt";
     EXPECT_EQ(pageText(page, 25).substr(1, notice.size()), notice);
-    EXPECT_EQ(attributeOfCell(page, 1, 25), kLabels);
-    EXPECT_EQ(attributeOfCell(page, 2, 25), kNotice);
-    EXPECT_EQ(attributeOfCell(page, 1 + static_cast<int>(notice.size()), 25), kNotice);
-    EXPECT_EQ(attributeOfCell(page, 2 + static_cast<int>(notice.size()), 25), kLabels);
+    EXPECT_EQ(attributeOfCell(page, 1, 25), kBlueOnCyan);
+    EXPECT_EQ(attributeOfCell(page, 2, 25), kYellowOnCyan);
+    EXPECT_EQ(attributeOfCell(page, 1 + static_cast<int>(notice.size()), 25), kYellowOnCyan);
+    EXPECT_EQ(attributeOfCell(page, 2 + static_cast<int>(notice.size()), 25), kBlueOnCyan);
     // The axes still show, and nothing else.
     const Plot plot = plotTerm("SIN(X", preview.parameters, plotFrame(record, 6));
     EXPECT_EQ(expectCanvas(page, plot, CellGlyphs::braille), 0);
-    EXPECT_EQ(page.cells[12 * kScreenColumns - 1].attribute, kAxes);  // the x axis's right end
+    // The x axis's right end.
+    EXPECT_EQ(page.cells[12 * kScreenColumns - 1].attribute, kLightGreyOnBlack);
 }
 
 // Keys in order, the response to each, and the parameters after the last.
@@ -175,7 +172,8 @@ TEST(PlotPreviewTest, TheChosenParameterStandsOutAndTheBottomRowGivesItsStep) {
     const int chosen = static_cast<int>(header.find("C=0.250")) + 1;
     for (int column = 1; column <= kScreenColumns; ++column) {
         const bool inChosen = column >= chosen && column < chosen + 7;
-        EXPECT_EQ(attributeOfCell(page, column, 1), inChosen ? kChosen : kLabels) << column;
+        EXPECT_EQ(attributeOfCell(page, column, 1), inChosen ? kYellowOnBrown : kBlueOnCyan)
+            << column;
     }
     EXPECT_TRUE(
         pageText(page, 25).starts_with(" Parameter C: \x18 + um 0.250 mehr, \x19 - weniger "));
@@ -204,7 +202,7 @@ TEST(PlotPreviewTest, ValuesTooLongForTheHeaderAreHighlightedAsFarAsTheyShow) {
         const Page page = previewPage(record, preview, true);
         for (int column = 1; column <= kScreenColumns; ++column) {
             const bool chosen = c.first != 0 && column >= c.first && column <= c.last;
-            EXPECT_EQ(attributeOfCell(page, column, 1), chosen ? kChosen : kLabels)
+            EXPECT_EQ(attributeOfCell(page, column, 1), chosen ? kYellowOnBrown : kBlueOnCyan)
                 << c.key << " " << column;
         }
     }

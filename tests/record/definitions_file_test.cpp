@@ -551,24 +551,45 @@ class FailingSaveTest : public DefinitionsFileTest {
     }
 };
 
-TEST_F(FailingSaveTest, DirectoryTheUserMayNotWrite) {
-    const fs::path locked = ownedDirectory("locked", 0755);
-    const fs::path file = locked / kDefinitionsFileName;
-    writeFileBytes(file, distinctiveBytes(kRecordSize));
-    ASSERT_EQ(::chown(file.c_str(), testUser(), testGroup()), 0);
-    ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
-    expectFailedSave(file, locked, EACCES, becomeTestUser);
-}
+// What the user may not write stays as it was: the record, its mode, the link that leads to
+// it and the directories of both.
+TEST_F(FailingSaveTest, WhatTheUserMayNotWrite) {
+    struct Case {
+        const char* name;
+        const char* folder;  // holds the record
+        mode_t folderMode;
+        mode_t recordMode;
+        bool throughLink;  // saved through a link in a directory that the user may write
+    };
+    const Case kCases[] = {
+        {"directory the user may not write", "locked", 0555, 0644, false},
+        // The directory allows a rename, yet the file itself is not the user's to write.
+        {"file the user may not write", "open", 0755, 0444, false},
+        // Swapping the link for a plain file would succeed.
+        {"link into a directory the user may not write", "behind-link", 0555, 0644, true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = ownedDirectory(c.folder, 0755);
+        const fs::path record = folder / (c.throughLink ? "real.def" : kDefinitionsFileName);
+        writeFileBytes(record, distinctiveBytes(kRecordSize));
+        ASSERT_EQ(::chown(record.c_str(), testUser(), testGroup()), 0);
+        ASSERT_EQ(::chmod(record.c_str(), c.recordMode), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+        fs::path saved = record;
+        if (c.throughLink) {
+            fs::create_symlink(record, file_);
+            ASSERT_EQ(::chown(directory_.c_str(), testUser(), testGroup()), 0);
+            saved = file_;
+        }
+        const NodeState node = nodeState(saved);
+        const std::set<std::string> inFolder = entriesOf(folder);
 
-// The directory allows a rename, yet the file itself is not the user's to write.
-TEST_F(FailingSaveTest, FileTheUserMayNotWrite) {
-    const fs::path open = ownedDirectory("open", 0755);
-    const fs::path file = open / kDefinitionsFileName;
-    writeFileBytes(file, distinctiveBytes(kRecordSize));
-    ASSERT_EQ(::chown(file.c_str(), testUser(), testGroup()), 0);
-    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
-    expectFailedSave(file, open, EACCES, becomeTestUser);
-    EXPECT_EQ(modeOf(file), 0444u);
+        expectFailedSave(saved, saved.parent_path(), EACCES, becomeTestUser);
+        EXPECT_EQ(nodeState(saved), node);
+        EXPECT_EQ(modeOf(record), c.recordMode);
+        EXPECT_EQ(entriesOf(folder), inFolder);
+    }
 }
 
 TEST_F(FailingSaveTest, FullDisk) {
@@ -581,21 +602,6 @@ TEST_F(FailingSaveTest, FullDisk) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
     });
     EXPECT_EQ(fileBytes(file_), content);
-}
-
-TEST_F(FailingSaveTest, SymbolicLinkIntoADirectoryTheUserMayNotWrite) {
-    const fs::path locked = ownedDirectory("locked", 0755);
-    const fs::path target = locked / "real.def";
-    writeFileBytes(target, distinctiveBytes(kRecordSize));
-    ASSERT_EQ(::chown(target.c_str(), testUser(), testGroup()), 0);
-    ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
-    fs::create_symlink(target, file_);
-    ASSERT_EQ(::chown(directory_.c_str(), testUser(), testGroup()), 0);
-
-    // The link's own directory is writable: swapping the link for a plain file would succeed.
-    expectFailedSave(file_, directory_, EACCES, becomeTestUser);
-    EXPECT_EQ(entriesOf(locked), std::set<std::string>{"real.def"});
-    EXPECT_TRUE(fs::is_symlink(file_));
 }
 
 // Only a regular file is replaced; whatever else stands at the name (or behind a link) stays

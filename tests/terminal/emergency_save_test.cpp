@@ -96,6 +96,7 @@ TEST_F(EmergencySaveTest, TakenNamesAndPlantedLinksAreLeftAlone) {
     const std::string message = keepEdits(file);
     EXPECT_EQ(fileBytes(directory / "mirelvax.def.save.3"), liveBytes());
     EXPECT_EQ(fileBytes(victim), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(fileBytes(directory / "mirelvax.def.save.2"), std::vector<std::uint8_t>{4});
     EXPECT_FALSE(fs::exists(directory / "nowhere"));
     EXPECT_NE(message.find("mirelvax.def.save.3\""), std::string::npos) << message;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@ struct RouteCase {
     std::vector<std::string> files;  // made below the root; a trailing '/' makes a folder
     bool mayExist;
 };
+
+// The case's name stands for it in test names and failures, which stay the same from build
+// to build.
+void PrintTo(const RouteCase& route, std::ostream* out) {
+    *out << route.name;
+}
 
 class SoundRoutesTest : public ::testing::TestWithParam<RouteCase> {};
 
