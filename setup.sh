@@ -14,7 +14,7 @@ packages=(
     clang clang-format libclang-rt-14-dev
     libxml2-dev libpng-dev librsvg2-bin
     nlohmann-json3-dev scdoc dpkg-dev lintian
-    dialog valgrind
+    dialog valgrind man-db
 )
 
 install_missing() {
