@@ -102,10 +102,11 @@ package="$(ls "$build"/*.deb)"
 echo "package: $(basename "$package"), $(stat -c %s "$package") bytes"
 dpkg-deb -f "$package" Depends | grep -q 'libncursesw6' || fail "no library dependencies"
 lintian_status=0
-findings="$(lintian --fail-on error --tag-display-limit 0 "$package" 2>&1)" || lintian_status=$?
+findings="$(lintian -I --pedantic --fail-on error,warning,info,pedantic --tag-display-limit 0 \
+    "$package" 2>&1)" || lintian_status=$?
 echo "package: lintian said: $(grep -v 'root privileges' <<<"$findings" || echo nothing)"
-[ "$lintian_status" -eq 0 ] || fail "lintian found errors"
-ok "cpack -G DEB, lintian without errors"
+[ "$lintian_status" -eq 0 ] || fail "lintian found something"
+ok "cpack -G DEB, lintian (with info and pedantic tags) without findings"
 
 dpkg-deb -x "$package" "$work/root"
 check_tree "$work/root/usr"
