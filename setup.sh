@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing from Debian's packages, builds, and then starts the editor
-# in the current directory (run), runs every test (test), or only builds (build).
+# in the current directory (run: only the two programs are built), runs every test (test), or
+# only builds everything (build).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -14,7 +15,7 @@ packages=(
     clang clang-format libclang-rt-14-dev
     libxml2-dev libpng-dev librsvg2-bin
     nlohmann-json3-dev scdoc dpkg-dev lintian
-    dialog valgrind
+    dialog valgrind man-db
 )
 
 install_missing() {
@@ -31,13 +32,20 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 }
 
-# build DIR [cmake options...]
-build() {
-    local dir="$root/$1"
-    shift
-    cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
-    cmake --build "$dir" -j "$jobs"
+# configure DIR [cmake options...]
+configure() {
+    cmake -S "$root" -B "$root/$1" -G Ninja "${@:2}" >/dev/null
 }
+
+# build DIR [cmake options...]: all of DIR's targets.
+build() {
+    configure "$@"
+    cmake --build "$root/$1" -j "$jobs"
+}
+
+# build/ has one configuration for run, test and build, so that none of them makes the others
+# configure and compile it anew; run builds only the programs in it, test all the rest.
+main_build_options=(-DQUOLIVAR_WERROR=ON)
 
 # Debian's hardening flags for the package's programs.
 package_flags() {
@@ -52,7 +60,7 @@ check_format() {
 
 run_tests() {
     check_format
-    build build -DQUOLIVAR_WERROR=ON
+    build build "${main_build_options[@]}"
     (cd "$root/build" && ctest --output-on-failure -j "$jobs")
     echo "setup: fuzz targets, built with clang"
     build build-fuzz -DQUOLIVAR_WERROR=ON -DQUOLIVAR_FUZZ=ON -DQUOLIVAR_BENCH=OFF \
@@ -72,7 +80,8 @@ run_tests() {
 case "$mode" in
 run)
     install_missing
-    build build
+    configure build "${main_build_options[@]}"
+    cmake --build "$root/build" -j "$jobs" --target quolivar quolivar-def
     exec "$root/build/quolivar"
     ;;
 test)
@@ -81,7 +90,7 @@ test)
     ;;
 build)
     install_missing
-    build build
+    build build "${main_build_options[@]}"
     ;;
 *)
     echo "usage: setup.sh [run|test|build]" >&2

@@ -53,6 +53,40 @@ check_tree() {
         fail "quolivar-def get"
 }
 
+# A manual page as man shows it on a terminal of 80 columns.
+rendered_page() {
+    LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$1"
+}
+
+# The lines of a page's examples (scdoc's no-fill blocks), without the roff escapes and blanks
+# around them.
+example_lines() {
+    gzip -dc "$1" | sed -n '/^\.nf$/,/^\.fi$/{/^\./!p}' |
+        sed 's/\\&//g; s/\\-/-/g; s/\\\\/\\/g; s/^ *//; s/ *$//'
+}
+
+# Each page in German from its header to its footer, no word hyphenated and no line broken
+# after a hyphen, no line wider than the terminal, and every example line whole on one line.
+check_manual_pages() {
+    local page file text trimmed line
+    for page in quolivar quolivar-def; do
+        file="$1/share/man/man1/$page.1.gz"
+        text="$(rendered_page "$file")"
+        trimmed="$(sed 's/^ *//; s/ *$//' <<<"$text")"
+        [[ $(head -n 1 <<<"$text") =~ ^$page\(1\)\ +QUOLIVAR-Handbuch\ +$page\(1\)$ ]] ||
+            fail "$page(1): header: $(head -n 1 <<<"$text")"
+        [[ $(tail -n 1 <<<"$text") =~ ^QUOLIVAR\ $(version)\ +[0-9-]+\ +$page\(1\)$ ]] ||
+            fail "$page(1): footer: $(tail -n 1 <<<"$text")"
+        line="$(LC_ALL=C.UTF-8 grep -n -m 1 -E '‐|[[:alpha:]]-$' <<<"$text")" &&
+            fail "$page(1): a word broken at a line end: $line"
+        [ "$(LC_ALL=C.UTF-8 wc -L <<<"$text")" -le 80 ] || fail "$page(1): wider than 80 columns"
+        while IFS= read -r line; do
+            [ -z "$line" ] || grep -qxF -- "$line" <<<"$trimmed" ||
+                fail "$page(1): example line not whole: $line"
+        done < <(example_lines "$file")
+    done
+}
+
 version() {
     sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt"
 }
@@ -60,16 +94,19 @@ version() {
 cmake --install "$build" --strip --prefix "$work/prefix" >/dev/null
 check_tree "$work/prefix"
 ok "cmake --install --strip into a temporary prefix"
+check_manual_pages "$work/prefix"
+ok "the manual pages at 80 columns: German header and footer, every example whole"
 
 (cd "$build" && rm -f ./*.deb && cpack -G DEB >/dev/null 2>&1) || fail "cpack -G DEB"
 package="$(ls "$build"/*.deb)"
 echo "package: $(basename "$package"), $(stat -c %s "$package") bytes"
 dpkg-deb -f "$package" Depends | grep -q 'libncursesw6' || fail "no library dependencies"
 lintian_status=0
-findings="$(lintian --fail-on error --tag-display-limit 0 "$package" 2>&1)" || lintian_status=$?
+findings="$(lintian -I --pedantic --fail-on error,warning,info,pedantic --tag-display-limit 0 \
+    "$package" 2>&1)" || lintian_status=$?
 echo "package: lintian said: $(grep -v 'root privileges' <<<"$findings" || echo nothing)"
-[ "$lintian_status" -eq 0 ] || fail "lintian found errors"
-ok "cpack -G DEB, lintian without errors"
+[ "$lintian_status" -eq 0 ] || fail "lintian found something"
+ok "cpack -G DEB, lintian (with info and pedantic tags) without findings"
 
 dpkg-deb -x "$package" "$work/root"
 check_tree "$work/root/usr"
