@@ -30,8 +30,6 @@ constexpr ColourPair kCurveColours{14, 0};  // yellow on black
 // then gets its glyphs and the blanks it leaves without a change of colours between them.
 constexpr ColourPair kBlankColours = kCurveColours;
 
-constexpr std::string_view kParameterNames = "ABCD";
-
 constexpr Cp437View kChooseHint = "A B C D: Parameter wählen, dann ↑ ↓ + -: ändern"_cp437;
 
 Real48 chosenStep(const DefinitionsRecord& record, const PreviewState& preview) {

@@ -11,7 +11,6 @@ namespace {
 
 constexpr Cp437View kGoBack = " andere Taste: zurück "_cp437;
 constexpr char kCutMark = "»"_cp437[0];
-constexpr std::string_view kParameterNames = "ABCD";
 
 std::string valueText(double value) {
     const std::optional<Real48> real = real48FromDouble(value);
