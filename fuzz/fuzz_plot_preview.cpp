@@ -1,13 +1,19 @@
 // Any record and any keys in the preview of one of its functions: the parameters stay values
 // a Real48 holds, the record is never changed, and every page is whole: its two text rows
-// and a canvas of blanks, braille or half blocks in the preview's colours only.
+// and a canvas of blanks, braille or half blocks in the preview's colours only. The rows are
+// 80 wide, whatever the term, the values and the hint; each value's span stays in the row and
+// holds the start of that value's own text, and a notice has its span.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "editor/plot_preview.h"
+#include "editor/preview_rows.h"
 #include "numbers/real48.h"
+#include "plot/plot_texts.h"
 
 namespace {
 
@@ -35,6 +41,25 @@ void requireWhole(const Page& page) {
     }
 }
 
+void requireWholeRows(const DefinitionsRecord& record, const PreviewState& preview) {
+    const std::string_view functionTerm = term(record, preview.function);
+    const PreviewHeader header = previewHeader(preview.function, functionTerm, preview.parameters);
+    require(header.text.size() == kScreenColumns);
+    for (std::size_t slot = 0; slot < header.values.size(); ++slot) {
+        if (const std::optional<RowSpan> span = header.values[slot]) {
+            require(span->start + span->length <= kScreenColumns);
+            require(parameterText(slot, preview.parameters[slot])
+                        .starts_with(header.text.substr(span->start, span->length)));
+        }
+    }
+    const Plot plot =
+        plotTerm(functionTerm, preview.parameters, plotFrame(record, preview.function));
+    // The term as the hint too: a hint of any length up to a term's.
+    const PreviewBottomRow bottom = previewBottomRow(plot, functionTerm);
+    require(bottom.text.size() == kScreenColumns);
+    require(bottom.notice.has_value() == !plotNotice(plot).empty());
+}
+
 }  // namespace
 
 // Byte 0: the function; then the record's 885 bytes; then the keys, at most 16.
@@ -49,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     PreviewState preview = startPreview(record, function);
     requireWhole(previewPage(record, preview, true));
+    requireWholeRows(record, preview);
     for (std::size_t i = 1 + kRecordSize; i < size; ++i) {
         if (respondToPreviewKey(preview, record, data[i]) == PreviewResponse::leave) {
             continue;
@@ -58,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             require(real && real48ToDouble(*real) == value);
         }
         requireWhole(previewPage(record, preview, (data[i] & 1) != 0));
+        requireWholeRows(record, preview);
     }
     require(record == original);
     return 0;

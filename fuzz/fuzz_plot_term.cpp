@@ -1,5 +1,6 @@
 // Any frame and term: the plot must keep its curve on the canvas, left to right, without a
-// jump higher than the canvas, and the cells must hold only blanks, braille or half blocks.
+// jump higher than the canvas, the cells must hold only blanks, braille or half blocks, and a
+// notice must say why exactly when no curve shows.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -69,7 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             require((cell.glyph == U' ') == (cell.kind == CellKind::empty));
         }
     }
-    require(plotHeaderRow(10, term, parameters).size() == kPlotRowWidth);
-    require(plotBottomRow(plot, term).size() == kPlotRowWidth);
+    require(plotNotice(plot).empty() == (plot.outcome == PlotOutcome::drawn));
     return 0;
 }

@@ -278,7 +278,7 @@ int runPlot(Arguments arguments) {
         return status;
     }
     const Plot plot = plotTerm(source->term, source->parameters, source->frame);
-    if (const std::string notice = plotNotice(plot); !notice.empty()) {
+    if (const Cp437String notice = plotNotice(plot); !notice.empty()) {
         reportError("Hinweis: " + utf8FromCp437(notice));
     }
     const std::string svg =

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "editor/palette.h"
+#include "editor/preview_rows.h"
 #include "numbers/real48.h"
 #include "plot/cell_canvas.h"
-#include "plot/plot_texts.h"
 #include "text/cp437.h"
 
 namespace quolivar {
@@ -30,45 +30,27 @@ constexpr ColourPair kCurveColours{14, 0};  // yellow on black
 // then gets its glyphs and the blanks it leaves without a change of colours between them.
 constexpr ColourPair kBlankColours = kCurveColours;
 
-constexpr std::string_view kParameterNames = "ABCD";
-
 constexpr Cp437View kChooseHint = "A B C D: Parameter wählen, dann ↑ ↓ + -: ändern"_cp437;
 
 Real48 chosenStep(const DefinitionsRecord& record, const PreviewState& preview) {
     return stepWidth(record, preview.function, static_cast<int>(*preview.chosen) + 1);
 }
 
-std::string keyHint(const DefinitionsRecord& record, const PreviewState& preview) {
+Cp437String keyHint(const DefinitionsRecord& record, const PreviewState& preview) {
     if (!preview.chosen) {
-        return std::string(kChooseHint);
+        return Cp437String(kChooseHint);
     }
     return Cp437String("Parameter ") + kParameterNames[*preview.chosen] +
            Cp437String(": ↑ + um "_cp437) + formatReal(chosenStep(record, preview), 0, 3) +
            Cp437String(" mehr, ↓ - weniger"_cp437);
 }
 
-// Where "B=1.000" stands in the header row, from 0: the values close the row, or fill it from
-// its start when they are too long for it. None when such a row has no room left for it.
-struct Span {
-    std::size_t start;
-    std::size_t length;
-};
-
-std::optional<Span> valueSpan(const ParameterValues& parameters, std::size_t slot) {
-    const std::string values = " " + parameterValuesText(parameters);
-    const std::size_t first = kPlotRowWidth - std::min(values.size(), kPlotRowWidth);
-    const std::size_t label = values.find(std::string(" ") + kParameterNames[slot] + "=");
-    const std::size_t start = first + label + 1;
-    if (start >= kPlotRowWidth) {
-        return std::nullopt;
+void paintRowSpan(Page& page, int row, const std::optional<RowSpan>& span, ColourPair colours) {
+    if (!span) {
+        return;
     }
-    const std::size_t end = std::min(values.find(' ', label + 1), values.size());
-    return Span{start, std::min(end - label - 1, kPlotRowWidth - start)};
-}
-
-void paintPageRow(Page& page, int column, int row, std::size_t count, ColourPair colours) {
-    for (std::size_t i = 0; i < count && column + static_cast<int>(i) <= kScreenColumns; ++i) {
-        pageCell(page, column + static_cast<int>(i), row).attribute = attributeOf(colours);
+    for (std::size_t i = 0; i < span->length; ++i) {
+        pageCell(page, static_cast<int>(span->start + i) + 1, row).attribute = attributeOf(colours);
     }
 }
 
@@ -129,21 +111,17 @@ Page previewPage(const DefinitionsRecord& record, const PreviewState& preview, b
         plotTerm(functionTerm, preview.parameters, plotFrame(record, preview.function));
 
     Page page = blankPage(attributeOf(kLabelColours));
-    const std::string header = plotHeaderRow(preview.function, functionTerm, preview.parameters);
-    writePageText(page, 1, kHeaderRow, header, attributeOf(kLabelColours));
+    const PreviewHeader header = previewHeader(preview.function, functionTerm, preview.parameters);
+    writePageText(page, 1, kHeaderRow, header.text, attributeOf(kLabelColours));
     if (preview.chosen) {
-        if (const std::optional<Span> chosen = valueSpan(preview.parameters, *preview.chosen)) {
-            paintPageRow(page, static_cast<int>(chosen->start) + 1, kHeaderRow, chosen->length,
-                         kChosenColours);
-        }
+        paintRowSpan(page, kHeaderRow, header.values[*preview.chosen], kChosenColours);
     }
 
     drawCanvas(page, renderCells(plot, unicode ? CellGlyphs::braille : CellGlyphs::halfBlocks));
 
-    writePageText(page, 1, kBottomRow, plotBottomRow(plot, keyHint(record, preview)),
-                  attributeOf(kLabelColours));
-    // The notice stands from the row's second cell.
-    paintPageRow(page, 2, kBottomRow, plotNotice(plot).size(), kNoticeColours);
+    const PreviewBottomRow bottom = previewBottomRow(plot, keyHint(record, preview));
+    writePageText(page, 1, kBottomRow, bottom.text, attributeOf(kLabelColours));
+    paintRowSpan(page, kBottomRow, bottom.notice, kNoticeColours);
     return page;
 }
 

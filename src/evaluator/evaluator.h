@@ -3,6 +3,7 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 
 #include "termcompiler/term_compiler.h"
 
@@ -10,6 +11,9 @@ namespace quolivar {
 
 // The values of the parameters A, B, C and D, in that order.
 using ParameterValues = std::array<double, 4>;
+// Their names, in the same order.
+inline constexpr std::string_view kParameterNames = "ABCD";
+static_assert(kParameterNames.size() == ParameterValues{}.size());
 
 // The value of the code at x, computed in doubles on a stack. No value where the term is
 // undefined: a division by zero, a root or logarithm out of its domain, a negative base

@@ -1,31 +1,25 @@
-// The texts of a plot, in code page 437: the two rows around the preview's canvas, each
-// exactly 80 characters, and their parts.
+// What a plot says in words: the function it shows, the values of its parameters, and why no
+// curve shows. The preview's rows and the SVG's title and caption are made of them.
 #pragma once
 
+#include <cstddef>
 #include <string>
-#include <string_view>
 
 #include "plot/plot.h"
+#include "text/cp437.h"
 
 namespace quolivar {
 
-inline constexpr std::size_t kPlotRowWidth = 80;
-
 // "f6(x)=" and the term.
-std::string functionTitle(int function, std::string_view term);
-// "A=1.000 B=1.000 C=1.000 D=1.000": the form's three decimals; "?" for a value no Real48
-// holds.
+Cp437String functionTitle(int function, Cp437View term);
+// "B=1.000": the name of parameter slot (0..3 for A..D) and its value with the form's three
+// decimals; "?" for a value no Real48 holds.
+std::string parameterText(std::size_t slot, double value);
+// All four, "A=1.000 B=1.000 C=1.000 D=1.000".
 std::string parameterValuesText(const ParameterValues& parameters);
-
-// The function's title on the left, the parameter values on the right; a term too long for
-// the room left is cut, its last character then "»".
-std::string plotHeaderRow(int function, std::string_view term, const ParameterValues& parameters);
 
 // Why no curve shows (for a rejected term, where in the typed text and why); empty when
 // one does.
-std::string plotNotice(const Plot& plot);
-
-// The notice, or else keyHint (what the keys of the preview do); then the key that goes back.
-std::string plotBottomRow(const Plot& plot, std::string_view keyHint);
+Cp437String plotNotice(const Plot& plot);
 
 }  // namespace quolivar

@@ -1,12 +1,16 @@
-// The preview page of a function and what its keys do to the parameters.
+// The preview page of a function, its two text rows, and what its keys do to the parameters.
 #include "editor/plot_preview.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "editor/preview_rows.h"
 #include "editor_harness.h"
 #include "form_colours.h"
 #include "numbers/real48.h"
@@ -14,12 +18,21 @@
 #include "plot/plot_texts.h"
 #include "text/cp437.h"
 
+namespace quolivar {
+
+// Spans in failures as columns, not as bytes.
+void PrintTo(const RowSpan& span, std::ostream* out) {
+    *out << "{" << span.start << ", " << span.length << "}";
+}
+
+}  // namespace quolivar
+
 namespace quolivar::testing {
 namespace {
 
 // A page row as code page 437 text; a glyph outside it as "#".
-std::string pageText(const Page& page, int row) {
-    std::string text;
+Cp437String pageText(const Page& page, int row) {
+    Cp437String text;
     for (int column = 1; column <= kScreenColumns; ++column) {
         const char32_t glyph =
             page.cells[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)].glyph;
@@ -53,6 +66,90 @@ int expectCanvas(const Page& page, const Plot& plot, CellGlyphs glyphs) {
     return curveCells;
 }
 
+constexpr ParameterValues kOnes = {1, 1, 1, 1};
+constexpr std::size_t kRowWidth = kScreenColumns;
+
+// The header is a whole row, and each span holds as much of its own value as shows.
+void expectWholeHeader(const PreviewHeader& header, const ParameterValues& parameters) {
+    EXPECT_EQ(header.text.size(), kRowWidth);
+    for (std::size_t slot = 0; slot < header.values.size(); ++slot) {
+        if (const std::optional<RowSpan> span = header.values[slot]) {
+            ASSERT_LE(span->start + span->length, kRowWidth) << slot;
+            EXPECT_EQ(header.text.substr(span->start, span->length),
+                      parameterText(slot, parameters[slot]).substr(0, span->length))
+                << slot;
+        }
+    }
+}
+
+TEST(PreviewRowsTest, HeaderNamesFunctionTermAndParameters) {
+    const ParameterValues parameters = {1, -2.5, 0.125, 12345.5};
+    const PreviewHeader header = previewHeader(6, "A*SIN(B*SQR(SIN(C*X)))", parameters);
+    EXPECT_EQ(header.text, Cp437String("f6(x)=A*SIN(B*SQR(SIN(C*X)))") + Cp437String(15, ' ') +
+                               " A=1.000 B=-2.500 C=0.125 D=12345.500");
+    EXPECT_EQ(header.values, (std::array<std::optional<RowSpan>, 4>{
+                                 RowSpan{44, 7}, RowSpan{52, 8}, RowSpan{61, 7}, RowSpan{69, 11}}));
+    expectWholeHeader(header, parameters);
+
+    // The longest term of the last function fits beside values of five characters.
+    const std::string longest(40, 'X');
+    EXPECT_EQ(previewHeader(10, longest, kOnes).text,
+              "f10(x)=" + longest + "  A=1.000 B=1.000 C=1.000 D=1.000");
+}
+
+TEST(PreviewRowsTest, HeaderCutsATermWhenValuesAreLong) {
+    const ParameterValues parameters = {-1000, 1, 1, 1};
+    const PreviewHeader header = previewHeader(10, std::string(40, 'X'), parameters);
+    EXPECT_EQ(header.text.substr(43), "\xaf A=-1000.000 B=1.000 C=1.000 D=1.000");
+    EXPECT_EQ(header.values[0], (RowSpan{45, 11}));
+    expectWholeHeader(header, parameters);
+
+    // A value no Real48 holds.
+    const PreviewHeader unheld = previewHeader(6, "X", {1e300, 1, 1, 1});
+    EXPECT_EQ(unheld.text.substr(unheld.values[0]->start - 1, 5), " A=? ");
+    expectWholeHeader(unheld, {1e300, 1, 1, 1});
+}
+
+TEST(PreviewRowsTest, ValuesTooLongForTheHeaderShowAsFarAsTheyFit) {
+    // Each value "A=1267650600228229401496703205376.000" (2 to the 100th), 37 characters: the
+    // values fill the row from its start, C is cut after its first digit and D drops out.
+    const double huge = std::ldexp(1.0, 100);
+    const ParameterValues parameters = {huge, huge, huge, huge};
+    const PreviewHeader header = previewHeader(6, "X", parameters);
+    EXPECT_EQ(header.values, (std::array<std::optional<RowSpan>, 4>{RowSpan{1, 37}, RowSpan{39, 37},
+                                                                    RowSpan{77, 3}, std::nullopt}));
+    expectWholeHeader(header, parameters);
+    expectWholeHeader(previewHeader(6, "X", {1e30, 1e30, 1e30, 1}), {1e30, 1e30, 1e30, 1});
+}
+
+TEST(PreviewRowsTest, BottomRowGivesTheNoticeOrElseTheKeysThenTheWayBack) {
+    constexpr PlotFrame kFrame = {50, 35, 310, 155};
+    const Cp437String goBack =
+        " andere Taste: zur\x81"
+        "ck ";
+    struct Case {
+        const char* term;
+        Cp437String hint;
+        Cp437String left;  // what stands before the way back
+        std::optional<RowSpan> notice;
+    };
+    const Cp437String tooLong(60, 'K');
+    const Case cases[] = {
+        {"X", "the keys", " the keys" + Cp437String(49, ' '), std::nullopt},
+        {"SIN(X", "the keys",
+         " Term fehlerhaft an Stelle 6: schlie\xe1"
+         "ende Klammer fehlt   ",
+         RowSpan{1, 54}},
+        // A hint too long for the row is cut, its last character then "»"; the way back stays.
+        {"X", tooLong, " " + tooLong.substr(0, 56) + "\xaf", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const PreviewBottomRow row = previewBottomRow(plotTerm(c.term, kOnes, kFrame), c.hint);
+        EXPECT_EQ(row.text, c.left + goBack) << c.term;
+        EXPECT_EQ(row.notice, c.notice) << c.term;
+    }
+}
+
 TEST(PlotPreviewTest, PageShowsTheFunctionTheCanvasAndTheKeys) {
     const DefinitionsRecord record = presetRecord();
     const PreviewState preview = startPreview(record, 7);
@@ -61,7 +158,8 @@ TEST(PlotPreviewTest, PageShowsTheFunctionTheCanvasAndTheKeys) {
 
     for (bool unicode : {true, false}) {
         const Page page = previewPage(record, preview, unicode);
-        EXPECT_EQ(pageText(page, 1), plotHeaderRow(7, "A*SIN(B*SIN(C*X))", preview.parameters));
+        EXPECT_EQ(pageText(page, 1),
+                  previewHeader(7, "A*SIN(B*SIN(C*X))", preview.parameters).text);
         EXPECT_EQ(pageText(page, 1).substr(0, 18), "f7(x)=A*SIN(B*SIN(");
         EXPECT_EQ(pageText(page, 25),
                   " A B C D: Parameter w\x84hlen, dann \x18 \x19 + -: \x84ndern           "
@@ -82,7 +180,7 @@ TEST(PlotPreviewTest, ARejectedTermIsToldInTheNoticesColours) {
     setTerm(record, 6, "SIN(X");
     const PreviewState preview = startPreview(record, 6);
     const Page page = previewPage(record, preview, true);
-    const std::string notice =
+    const Cp437String notice =
         "Term fehlerhaft an Stelle 6: schlie\xe1"
         "ende Klammer fehlt";
     EXPECT_EQ(pageText(page, 25).substr(1, notice.size()), notice);
@@ -167,7 +265,7 @@ TEST(PlotPreviewTest, TheChosenParameterStandsOutAndTheBottomRowGivesItsStep) {
     respondToPreviewKey(preview, record, kKeyUp);
     const Page page = previewPage(record, preview, true);
 
-    const std::string header = pageText(page, 1);
+    const Cp437String header = pageText(page, 1);
     EXPECT_TRUE(header.ends_with(" A=1.000 B=8.000 C=0.250 D=-0.400")) << header;
     const int chosen = static_cast<int>(header.find("C=0.250")) + 1;
     for (int column = 1; column <= kScreenColumns; ++column) {
@@ -181,31 +279,6 @@ TEST(PlotPreviewTest, TheChosenParameterStandsOutAndTheBottomRowGivesItsStep) {
         expectCanvas(page, plotTerm(term(record, 10), preview.parameters, plotFrame(record, 10)),
                      CellGlyphs::braille),
         0);
-}
-
-TEST(PlotPreviewTest, ValuesTooLongForTheHeaderAreHighlightedAsFarAsTheyShow) {
-    // Each value "A=1267650600228229401496703205376.000" (2 to the 100th), 37 characters: the
-    // values fill the row from its start, C is cut after its first digit and D drops out.
-    DefinitionsRecord record = presetRecord();
-    for (int slot = 1; slot <= 4; ++slot) {
-        setParameterDefault(record, 6, slot, *real48FromDouble(std::ldexp(1.0, 100)));
-    }
-    struct Case {
-        KeyCode key;
-        int first;  // the columns highlighted, from 1; none when first is 0
-        int last;
-    };
-    for (const Case& c :
-         {Case{'A', 2, 38}, Case{'B', 40, 76}, Case{'C', 78, 80}, Case{'D', 0, 0}}) {
-        PreviewState preview = startPreview(record, 6);
-        respondToPreviewKey(preview, record, c.key);
-        const Page page = previewPage(record, preview, true);
-        for (int column = 1; column <= kScreenColumns; ++column) {
-            const bool chosen = c.first != 0 && column >= c.first && column <= c.last;
-            EXPECT_EQ(attributeOfCell(page, column, 1), chosen ? kYellowOnBrown : kBlueOnCyan)
-                << c.key << " " << column;
-        }
-    }
 }
 
 }  // namespace
