@@ -73,14 +73,6 @@ Reading readFile(const std::filesystem::path& file) {
     return reading;
 }
 
-// A term longer than its capacity cannot come from this editor; keep the record
-// consistent with what the form shows and what the next save writes.
-void limitTermLengths(DefinitionsRecord& record) {
-    for (int function = kFirstUserFunction; function <= kLastUserFunction; ++function) {
-        setTerm(record, function, term(record, function));
-    }
-}
-
 LoadOutcome outcomeOf(FileSnapshot::State state, std::size_t bytesRead) {
     switch (state) {
         case FileSnapshot::State::missing:
