@@ -227,9 +227,7 @@ LoadResult loadDefinitions(const std::filesystem::path& file, DefinitionsRecord&
     const std::size_t bytesRead = std::min(content.size(), kRecordSize);
     std::copy_n(content.begin(), bytesRead, record.bytes.begin());
     const LoadOutcome outcome = outcomeOf(reading.snapshot.state, bytesRead);
-    if (outcome == LoadOutcome::loaded) {
-        limitTermLengths(record);
-    } else {
+    if (outcome != LoadOutcome::loaded) {
         fillDefaults(record);
     }
     return {outcome, reading.error, bytesRead, std::move(reading.snapshot)};

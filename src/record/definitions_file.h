@@ -50,10 +50,11 @@ struct LoadResult {
     bool recordRead() const { return outcome == LoadOutcome::loaded; }
 };
 
-// Reads the first 885 bytes of the file into the record (a read-only file is read too);
-// a FIFO, device, socket or directory is not opened for reading and counts as unreadable.
-// When no whole record could be read, the bytes delivered stay and fillDefaults runs; the
-// caller gives the audible warning.
+// Reads the first 885 bytes of the file into the record, each as the file holds it (a
+// read-only file is read too); a FIFO, device, socket or directory is not opened for reading
+// and counts as unreadable. When no whole record could be read, the bytes delivered stay and
+// fillDefaults runs. What a program makes of the record and of the outcome is its own: the
+// editor warns audibly and limits the term lengths, the companion shows every byte.
 LoadResult loadDefinitions(const std::filesystem::path& file, DefinitionsRecord& record);
 
 // Whether a save may replace the file that the load looked at: not one that exists but could
