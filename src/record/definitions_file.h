@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <span>
 #include <vector>
 
 #include "record/definitions_record.h"
+#include "system/atomic_replace.h"
 
 namespace quolivar {
 
@@ -61,20 +61,8 @@ LoadResult loadDefinitions(const std::filesystem::path& file, DefinitionsRecord&
 // not be read, as its content would be lost unseen.
 bool mayReplace(const LoadResult& load);
 
-struct SaveResult {
-    bool saved = false;
-    int error = 0;  // errno of the failure, or a refusal of system_error_text.h
-};
-
-// Replaces the file atomically by the 885 bytes of the record: the file is either the old
-// one or the whole new record. Follows a symbolic link; writes only into a regular file or
-// creates a missing one; keeps the old file's permissions and owner; leaves a file the user
-// may not write alone, and leaves nothing stray behind. The termination signals are held from
-// the temporary file's creation until it is renamed or removed.
+// Replaces the file atomically by the 885 bytes of the record (replaceFileContents): the
+// file is either the old one or the whole new record.
 SaveResult saveDefinitions(const std::filesystem::path& file, const DefinitionsRecord& record);
-
-// The same for any bytes, for other files a program writes whole (a plot's SVG).
-SaveResult replaceFileContents(const std::filesystem::path& file,
-                               std::span<const std::uint8_t> bytes);
 
 }  // namespace quolivar
