@@ -8,8 +8,9 @@
 #include "batch.h"
 #include "command_line.h"
 #include "commands.h"
+#include "field_text.h"
 #include "fields/commit_rules.h"
-#include "record_fields.h"
+#include "fields/field.h"
 #include "record_io.h"
 #include "term_report.h"
 #include "termcompiler/term_check.h"
@@ -19,9 +20,9 @@ namespace quolivar::def {
 
 namespace {
 
-const RecordField* fieldOrReport(std::string_view name) {
-    const RecordField* field = findField(name);
-    if (field == nullptr) {
+std::optional<Field> fieldOrReport(std::string_view name) {
+    const std::optional<Field> field = findField(name);
+    if (!field) {
         reportError("unbekanntes Feld \"" + std::string(name) +
                     "\" (Felder: f6.term, f6.A bis f6.D, f6.step.A, f6.xscale, f6.yscale, "
                     "f6.xorigin, f6.yorigin ...)");
@@ -40,8 +41,7 @@ std::string inCapitals(std::string_view text) {
 
 // Why the field does not take the value, in German; empty when it takes it, and then it is
 // stored into the record.
-std::string commitText(const RecordField& field, std::string_view value,
-                       DefinitionsRecord& record) {
+std::string commitText(const Field& field, std::string_view value, DefinitionsRecord& record) {
     const std::string text = inCapitals(value);
     if (field.kind == FieldKind::term) {
         const std::optional<std::string> typed = cp437FromTypedUtf8(text);
@@ -73,7 +73,7 @@ std::string commitText(const RecordField& field, std::string_view value,
         if (!verdict.accepted()) {
             return refused(verdict);
         }
-        setAxisSetting(record, field.function, field.axis, verdict.bits);
+        setAxisSetting(record, field.function, axisSettingOf(field), verdict.bits);
         return "";
     }
     const RealVerdict verdict = checkRealText(text);
@@ -94,10 +94,11 @@ struct Shown {
 
 std::vector<Shown> shownFields(const DefinitionsRecord& record) {
     std::vector<Shown> shown;
-    for (const RecordField& field : recordFields()) {
+    for (const Field& field : recordFields()) {
+        const std::string name = fieldName(field);
         const std::string text = fieldText(record, field, TextForm::exact);
         if (field.kind != FieldKind::term) {
-            shown.push_back({field.name, text, text});
+            shown.push_back({name, text, text});
             continue;
         }
         // Beside the term, the bytes the editor never shows: the length byte, and what the
@@ -105,11 +106,11 @@ std::vector<Shown> shownFields(const DefinitionsRecord& record) {
         const std::string_view characters = term(record, field.function);
         const std::span<const std::uint8_t> area = termArea(record, field.function);
         const std::span<const std::uint8_t> rest = bytesBehindTerm(record, field.function);
-        shown.push_back({field.name, std::string(characters), text});
+        shown.push_back({name, std::string(characters), text});
         // A length byte of 40 or less is the term's length, shown by the term.
         const std::string length = std::to_string(area[0]);
-        shown.push_back({field.name + ".length", area[0] > kTermCapacity ? length : "", length});
-        shown.push_back({field.name + ".rest", hexText(rest), hexText(rest), true});
+        shown.push_back({name + ".length", area[0] > kTermCapacity ? length : "", length});
+        shown.push_back({name + ".rest", hexText(rest), hexText(rest), true});
     }
     return shown;
 }
@@ -134,20 +135,21 @@ int runGet(Arguments arguments) {
     if (names.empty() || !line.complete()) {
         return usageError("get");
     }
-    std::vector<const RecordField*> fields;
+    std::vector<Field> fields;
     for (std::string_view name : names) {
-        fields.push_back(fieldOrReport(name));
-        if (fields.back() == nullptr) {
+        const std::optional<Field> field = fieldOrReport(name);
+        if (!field) {
             return 1;
         }
+        fields.push_back(*field);
     }
     const std::optional<DefinitionsRecord> record = readRecord(file);
     if (!record) {
         return 1;
     }
-    for (const RecordField* field : fields) {
+    for (const Field& field : fields) {
         const std::string text =
-            fieldText(*record, *field, exact ? TextForm::exact : TextForm::editor);
+            fieldText(*record, field, exact ? TextForm::exact : TextForm::editor);
         std::printf("%s\n", text.c_str());
     }
     return 0;
@@ -186,14 +188,14 @@ int runSet(Arguments arguments) {
             refused = true;
             continue;
         }
-        const RecordField* field = fieldOrReport(assignment.substr(0, equals));
-        if (field == nullptr) {
+        const std::optional<Field> field = fieldOrReport(assignment.substr(0, equals));
+        if (!field) {
             refused = true;
             continue;
         }
         const std::string refusal = commitText(*field, assignment.substr(equals + 1), record);
         if (!refusal.empty()) {
-            reportError(field->name + ": " + refusal);
+            reportError(fieldName(*field) + ": " + refusal);
             refused = true;
         }
     }
@@ -230,7 +232,7 @@ int runDiff(Arguments arguments) {
             nameWidth = std::max(nameWidth, characterCount(old[i].name));
             oldWidth = std::max(oldWidth, characterCount(old[i].text));
         }
-        if (findField(old[i].name) != nullptr) {
+        if (findField(old[i].name)) {
             termDiffers = differs;
         }
     }

@@ -9,6 +9,7 @@
 #include "editor/input_line.h"
 #include "editor/plot_preview.h"
 #include "fields/commit_rules.h"
+#include "fields/field.h"
 #include "fields/value_text.h"
 #include "system/signal_hold.h"
 
@@ -44,9 +45,9 @@ CommitOutcome commitTerm(EditorState& state, int function, std::string_view edit
 }
 
 // Stores a typed number and gives the text to show, or the message of the refusal.
-CommitOutcome storeNumber(DefinitionsRecord& record, int function, const FieldEntry& entry,
+CommitOutcome storeNumber(DefinitionsRecord& record, const Field& field,
                           std::string_view editText) {
-    switch (entry.kind) {
+    switch (field.kind) {
         case FieldKind::parameterDefault:
         case FieldKind::stepWidth: {
             const RealVerdict verdict = checkRealText(editText);
@@ -54,11 +55,7 @@ CommitOutcome storeNumber(DefinitionsRecord& record, int function, const FieldEn
                 return {{}, numberMessage(verdict, editText)};
             }
             const TerminationSignalHold wholeValue;
-            if (entry.kind == FieldKind::parameterDefault) {
-                setParameterDefault(record, function, entry.slot, verdict.value);
-            } else {
-                setStepWidth(record, function, entry.slot, verdict.value);
-            }
+            setRealValue(record, field, verdict.value);
             return {realFieldText(verdict.value), std::nullopt};
         }
         case FieldKind::axisSetting: {
@@ -67,7 +64,7 @@ CommitOutcome storeNumber(DefinitionsRecord& record, int function, const FieldEn
                 return {{}, numberMessage(verdict, editText)};
             }
             const TerminationSignalHold wholeValue;
-            setAxisSetting(record, function, static_cast<AxisSetting>(entry.slot), verdict.bits);
+            setAxisSetting(record, field.function, axisSettingOf(field), verdict.bits);
             // Right after a commit the stored bits are shown as a signed number.
             return {integerFieldText(static_cast<std::int16_t>(verdict.bits)), std::nullopt};
         }
@@ -79,16 +76,14 @@ CommitOutcome storeNumber(DefinitionsRecord& record, int function, const FieldEn
 
 // Nothing typed keeps the stored number exactly, all its precision or bits; a refused text
 // leaves the field showing its value.
-CommitOutcome commitNumber(EditorState& state, const Selection& selection,
-                           std::string_view editText) {
+CommitOutcome commitNumber(EditorState& state, const Field& field, std::string_view editText) {
     if (editText.empty()) {
-        return {fieldValueText(state.record, selection.function, selection.field), std::nullopt};
+        return {fieldValueText(state.record, field), std::nullopt};
     }
-    CommitOutcome outcome =
-        storeNumber(state.record, selection.function, fieldEntry(selection.field), editText);
+    CommitOutcome outcome = storeNumber(state.record, field, editText);
     if (outcome.message) {
         playErrorTune(state.console);
-        outcome.shown = fieldValueText(state.record, selection.function, selection.field);
+        outcome.shown = fieldValueText(state.record, field);
     }
     return outcome;
 }
@@ -163,10 +158,11 @@ void playErrorTune(Console& console) {
 
 CommitOutcome commitField(EditorState& state, const Selection& selection,
                           std::string_view editText) {
-    if (fieldEntry(selection.field).kind == FieldKind::term) {
+    const Field field = formField(selection.function, selection.field);
+    if (field.kind == FieldKind::term) {
         return commitTerm(state, selection.function, editText);
     }
-    return commitNumber(state, selection, editText);
+    return commitNumber(state, field, editText);
 }
 
 void moveSelection(Selection& selection, KeyCode key) {
