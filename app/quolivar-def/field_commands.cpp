@@ -11,6 +11,7 @@
 #include "field_text.h"
 #include "fields/commit_rules.h"
 #include "fields/field.h"
+#include "fields/field_commit.h"
 #include "record_io.h"
 #include "term_report.h"
 #include "termcompiler/term_check.h"
@@ -30,58 +31,37 @@ std::optional<Field> fieldOrReport(std::string_view name) {
     return field;
 }
 
-// As the editor's input line hands its text on: in capitals.
-std::string inCapitals(std::string_view text) {
-    std::string capitals(text);
-    std::ranges::transform(capitals, capitals.begin(), [](char c) {
-        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    });
-    return capitals;
-}
-
 // Why the field does not take the value, in German; empty when it takes it, and then it is
 // stored into the record.
 std::string commitText(const Field& field, std::string_view value, DefinitionsRecord& record) {
-    const std::string text = inCapitals(value);
+    std::string typed = inCapitals(value);
+    // A term is typed as the editor's keyboard delivers it, in code page 437.
     if (field.kind == FieldKind::term) {
-        const std::optional<std::string> typed = cp437FromTypedUtf8(text);
-        if (!typed) {
+        const std::optional<std::string> keyed = cp437FromTypedUtf8(typed);
+        if (!keyed) {
             return "ein Zeichen, das der Editor nicht annimmt";
         }
-        const TermVerdict verdict = checkTermText(*typed);
-        if (verdict.refusal == Refusal::termTooLong) {
-            return "länger als " + std::to_string(kTermCapacity) + " Zeichen";
-        }
-        if (!verdict.accepted()) {
-            return rejectedTermText(*typed, compileErrorWords(verdict.compiled.error()),
-                                    verdict.errorPosition);
-        }
-        setTerm(record, field.function, verdict.term);
+        typed = *keyed;
+    }
+    const FieldCommit commit = commitTypedText(record, field, typed);
+    const Verdict& verdict = commit.verdict;
+    if (verdict.accepted()) {
         return "";
+    }
+    if (verdict.refusal == Refusal::termTooLong) {
+        return "länger als " + std::to_string(kTermCapacity) + " Zeichen";
+    }
+    if (verdict.refusal == Refusal::termError) {
+        return rejectedTermText(typed, compileErrorWords(commit.compiled.error()),
+                                verdict.errorPosition);
     }
     // As the editor's message row says it, with the value as given.
-    const auto refused = [&](const Verdict& verdict) {
-        const NumberRefusal refusal = numberRefusal(verdict, text);
-        std::string said = "\"" + std::string(value) + "\": " + utf8FromCp437(refusal.words);
-        if (refusal.placed) {
-            said += " (Stelle " + std::to_string(verdict.errorPosition) + ")";
-        }
-        return said;
-    };
-    if (field.kind == FieldKind::axisSetting) {
-        const IntegerVerdict verdict = checkIntegerText(text);
-        if (!verdict.accepted()) {
-            return refused(verdict);
-        }
-        setAxisSetting(record, field.function, axisSettingOf(field), verdict.bits);
-        return "";
+    const NumberRefusal refusal = numberRefusal(verdict, typed);
+    std::string said = "\"" + std::string(value) + "\": " + utf8FromCp437(refusal.words);
+    if (refusal.placed) {
+        said += " (Stelle " + std::to_string(verdict.errorPosition) + ")";
     }
-    const RealVerdict verdict = checkRealText(text);
-    if (!verdict.accepted()) {
-        return refused(verdict);
-    }
-    setRealValue(record, field, verdict.value);
-    return "";
+    return said;
 }
 
 // What diff compares of a field: its bytes, and the text that shows them.
