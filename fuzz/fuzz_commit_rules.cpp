@@ -1,6 +1,7 @@
 // Any text typed into a field, as the companion tool may hand it over: the commit rules must
 // not crash, must agree with the parsers they stand on, and must place every error inside the
-// typed text or just past its last character that is not a blank.
+// typed text or just past its last character that is not a blank; the one commit must take
+// what they take and change nothing when they refuse.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,9 @@
 #include <string_view>
 
 #include "fields/commit_rules.h"
+#include "fields/field.h"
+#include "fields/field_commit.h"
+#include "fields/value_text.h"
 #include "record/definitions_record.h"
 #include "termcompiler/term_check.h"
 
@@ -87,11 +91,47 @@ void checkNumbers(std::string_view typed) {
     }
 }
 
+bool acceptedByTheRules(const Field& field, std::string_view typed) {
+    switch (field.kind) {
+        case FieldKind::term:
+            return checkTermText(typed).accepted();
+        case FieldKind::axisSetting:
+            return checkIntegerText(typed).accepted();
+        case FieldKind::parameterDefault:
+        case FieldKind::stepWidth:
+            break;
+    }
+    return checkRealText(typed).accepted();
+}
+
+// The commit takes what the rules take; what they refuse changes nothing, and the field shows
+// the value kept.
+void checkCommit(std::string_view typed) {
+    DefinitionsRecord presets;
+    fillDefaults(presets);
+    const Field kFields[] = {{6, FieldKind::term, 0},
+                             {7, FieldKind::parameterDefault, 2},
+                             {3, FieldKind::stepWidth, 5},
+                             {10, FieldKind::axisSetting, 4}};
+    for (const Field& field : kFields) {
+        DefinitionsRecord record = presets;
+        const FieldCommit commit = commitTypedText(record, field, typed);
+        require(commit.verdict.accepted() == acceptedByTheRules(field, typed));
+        if (!commit.verdict.accepted()) {
+            require(record == presets);
+            require(commit.shown == (field.kind == FieldKind::term
+                                         ? termFieldText(term(presets, field.function))
+                                         : fieldValueText(presets, field)));
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view typed(reinterpret_cast<const char*>(data), size);
     checkTerm(typed);
     checkNumbers(typed);
+    checkCommit(typed);
     return 0;
 }

@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TermVerdict term = checkTermText(typed);
     if (!term.accepted()) {
         for (TermSource source : {TermSource::typed, TermSource::stored}) {
-            requireFitting(termMessage(term, source), term.term, term.errorPosition);
+            requireFitting(termMessage(term, term.compiled.error(), typed, source), term.term,
+                           term.errorPosition);
         }
     }
     const RealVerdict real = checkRealText(typed);

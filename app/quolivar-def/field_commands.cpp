@@ -8,8 +8,10 @@
 #include "batch.h"
 #include "command_line.h"
 #include "commands.h"
+#include "field_text.h"
 #include "fields/commit_rules.h"
-#include "record_fields.h"
+#include "fields/field.h"
+#include "fields/field_commit.h"
 #include "record_io.h"
 #include "term_report.h"
 #include "termcompiler/term_check.h"
@@ -19,9 +21,9 @@ namespace quolivar::def {
 
 namespace {
 
-const RecordField* fieldOrReport(std::string_view name) {
-    const RecordField* field = findField(name);
-    if (field == nullptr) {
+std::optional<Field> fieldOrReport(std::string_view name) {
+    const std::optional<Field> field = findField(name);
+    if (!field) {
         reportError("unbekanntes Feld \"" + std::string(name) +
                     "\" (Felder: f6.term, f6.A bis f6.D, f6.step.A, f6.xscale, f6.yscale, "
                     "f6.xorigin, f6.yorigin ...)");
@@ -29,59 +31,37 @@ const RecordField* fieldOrReport(std::string_view name) {
     return field;
 }
 
-// As the editor's input line hands its text on: in capitals.
-std::string inCapitals(std::string_view text) {
-    std::string capitals(text);
-    std::ranges::transform(capitals, capitals.begin(), [](char c) {
-        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    });
-    return capitals;
-}
-
 // Why the field does not take the value, in German; empty when it takes it, and then it is
 // stored into the record.
-std::string commitText(const RecordField& field, std::string_view value,
-                       DefinitionsRecord& record) {
-    const std::string text = inCapitals(value);
+std::string commitText(const Field& field, std::string_view value, DefinitionsRecord& record) {
+    std::string typed = inCapitals(value);
+    // A term is typed as the editor's keyboard delivers it, in code page 437.
     if (field.kind == FieldKind::term) {
-        const std::optional<std::string> typed = cp437FromTypedUtf8(text);
-        if (!typed) {
+        const std::optional<std::string> keyed = cp437FromTypedUtf8(typed);
+        if (!keyed) {
             return "ein Zeichen, das der Editor nicht annimmt";
         }
-        const TermVerdict verdict = checkTermText(*typed);
-        if (verdict.refusal == Refusal::termTooLong) {
-            return "länger als " + std::to_string(kTermCapacity) + " Zeichen";
-        }
-        if (!verdict.accepted()) {
-            return rejectedTermText(*typed, compileErrorWords(verdict.compiled.error()),
-                                    verdict.errorPosition);
-        }
-        setTerm(record, field.function, verdict.term);
+        typed = *keyed;
+    }
+    const FieldCommit commit = commitTypedText(record, field, typed);
+    const Verdict& verdict = commit.verdict;
+    if (verdict.accepted()) {
         return "";
+    }
+    if (verdict.refusal == Refusal::termTooLong) {
+        return "länger als " + std::to_string(kTermCapacity) + " Zeichen";
+    }
+    if (verdict.refusal == Refusal::termError) {
+        return rejectedTermText(typed, compileErrorWords(commit.compiled.error()),
+                                verdict.errorPosition);
     }
     // As the editor's message row says it, with the value as given.
-    const auto refused = [&](const Verdict& verdict) {
-        const NumberRefusal refusal = numberRefusal(verdict, text);
-        std::string said = "\"" + std::string(value) + "\": " + utf8FromCp437(refusal.words);
-        if (refusal.placed) {
-            said += " (Stelle " + std::to_string(verdict.errorPosition) + ")";
-        }
-        return said;
-    };
-    if (field.kind == FieldKind::axisSetting) {
-        const IntegerVerdict verdict = checkIntegerText(text);
-        if (!verdict.accepted()) {
-            return refused(verdict);
-        }
-        setAxisSetting(record, field.function, field.axis, verdict.bits);
-        return "";
+    const NumberRefusal refusal = numberRefusal(verdict, typed);
+    std::string said = "\"" + std::string(value) + "\": " + utf8FromCp437(refusal.words);
+    if (refusal.placed) {
+        said += " (Stelle " + std::to_string(verdict.errorPosition) + ")";
     }
-    const RealVerdict verdict = checkRealText(text);
-    if (!verdict.accepted()) {
-        return refused(verdict);
-    }
-    setRealValue(record, field, verdict.value);
-    return "";
+    return said;
 }
 
 // What diff compares of a field: its bytes, and the text that shows them.
@@ -94,10 +74,11 @@ struct Shown {
 
 std::vector<Shown> shownFields(const DefinitionsRecord& record) {
     std::vector<Shown> shown;
-    for (const RecordField& field : recordFields()) {
+    for (const Field& field : recordFields()) {
+        const std::string name = fieldName(field);
         const std::string text = fieldText(record, field, TextForm::exact);
         if (field.kind != FieldKind::term) {
-            shown.push_back({field.name, text, text});
+            shown.push_back({name, text, text});
             continue;
         }
         // Beside the term, the bytes the editor never shows: the length byte, and what the
@@ -105,11 +86,11 @@ std::vector<Shown> shownFields(const DefinitionsRecord& record) {
         const std::string_view characters = term(record, field.function);
         const std::span<const std::uint8_t> area = termArea(record, field.function);
         const std::span<const std::uint8_t> rest = bytesBehindTerm(record, field.function);
-        shown.push_back({field.name, std::string(characters), text});
+        shown.push_back({name, std::string(characters), text});
         // A length byte of 40 or less is the term's length, shown by the term.
         const std::string length = std::to_string(area[0]);
-        shown.push_back({field.name + ".length", area[0] > kTermCapacity ? length : "", length});
-        shown.push_back({field.name + ".rest", hexText(rest), hexText(rest), true});
+        shown.push_back({name + ".length", area[0] > kTermCapacity ? length : "", length});
+        shown.push_back({name + ".rest", hexText(rest), hexText(rest), true});
     }
     return shown;
 }
@@ -134,20 +115,21 @@ int runGet(Arguments arguments) {
     if (names.empty() || !line.complete()) {
         return usageError("get");
     }
-    std::vector<const RecordField*> fields;
+    std::vector<Field> fields;
     for (std::string_view name : names) {
-        fields.push_back(fieldOrReport(name));
-        if (fields.back() == nullptr) {
+        const std::optional<Field> field = fieldOrReport(name);
+        if (!field) {
             return 1;
         }
+        fields.push_back(*field);
     }
     const std::optional<DefinitionsRecord> record = readRecord(file);
     if (!record) {
         return 1;
     }
-    for (const RecordField* field : fields) {
+    for (const Field& field : fields) {
         const std::string text =
-            fieldText(*record, *field, exact ? TextForm::exact : TextForm::editor);
+            fieldText(*record, field, exact ? TextForm::exact : TextForm::editor);
         std::printf("%s\n", text.c_str());
     }
     return 0;
@@ -174,6 +156,9 @@ int runSet(Arguments arguments) {
     } else if (!load.recordRead()) {
         reportError(displayName(file) + ": " + loadFailureText(load));
         return 1;
+    } else {
+        // A named file is saved as the editor saves it: a length byte above 40 as 40.
+        limitTermLengths(record);
     }
     bool refused = false;
     for (std::string_view assignment : assignments) {
@@ -183,14 +168,14 @@ int runSet(Arguments arguments) {
             refused = true;
             continue;
         }
-        const RecordField* field = fieldOrReport(assignment.substr(0, equals));
-        if (field == nullptr) {
+        const std::optional<Field> field = fieldOrReport(assignment.substr(0, equals));
+        if (!field) {
             refused = true;
             continue;
         }
         const std::string refusal = commitText(*field, assignment.substr(equals + 1), record);
         if (!refusal.empty()) {
-            reportError(field->name + ": " + refusal);
+            reportError(fieldName(*field) + ": " + refusal);
             refused = true;
         }
     }
@@ -227,7 +212,7 @@ int runDiff(Arguments arguments) {
             nameWidth = std::max(nameWidth, characterCount(old[i].name));
             oldWidth = std::max(oldWidth, characterCount(old[i].text));
         }
-        if (findField(old[i].name) != nullptr) {
+        if (findField(old[i].name)) {
             termDiffers = differs;
         }
     }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "batch.h"
+#include "fields/field.h"
 #include "numbers/shortest_real.h"
-#include "record_fields.h"
 #include "text/cp437.h"
 
 namespace quolivar::def {
@@ -30,15 +30,16 @@ std::size_t storedTermLength(std::span<const std::uint8_t> area) {
     return std::min<std::size_t>(area[0], kTermCapacity);
 }
 
-void addTerm(Json& json, const DefinitionsRecord& record, const RecordField& field) {
+void addTerm(Json& json, const DefinitionsRecord& record, const Field& field) {
+    const std::string name = fieldName(field);
     const std::span<const std::uint8_t> area = termArea(record, field.function);
-    json[field.name] = exactUtf8FromCp437(term(record, field.function));
+    json[name] = exactUtf8FromCp437(term(record, field.function));
     if (area[0] > kTermCapacity) {
-        json[field.name + std::string(kLengthKey)] = area[0];
+        json[name + std::string(kLengthKey)] = area[0];
     }
     const std::span<const std::uint8_t> rest = bytesBehindTerm(record, field.function);
     if (std::ranges::any_of(rest, [](std::uint8_t byte) { return byte != 0; })) {
-        json[field.name + std::string(kRestKey)] = hexText(rest);
+        json[name + std::string(kRestKey)] = hexText(rest);
     }
 }
 
@@ -60,12 +61,12 @@ bool isKnownKey(std::string_view key) {
         if (!key.ends_with(suffix)) {
             return false;
         }
-        const RecordField* field = findField(key.substr(0, key.size() - suffix.size()));
-        return field != nullptr && isOfKind(*field);
+        const std::optional<Field> field = findField(key.substr(0, key.size() - suffix.size()));
+        return field && isOfKind(*field);
     };
-    const auto isTerm = [](const RecordField& field) { return field.kind == FieldKind::term; };
-    return findField(key) != nullptr || fieldWith(kHexKey, isReal) ||
-           fieldWith(kLengthKey, isTerm) || fieldWith(kRestKey, isTerm);
+    const auto isTerm = [](const Field& field) { return field.kind == FieldKind::term; };
+    return findField(key) || fieldWith(kHexKey, isReal) || fieldWith(kLengthKey, isTerm) ||
+           fieldWith(kRestKey, isTerm);
 }
 
 // Reads the values of one parsed object into a record, remembering the first error.
@@ -116,27 +117,28 @@ bool readHexBytes(Reader& reader, const std::string& key, const ReadJson& value,
     return true;
 }
 
-bool readTerm(Reader& reader, const RecordField& field, DefinitionsRecord& record) {
-    const ReadJson* value = reader.take(field.name);
+bool readTerm(Reader& reader, const Field& field, DefinitionsRecord& record) {
+    const std::string name = fieldName(field);
+    const ReadJson* value = reader.take(name);
     if (value == nullptr) {
-        return reader.fail(field.name, "fehlt");
+        return reader.fail(name, "fehlt");
     }
     if (!value->is_string()) {
-        return reader.fail(field.name, "Text erwartet");
+        return reader.fail(name, "Text erwartet");
     }
     const std::optional<std::string> text =
         cp437FromExactUtf8(value->get_ref<const std::string&>());
     if (!text) {
-        return reader.fail(field.name, "Zeichen, das Codepage 437 nicht hat");
+        return reader.fail(name, "Zeichen, das Codepage 437 nicht hat");
     }
     if (text->size() > kTermCapacity) {
-        return reader.fail(field.name, "länger als " + std::to_string(kTermCapacity) + " Zeichen");
+        return reader.fail(name, "länger als " + std::to_string(kTermCapacity) + " Zeichen");
     }
     const std::span<std::uint8_t> area = termArea(record, field.function);
     area[0] = static_cast<std::uint8_t>(text->size());
     std::ranges::copy(*text, area.begin() + 1);
 
-    const std::string lengthKey = field.name + std::string(kLengthKey);
+    const std::string lengthKey = name + std::string(kLengthKey);
     if (const ReadJson* length = reader.take(lengthKey)) {
         if (!length->is_number_integer() || *length <= kTermCapacity || *length > 255) {
             return reader.fail(lengthKey, "eine ganze Zahl von 41 bis 255 erwartet");
@@ -146,19 +148,20 @@ bool readTerm(Reader& reader, const RecordField& field, DefinitionsRecord& recor
         }
         area[0] = length->get<std::uint8_t>();
     }
-    const std::string restKey = field.name + std::string(kRestKey);
+    const std::string restKey = name + std::string(kRestKey);
     if (const ReadJson* rest = reader.take(restKey)) {
         return readHexBytes(reader, restKey, *rest, area.subspan(1 + storedTermLength(area)));
     }
     return true;
 }
 
-bool readReal(Reader& reader, const RecordField& field, DefinitionsRecord& record) {
-    const std::string hexKey = field.name + std::string(kHexKey);
-    const ReadJson* text = reader.take(field.name);
+bool readReal(Reader& reader, const Field& field, DefinitionsRecord& record) {
+    const std::string name = fieldName(field);
+    const std::string hexKey = name + std::string(kHexKey);
+    const ReadJson* text = reader.take(name);
     const ReadJson* hex = reader.take(hexKey);
     if (text != nullptr && hex != nullptr) {
-        return reader.fail(hexKey, "nur eines von " + field.name + " und " + hexKey);
+        return reader.fail(hexKey, "nur eines von " + name + " und " + hexKey);
     }
     Real48 value;
     if (hex != nullptr) {
@@ -166,14 +169,14 @@ bool readReal(Reader& reader, const RecordField& field, DefinitionsRecord& recor
             return false;
         }
     } else if (text == nullptr) {
-        return reader.fail(field.name, "fehlt");
+        return reader.fail(name, "fehlt");
     } else if (!text->is_string()) {
-        return reader.fail(field.name, "eine Zahl als Text erwartet, z. B. \"0.5\"");
+        return reader.fail(name, "eine Zahl als Text erwartet, z. B. \"0.5\"");
     } else {
         const std::string& number = text->get_ref<const std::string&>();
         const ParsedReal parsed = parseReal(number);
         if (parsed.errorPosition != 0 || number.empty()) {
-            return reader.fail(field.name, "\"" + number + "\" ist keine gültige Zahl");
+            return reader.fail(name, "\"" + number + "\" ist keine gültige Zahl");
         }
         value = parsed.value;
     }
@@ -181,15 +184,16 @@ bool readReal(Reader& reader, const RecordField& field, DefinitionsRecord& recor
     return true;
 }
 
-bool readAxis(Reader& reader, const RecordField& field, DefinitionsRecord& record) {
-    const ReadJson* value = reader.take(field.name);
+bool readAxis(Reader& reader, const Field& field, DefinitionsRecord& record) {
+    const std::string name = fieldName(field);
+    const ReadJson* value = reader.take(name);
     if (value == nullptr) {
-        return reader.fail(field.name, "fehlt");
+        return reader.fail(name, "fehlt");
     }
     if (!value->is_number_integer() || *value < kSmallestAxisValue || *value > kLargestAxisValue) {
-        return reader.fail(field.name, "eine ganze Zahl von -32768 bis 65535 erwartet");
+        return reader.fail(name, "eine ganze Zahl von -32768 bis 65535 erwartet");
     }
-    setAxisSetting(record, field.function, field.axis,
+    setAxisSetting(record, field.function, axisSettingOf(field),
                    static_cast<std::uint16_t>(value->get<std::int64_t>()));
     return true;
 }
@@ -198,15 +202,16 @@ bool readAxis(Reader& reader, const RecordField& field, DefinitionsRecord& recor
 
 std::string recordToJson(const DefinitionsRecord& record) {
     Json json = Json::object();
-    for (const RecordField& field : recordFields()) {
+    for (const Field& field : recordFields()) {
+        const std::string name = fieldName(field);
         if (field.kind == FieldKind::term) {
             addTerm(json, record, field);
         } else if (field.kind == FieldKind::axisSetting) {
-            json[field.name] = axisSetting(record, field.function, field.axis);
+            json[name] = axisSetting(record, field.function, axisSettingOf(field));
         } else if (const std::optional<std::string> text = shortestReal(realValue(record, field))) {
-            json[field.name] = *text;
+            json[name] = *text;
         } else {
-            json[field.name + std::string(kHexKey)] = hexText(realValue(record, field).bytes);
+            json[name + std::string(kHexKey)] = hexText(realValue(record, field).bytes);
         }
     }
     return json.dump(2) + "\n";
@@ -247,7 +252,7 @@ JsonReading recordFromJson(std::string_view text) {
         return {std::nullopt, reader.error()};
     }
     DefinitionsRecord record;
-    for (const RecordField& field : recordFields()) {
+    for (const Field& field : recordFields()) {
         const bool read = field.kind == FieldKind::term          ? readTerm(reader, field, record)
                           : field.kind == FieldKind::axisSetting ? readAxis(reader, field, record)
                                                                  : readReal(reader, field, record);

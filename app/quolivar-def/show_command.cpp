@@ -5,9 +5,9 @@
 
 #include "command_line.h"
 #include "commands.h"
+#include "field_text.h"
 #include "fields/value_text.h"
 #include "json_format.h"
-#include "record_fields.h"
 #include "record_io.h"
 #include "text/cp437.h"
 
@@ -16,6 +16,19 @@ namespace quolivar::def {
 namespace {
 
 constexpr int kFirstFunction = 1;
+
+// The labels of the five parameter slots and of the four axis settings, in record order.
+constexpr std::string_view kSlotLabels[] = {"A", "B", "C", "D", "slot 5"};
+struct AxisLabel {
+    AxisSetting setting;
+    std::string_view label;
+};
+constexpr AxisLabel kAxisLabels[] = {
+    {AxisSetting::xScale, "x scale"},
+    {AxisSetting::yScale, "y scale"},
+    {AxisSetting::xOrigin, "x origin"},
+    {AxisSetting::yOrigin, "y origin"},
+};
 
 void printTerms(const DefinitionsRecord& record) {
     std::puts("terms");
@@ -33,8 +46,8 @@ std::string realText(Real48 value, bool exact) {
 void printReals(const char* label, const DefinitionsRecord& record, int function, bool exact,
                 Real48 (*value)(const DefinitionsRecord&, int, int)) {
     std::printf("  %-9s", label);
-    for (int slot = 1; slot <= static_cast<int>(std::size(kSlotNames)); ++slot) {
-        const std::string_view name = kSlotNames[slot - 1].label;
+    for (int slot = 1; slot <= static_cast<int>(std::size(kSlotLabels)); ++slot) {
+        const std::string_view name = kSlotLabels[slot - 1];
         std::printf("  %.*s %s", static_cast<int>(name.size()), name.data(),
                     realText(value(record, function, slot), exact).c_str());
     }
@@ -43,8 +56,8 @@ void printReals(const char* label, const DefinitionsRecord& record, int function
 
 void printAxisSettings(const DefinitionsRecord& record, int function) {
     std::printf("  %-9s", "axis");
-    for (const AxisName& axis : kAxisNames) {
-        std::printf("  %.*s %s", static_cast<int>(axis.name.label.size()), axis.name.label.data(),
+    for (const AxisLabel& axis : kAxisLabels) {
+        std::printf("  %.*s %s", static_cast<int>(axis.label.size()), axis.label.data(),
                     integerFieldText(axisSetting(record, function, axis.setting)).c_str());
     }
     std::putchar('\n');

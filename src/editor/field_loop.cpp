@@ -9,15 +9,13 @@
 #include "editor/input_line.h"
 #include "editor/plot_preview.h"
 #include "fields/commit_rules.h"
+#include "fields/field.h"
+#include "fields/field_commit.h"
 #include "fields/value_text.h"
-#include "system/signal_hold.h"
 
 namespace quolivar {
 
 namespace {
-
-// A value is copied into the record under a TerminationSignalHold: a hang-up writes the record
-// to the emergency file from its signal handler, and must never find a value half stored.
 
 constexpr std::array<int, 8> kErrorTuneEffects = {5, 6, 6, 6, 5, 6, 6, 6};
 
@@ -25,70 +23,21 @@ bool isStartKey(KeyCode key) {
     return std::ranges::find(StartKeys, key) != StartKeys.end();
 }
 
-// Nothing typed commits the stored term again, so that a term the compiler rejects (only a
-// file can bring one in) plays the error tune at every key on its field, moving away
-// included: a warning. The term itself is only ever replaced by a typed one.
-CommitOutcome commitTerm(EditorState& state, int function, std::string_view editText) {
-    const bool typed = !editText.empty();
-    const TermVerdict verdict = checkTermText(typed ? editText : term(state.record, function));
-    CommitOutcome outcome;
+// Nothing typed keeps the stored value exactly, all its precision or bits, and the term its
+// bytes. The stored term is checked again, so that a term the compiler rejects (only a file
+// can bring one in) plays the error tune at every key on its field, moving away included: a
+// warning. The term itself is only ever replaced by a typed one.
+CommitOutcome keepStoredValue(EditorState& state, const Field& field) {
+    if (field.kind != FieldKind::term) {
+        return {fieldValueText(state.record, field), std::nullopt};
+    }
+    const Cp437View stored = term(state.record, field.function);
+    CommitOutcome outcome{termFieldText(stored), std::nullopt};
+    const TermVerdict verdict = checkTermText(stored);
     if (!verdict.accepted()) {
         playErrorTune(state.console);
-        outcome.message = termMessage(verdict, typed ? TermSource::typed : TermSource::stored);
-    } else if (typed) {
-        const TerminationSignalHold wholeValue;
-        setTerm(state.record, function, verdict.term);
-    }
-    outcome.shown = termFieldText(term(state.record, function));
-    return outcome;
-}
-
-// Stores a typed number and gives the text to show, or the message of the refusal.
-CommitOutcome storeNumber(DefinitionsRecord& record, int function, const FieldEntry& entry,
-                          std::string_view editText) {
-    switch (entry.kind) {
-        case FieldKind::parameterDefault:
-        case FieldKind::stepWidth: {
-            const RealVerdict verdict = checkRealText(editText);
-            if (!verdict.accepted()) {
-                return {{}, numberMessage(verdict, editText)};
-            }
-            const TerminationSignalHold wholeValue;
-            if (entry.kind == FieldKind::parameterDefault) {
-                setParameterDefault(record, function, entry.slot, verdict.value);
-            } else {
-                setStepWidth(record, function, entry.slot, verdict.value);
-            }
-            return {realFieldText(verdict.value), std::nullopt};
-        }
-        case FieldKind::axisSetting: {
-            const IntegerVerdict verdict = checkIntegerText(editText);
-            if (!verdict.accepted()) {
-                return {{}, numberMessage(verdict, editText)};
-            }
-            const TerminationSignalHold wholeValue;
-            setAxisSetting(record, function, static_cast<AxisSetting>(entry.slot), verdict.bits);
-            // Right after a commit the stored bits are shown as a signed number.
-            return {integerFieldText(static_cast<std::int16_t>(verdict.bits)), std::nullopt};
-        }
-        case FieldKind::term:
-            break;
-    }
-    return {};
-}
-
-// Nothing typed keeps the stored number exactly, all its precision or bits; a refused text
-// leaves the field showing its value.
-CommitOutcome commitNumber(EditorState& state, const Selection& selection,
-                           std::string_view editText) {
-    if (editText.empty()) {
-        return {fieldValueText(state.record, selection.function, selection.field), std::nullopt};
-    }
-    CommitOutcome outcome =
-        storeNumber(state.record, selection.function, fieldEntry(selection.field), editText);
-    if (outcome.message) {
-        playErrorTune(state.console);
-        outcome.shown = fieldValueText(state.record, selection.function, selection.field);
+        outcome.message =
+            termMessage(verdict, verdict.compiled.error(), stored, TermSource::stored);
     }
     return outcome;
 }
@@ -163,10 +112,20 @@ void playErrorTune(Console& console) {
 
 CommitOutcome commitField(EditorState& state, const Selection& selection,
                           std::string_view editText) {
-    if (fieldEntry(selection.field).kind == FieldKind::term) {
-        return commitTerm(state, selection.function, editText);
+    const Field field = formField(selection.function, selection.field);
+    if (editText.empty()) {
+        return keepStoredValue(state, field);
     }
-    return commitNumber(state, selection, editText);
+    const FieldCommit commit = commitTypedText(state.record, field, editText);
+    CommitOutcome outcome{commit.shown, std::nullopt};
+    if (!commit.verdict.accepted()) {
+        playErrorTune(state.console);
+        outcome.message =
+            field.kind == FieldKind::term
+                ? termMessage(commit.verdict, commit.compiled.error(), editText, TermSource::typed)
+                : numberMessage(commit.verdict, editText);
+    }
+    return outcome;
 }
 
 void moveSelection(Selection& selection, KeyCode key) {

@@ -26,7 +26,7 @@ struct CommitOutcome {
     std::optional<Message> message;  // why the text was refused
 };
 
-// Checks and stores editText in the selected field (by the commit rules) and gives the text
+// Checks and stores editText in the selected field (commitTypedText) and gives the text
 // to show there; a refused text plays the error tune and says why. An empty editText (nothing
 // typed, or revoked) keeps the stored value exactly; only a stored term is checked again.
 CommitOutcome commitField(EditorState& state, const Selection& selection,

@@ -39,26 +39,6 @@ std::uint8_t fieldRow(int function, int field) {
     return static_cast<std::uint8_t>(firstFieldRow(function) + fieldEntry(field).rowOffset);
 }
 
-Cp437String termFieldText(Cp437View term) {
-    return " " + Cp437String(term);
-}
-
-Cp437String fieldValueText(const DefinitionsRecord& record, int function, int field) {
-    const FieldEntry& entry = fieldEntry(field);
-    switch (entry.kind) {
-        case FieldKind::term:
-            return Cp437String(term(record, function));
-        case FieldKind::parameterDefault:
-            return realFieldText(parameterDefault(record, function, entry.slot));
-        case FieldKind::stepWidth:
-            return realFieldText(stepWidth(record, function, entry.slot));
-        case FieldKind::axisSetting:
-            return integerFieldText(
-                axisSetting(record, function, static_cast<AxisSetting>(entry.slot)));
-    }
-    return {};
-}
-
 void writeAt(TextScreen& screen, int column, int row, Cp437View text, ColourPair colours) {
     writeText(screen, cellIndex(static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row)),
               text, attributeOf(colours));
@@ -78,7 +58,7 @@ void writeStatusLine(TextScreen& screen) {
 // other values as fieldValueText gives them.
 Cp437String blockText(const DefinitionsRecord& record, int function, int field) {
     return field == kTermField ? termFieldText(term(record, function))
-                               : fieldValueText(record, function, field);
+                               : fieldValueText(record, formField(function, field));
 }
 
 // The fields of one row of a block on a cleared row: all painted at rest, then their texts

@@ -1,5 +1,5 @@
-// The form drawn into the text screen: the function blocks with their fields, the help area,
-// the status line, and the text each field shows for its value.
+// The form drawn into the text screen: the function blocks with their fields, the help area
+// and the status line.
 #pragma once
 
 #include <cstdint>
@@ -13,14 +13,6 @@
 #include "text/cp437.h"
 
 namespace quolivar {
-
-// What the term field shows: one blank, then the term, which so stands from the field's
-// second cell.
-Cp437String termFieldText(Cp437View term);
-
-// The text of a field's current value: the term as stored, a real with three decimals in
-// six cells, an integer read as unsigned 16 bits in four cells (longer texts are not cut).
-Cp437String fieldValueText(const DefinitionsRecord& record, int function, int field);
 
 // Writes and paints at a column and row counted from 1.
 void writeAt(TextScreen& screen, int column, int row, Cp437View text, ColourPair colours);

@@ -6,6 +6,7 @@
 #include "editor/form_layout.h"
 #include "editor/message_row.h"
 #include "editor/palette.h"
+#include "fields/field_commit.h"
 #include "text/cp437.h"
 
 namespace quolivar {
@@ -49,15 +50,6 @@ bool enterCharacter(std::string& buffer, KeyCode key) {
     return true;
 }
 
-std::string inCapitals(std::string text) {
-    for (char& character : text) {
-        if (character >= 'a' && character <= 'z') {
-            character = static_cast<char>(character - 'a' + 'A');
-        }
-    }
-    return text;
-}
-
 }  // namespace
 
 InputResult fieldInputLine(EditorState& state, const Selection& selection, KeyCode firstKey) {
@@ -81,7 +73,7 @@ InputResult fieldInputLine(EditorState& state, const Selection& selection, KeyCo
     if (key == kKeyEsc) {
         return {{}, key};
     }
-    return {inCapitals(std::move(buffer)), key};
+    return {inCapitals(buffer), key};
 }
 
 }  // namespace quolivar

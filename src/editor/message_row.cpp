@@ -54,10 +54,10 @@ Message withExcerpt(std::string prefix, std::string_view text,
 
 }  // namespace
 
-Message termMessage(const TermVerdict& verdict, TermSource source) {
+Message termMessage(const Verdict& verdict, CompileError error, Cp437View term, TermSource source) {
     std::string prefix = source == TermSource::stored ? "Gespeicherter Term: " : "";
-    prefix += atPosition(compileErrorWords(verdict.compiled.error()), verdict.errorPosition);
-    return withExcerpt(std::move(prefix), verdict.term, verdict.errorPosition);
+    prefix += atPosition(compileErrorWords(error), verdict.errorPosition);
+    return withExcerpt(std::move(prefix), withoutTrailingBlanks(term), verdict.errorPosition);
 }
 
 Message numberMessage(const Verdict& verdict, Cp437View typed) {

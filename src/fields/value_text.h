@@ -1,11 +1,14 @@
-// The text forms in which the form shows a record's numbers, for the editor and the
+// The text forms in which the form shows a record's values, for the editor and the
 // companion tool alike.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "fields/field.h"
 #include "numbers/real48.h"
+#include "record/definitions_record.h"
+#include "text/cp437.h"
 
 namespace quolivar {
 
@@ -13,5 +16,13 @@ namespace quolivar {
 std::string realFieldText(Real48 value);
 // An integer in four cells; a longer text is not cut.
 std::string integerFieldText(std::int32_t value);
+
+// What the term field shows: one blank, then the term, which so stands from the field's
+// second cell.
+Cp437String termFieldText(Cp437View term);
+
+// The text of a field's current value: the term as stored, a real with three decimals in
+// six cells, an integer read as unsigned 16 bits in four cells (longer texts are not cut).
+Cp437String fieldValueText(const DefinitionsRecord& record, const Field& field);
 
 }  // namespace quolivar

@@ -214,12 +214,13 @@ struct IntegerCase {
     const char* shown;     // from the field on, right after the commit of the typed text
 };
 
+// What a commit stores and shows is the commit's own (tests/fields); the loop shows its text,
+// sounds a refusal, and after a key without typing shows the bits unsigned again.
 TEST_F(FieldLoopTest, IntegerFieldsStoreSixteenBitsAndRefuseWhatTheyCannotHold) {
     const IntegerCase cases[] = {
-        {"1E3", true, 1000, "1000"}, {"-5", true, 65531, "  -5"}, {"4E4", true, 40000, "-2553  35"},
-        {"1.5", true, 2, "   2"},    {"0.4", true, 0, "   0"},    {"7E4", false, 0, "  50"},
-        {"9E9", false, 0, "  50"},   {"-", false, 0, "  50"},     {"A", false, 0, "  50"},
-        {"1\b", false, 0, "  50"},
+        {"-5", true, 65531, "  -5"},
+        {"4E4", true, 40000, "-2553  35"},
+        {"7E4", false, 0, "  50"},
     };
     for (const IntegerCase& c : cases) {
         InMemoryEditor fresh;

@@ -5,6 +5,7 @@
 #include "editor/form_texts.h"
 #include "editor/palette.h"
 #include "editor_harness.h"
+#include "fields/value_text.h"
 #include "form_colours.h"
 #include "numbers/real48.h"
 
@@ -75,10 +76,10 @@ TEST(FormTest, EachStepWidthStandsUnderItsOwnParameter) {
     setStepWidth(record, 7, 2, real("2"));
     setStepWidth(record, 7, 3, real("3"));
     setStepWidth(record, 7, 4, real("4"));
-    EXPECT_EQ(fieldValueText(record, 7, 8), " 1.000");
-    EXPECT_EQ(fieldValueText(record, 7, 9), " 2.000");
-    EXPECT_EQ(fieldValueText(record, 7, 10), " 3.000");
-    EXPECT_EQ(fieldValueText(record, 7, 11), " 4.000");
+    EXPECT_EQ(fieldValueText(record, formField(7, 8)), " 1.000");
+    EXPECT_EQ(fieldValueText(record, formField(7, 9)), " 2.000");
+    EXPECT_EQ(fieldValueText(record, formField(7, 10)), " 3.000");
+    EXPECT_EQ(fieldValueText(record, formField(7, 11)), " 4.000");
     drawFunctionBlock(editor.console.screen, record, 7);
     EXPECT_EQ(textAt(editor.screen(), 41, 11, 27), " 1.000  2.000  3.000  4.000");
 }
