@@ -12,7 +12,7 @@ packages=(
     g++ cmake ninja-build pkg-config
     libncurses-dev libasound2-dev libvterm-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev libfast-float-dev
-    clang clang-format libclang-rt-14-dev
+    clang clang-format clang-tidy libclang-rt-14-dev
     libxml2-dev libpng-dev librsvg2-bin
     nlohmann-json3-dev scdoc dpkg-dev lintian
     dialog valgrind man-db
@@ -58,9 +58,20 @@ check_format() {
     [ ${#files[@]} -eq 0 ] || (cd "$root" && clang-format --dry-run --Werror "${files[@]}")
 }
 
+# The checks of .clang-tidy over the programs' and libraries' sources, with the build's
+# compile commands.
+check_tidy() {
+    echo "setup: clang-tidy"
+    # Its count of the warnings it found in system headers, and then hid, is left out.
+    git -C "$root" ls-files 'src/*.cpp' 'app/*.cpp' |
+        (cd "$root" && xargs -P "$jobs" -n 4 clang-tidy -p build --quiet) \
+            2> >(grep -v ' warnings\? generated\.$' >&2)
+}
+
 run_tests() {
     check_format
     build build "${main_build_options[@]}"
+    check_tidy
     (cd "$root/build" && ctest --output-on-failure -j "$jobs")
     echo "setup: fuzz targets, built with clang"
     build build-fuzz -DQUOLIVAR_WERROR=ON -DQUOLIVAR_FUZZ=ON -DQUOLIVAR_BENCH=OFF \

@@ -182,7 +182,7 @@ std::optional<double> evaluateCode(const CompiledCode& code, double x,
         if (depth < operands || (op == opcode::kConst && index + kConstantSize >= code.size())) {
             return std::nullopt;
         }
-        double result;
+        double result = 0;
         if (operands == 0) {
             result = operandOf(code, index, x, parameters);
             ++depth;
