@@ -1,5 +1,5 @@
 // Any bytes of any length as the definitions file: load, save and load again must give the
-// same record; a whole record is taken as it is (a term length above 40 read as 40), a short
+// same record; a whole record is taken byte for byte (a term length above 40 too), a short
 // file keeps what it delivered wherever the presets do not write, the save writes exactly
 // the record, and nothing but the file stays in the directory.
 //
@@ -70,11 +70,6 @@ DefinitionsRecord expectedRecord(const std::uint8_t* data, std::size_t size) {
     std::copy_n(data, std::min(size, kRecordSize), record.bytes.begin());
     if (size < kRecordSize) {
         fillDefaults(record);
-        return record;
-    }
-    for (int function = kFirstUserFunction; function <= kLastUserFunction; ++function) {
-        std::uint8_t& length = record.bytes[41 * static_cast<std::size_t>(function - 6)];
-        length = std::min<std::uint8_t>(length, kTermCapacity);
     }
     return record;
 }

@@ -174,6 +174,9 @@ int runSet(Arguments arguments) {
     } else if (!load.recordRead()) {
         reportError(displayName(file) + ": " + loadFailureText(load));
         return 1;
+    } else {
+        // A named file is saved as the editor saves it: a length byte above 40 as 40.
+        limitTermLengths(record);
     }
     bool refused = false;
     for (std::string_view assignment : assignments) {

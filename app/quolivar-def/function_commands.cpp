@@ -18,6 +18,7 @@
 #include "plot/plot_texts.h"
 #include "record/definitions_file.h"
 #include "record_io.h"
+#include "system/atomic_replace.h"
 #include "system/system_error_text.h"
 #include "term_report.h"
 #include "termcompiler/term_check.h"

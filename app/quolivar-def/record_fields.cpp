@@ -83,26 +83,6 @@ void setRealValue(DefinitionsRecord& record, const RecordField& field, Real48 va
     }
 }
 
-namespace {
-
-std::size_t termAreaOffset(int function) {
-    return static_cast<std::size_t>(function - kFirstUserFunction) * (1 + kTermCapacity);
-}
-
-}  // namespace
-
-std::span<const std::uint8_t> termArea(const DefinitionsRecord& record, int function) {
-    return std::span(record.bytes).subspan(termAreaOffset(function), 1 + kTermCapacity);
-}
-
-std::span<std::uint8_t> termArea(DefinitionsRecord& record, int function) {
-    return std::span(record.bytes).subspan(termAreaOffset(function), 1 + kTermCapacity);
-}
-
-std::span<const std::uint8_t> bytesBehindTerm(const DefinitionsRecord& record, int function) {
-    return termArea(record, function).subspan(1 + term(record, function).size());
-}
-
 std::string exactRealText(Real48 value) {
     const std::optional<std::string> text = shortestReal(value);
     return text ? *text : "(Bytes " + hexText(value.bytes) + ")";

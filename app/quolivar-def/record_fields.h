@@ -59,13 +59,6 @@ enum class TextForm {
     exact,   // a real as its shortest exact text
 };
 
-// A term's area in the record: its length byte, then the room for its characters. What stands
-// behind the term's length there is kept but shown by no field.
-std::span<const std::uint8_t> termArea(const DefinitionsRecord& record, int function);
-std::span<std::uint8_t> termArea(DefinitionsRecord& record, int function);
-// The bytes of the area behind the term's characters.
-std::span<const std::uint8_t> bytesBehindTerm(const DefinitionsRecord& record, int function);
-
 // The field's value as UTF-8 text without leading blanks; a term as the editor shows it.
 std::string fieldText(const DefinitionsRecord& record, const RecordField& field, TextForm form);
 

@@ -121,9 +121,6 @@ std::optional<DefinitionsRecord> readRecord(std::string_view argument) {
         reportFileError(argument, loadFailureText(result));
         return std::nullopt;
     }
-    // Every byte as the file holds it, as from standard input: the editor's loader reads a
-    // term's length byte above 40 as 40, which export and diff must not hide.
-    std::copy_n(result.snapshot.content.begin(), kRecordSize, record.bytes.begin());
     return record;
 }
 

@@ -184,6 +184,9 @@ int runEditor(Console& console, const std::filesystem::path& file, const RecordW
     if (!session.load.recordRead()) {
         consoleWrite(console.screen, std::string(kLoadFailureBells, '\a'));
     }
+    // A term longer than its capacity cannot come from this editor: the record holds what the
+    // form shows, and so the emergency file and a save write that.
+    limitTermLengths(state.record);
     const DefinitionsRecord loaded = state.record;
     if (watch.begin) {
         watch.begin(state.record, loaded);

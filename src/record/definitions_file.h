@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <span>
 #include <vector>
 
 #include "record/definitions_record.h"
+#include "system/atomic_replace.h"
 
 namespace quolivar {
 
@@ -50,30 +50,19 @@ struct LoadResult {
     bool recordRead() const { return outcome == LoadOutcome::loaded; }
 };
 
-// Reads the first 885 bytes of the file into the record (a read-only file is read too);
-// a FIFO, device, socket or directory is not opened for reading and counts as unreadable.
-// When no whole record could be read, the bytes delivered stay and fillDefaults runs; the
-// caller gives the audible warning.
+// Reads the first 885 bytes of the file into the record, each as the file holds it (a
+// read-only file is read too); a FIFO, device, socket or directory is not opened for reading
+// and counts as unreadable. When no whole record could be read, the bytes delivered stay and
+// fillDefaults runs. What a program makes of the record and of the outcome is its own: the
+// editor warns audibly and limits the term lengths, the companion shows every byte.
 LoadResult loadDefinitions(const std::filesystem::path& file, DefinitionsRecord& record);
 
 // Whether a save may replace the file that the load looked at: not one that exists but could
 // not be read, as its content would be lost unseen.
 bool mayReplace(const LoadResult& load);
 
-struct SaveResult {
-    bool saved = false;
-    int error = 0;  // errno of the failure, or a refusal of system_error_text.h
-};
-
-// Replaces the file atomically by the 885 bytes of the record: the file is either the old
-// one or the whole new record. Follows a symbolic link; writes only into a regular file or
-// creates a missing one; keeps the old file's permissions and owner; leaves a file the user
-// may not write alone, and leaves nothing stray behind. The termination signals are held from
-// the temporary file's creation until it is renamed or removed.
+// Replaces the file atomically by the 885 bytes of the record (replaceFileContents): the
+// file is either the old one or the whole new record.
 SaveResult saveDefinitions(const std::filesystem::path& file, const DefinitionsRecord& record);
-
-// The same for any bytes, for other files a program writes whole (a plot's SVG).
-SaveResult replaceFileContents(const std::filesystem::path& file,
-                               std::span<const std::uint8_t> bytes);
 
 }  // namespace quolivar

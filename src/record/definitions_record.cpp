@@ -86,16 +86,34 @@ constexpr std::array<AxisSetting, 4> kAxisSettings{AxisSetting::xScale, AxisSett
 }  // namespace
 
 std::string_view term(const DefinitionsRecord& record, int function) {
-    const std::size_t offset = termOffset(function);
-    const std::size_t length = std::min<std::size_t>(record.bytes[offset], kTermCapacity);
-    return {reinterpret_cast<const char*>(record.bytes.data() + offset + 1), length};
+    const std::span<const std::uint8_t> area = termArea(record, function);
+    const std::size_t length = std::min<std::size_t>(area[0], kTermCapacity);
+    return {reinterpret_cast<const char*>(area.data() + 1), length};
 }
 
 void setTerm(DefinitionsRecord& record, int function, std::string_view text) {
-    const std::size_t offset = termOffset(function);
+    const std::span<std::uint8_t> area = termArea(record, function);
     const std::size_t length = std::min(text.size(), kTermCapacity);
-    record.bytes[offset] = static_cast<std::uint8_t>(length);
-    std::copy_n(text.begin(), length, record.bytes.begin() + offset + 1);
+    area[0] = static_cast<std::uint8_t>(length);
+    std::copy_n(text.begin(), length, area.begin() + 1);
+}
+
+std::span<const std::uint8_t> termArea(const DefinitionsRecord& record, int function) {
+    return std::span(record.bytes).subspan(termOffset(function), kTermStride);
+}
+
+std::span<std::uint8_t> termArea(DefinitionsRecord& record, int function) {
+    return std::span(record.bytes).subspan(termOffset(function), kTermStride);
+}
+
+std::span<const std::uint8_t> bytesBehindTerm(const DefinitionsRecord& record, int function) {
+    return termArea(record, function).subspan(1 + term(record, function).size());
+}
+
+void limitTermLengths(DefinitionsRecord& record) {
+    for (int function = kFirstUserFunction; function <= kLastUserFunction; ++function) {
+        setTerm(record, function, term(record, function));
+    }
 }
 
 Real48 parameterDefault(const DefinitionsRecord& record, int function, int slot) {

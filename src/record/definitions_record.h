@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "numbers/real48.h"
@@ -28,6 +29,16 @@ std::string_view term(const DefinitionsRecord& record, int function);
 // Writes the length byte and the characters only (at most 40); the bytes behind keep
 // what they held.
 void setTerm(DefinitionsRecord& record, int function, std::string_view text);
+
+// A term's area of user function 6..10: its length byte, then the room for 40 characters.
+std::span<const std::uint8_t> termArea(const DefinitionsRecord& record, int function);
+std::span<std::uint8_t> termArea(DefinitionsRecord& record, int function);
+// The bytes of the area behind the term's characters: kept, but shown by no field.
+std::span<const std::uint8_t> bytesBehindTerm(const DefinitionsRecord& record, int function);
+
+// Makes each length byte above 40 a 40, so that a record that no editor wrote holds, and a
+// save writes, the terms as they are read.
+void limitTermLengths(DefinitionsRecord& record);
 
 // function 1..10, slot 1..5
 Real48 parameterDefault(const DefinitionsRecord& record, int function, int slot);

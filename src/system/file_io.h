@@ -1,5 +1,5 @@
-// The pieces of POSIX file handling that loading, comparing and saving the definitions file
-// share. Internal to this folder.
+// The pieces of POSIX file handling that reading and replacing files share: descriptors, full
+// reads and writes, and which kinds of file are neither read nor replaced.
 #pragma once
 
 #include <sys/stat.h>

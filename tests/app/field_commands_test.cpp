@@ -118,6 +118,15 @@ TEST_F(FieldCommandsTest, SetMakesAMissingFileFromThePresetsAndRefusesADamagedOn
     EXPECT_EQ(filtered.out, std::string(expected.bytes.begin(), expected.bytes.end()));
 }
 
+// A named file is saved as the editor saves it: a term's length byte above 40 as 40.
+TEST_F(FieldCommandsTest, SetSavesATermLengthAboveFortyAsTheEditorDoes) {
+    DefinitionsRecord record = presets();
+    record.bytes[0] = 55;
+    save("long.def", record);
+    EXPECT_EQ(run({"set", "--file", "long.def", "f7.A=2"}).status, 0);
+    EXPECT_EQ(bytesOf("long.def").at(0), 40);
+}
+
 TEST_F(FieldCommandsTest, DiffShowsTheFieldsThatDifferSideBySide) {
     DefinitionsRecord old = presets();
     save("old.def", old);

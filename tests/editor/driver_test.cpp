@@ -179,6 +179,27 @@ TEST_F(DriverTest, TheRecordWatchSeesTheEditsUntilTheEnd) {
     EXPECT_TRUE(std::equal(original.begin(), original.end(), loadedAtBegin.bytes.begin()));
 }
 
+// A term's length byte above 40 cannot come from this editor: the form shows 40 characters,
+// and the record as loaded (which a hang-up keeps) and a save hold the length 40.
+TEST_F(DriverTest, ATermLengthAboveFortyIsTakenAsForty) {
+    std::vector<std::uint8_t> bytes = someRecordBytes();
+    bytes[41] = 200;  // f7's
+    writeFileBytes(file, bytes);
+    editor.keyboard.press({kKeyEsc, 'J'});
+    DefinitionsRecord loadedAtBegin;
+    const RecordWatch watch{
+        [&](const DefinitionsRecord&, const DefinitionsRecord& loaded) { loadedAtBegin = loaded; },
+        {}};
+    EXPECT_EQ(runEditor(editor.console, file, watch), 0);
+
+    // Its 39th and 40th characters lie under field 2.
+    EXPECT_EQ(textAt(atWait(0), 3, 10, 38), std::string(bytes.begin() + 42, bytes.begin() + 80));
+    std::vector<std::uint8_t> expected = bytes;
+    expected[41] = 40;
+    EXPECT_EQ(fileBytes(file), expected);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), loadedAtBegin.bytes.begin()));
+}
+
 volatile std::sig_atomic_t terminationsSeen = 0;
 void countTermination(int) {
     terminationsSeen = terminationsSeen + 1;

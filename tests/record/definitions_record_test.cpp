@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quolivar {
@@ -151,12 +153,39 @@ TEST(DefinitionsRecordTest, TermLengthIsLimitedToFortyCharacters) {
     EXPECT_EQ(term(record, 10), std::string(40, 'X'));
     EXPECT_EQ(record.bytes[205], kUntouched);  // the first byte behind the last term
 
-    // A length byte above 40 from elsewhere reads as 40 characters.
+    // A length byte above 40 from elsewhere reads as 40 characters, and is made 40 only on
+    // request; nothing else changes.
     for (std::uint8_t length : {41, 200, 255}) {
         record = recordFilledWith('Z');
         record.bytes[0] = length;
+        for (const std::size_t other : {41, 82, 123, 164}) {
+            record.bytes[other] = static_cast<std::uint8_t>(other / 41 * 10);  // 10 to 40
+        }
         EXPECT_EQ(term(record, 6), std::string(40, 'Z')) << int{length};
+        DefinitionsRecord limited = record;
+        limitTermLengths(limited);
+        DefinitionsRecord expected = record;
+        expected.bytes[0] = 40;
+        EXPECT_EQ(limited, expected) << int{length};
     }
+}
+
+// The area of each term: its length byte and the room for 40 characters, of which the bytes
+// behind the term are the rest.
+TEST(DefinitionsRecordTest, TermAreasLieOneBehindTheOther) {
+    DefinitionsRecord record = recordFilledWith(kUntouched);
+    for (const EditableOffsets& row : kEditableOffsets) {
+        const std::span<const std::uint8_t> area = termArea(std::as_const(record), row.function);
+        EXPECT_EQ(area.data(), record.bytes.data() + row.term);
+        EXPECT_EQ(area.size(), 41u);
+        EXPECT_EQ(termArea(record, row.function).data(), area.data());
+    }
+    setTerm(record, 8, "A*X");
+    const std::span<const std::uint8_t> behind = bytesBehindTerm(record, 8);
+    EXPECT_EQ(behind.data(), record.bytes.data() + 82 + 4);
+    EXPECT_EQ(behind.size(), 37u);
+    record.bytes[82] = 41;
+    EXPECT_TRUE(bytesBehindTerm(record, 8).empty());
 }
 
 TEST(DefinitionsRecordTest, TermBytesAreCarriedAsTheyAre) {

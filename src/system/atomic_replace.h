@@ -1,0 +1,24 @@
+// Replacing a file's whole contents at once: a reader sees either the old file or all of
+// the new one, never a part.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+namespace quolivar {
+
+struct SaveResult {
+    bool saved = false;
+    int error = 0;  // errno of the failure, or a refusal of system_error_text.h
+};
+
+// Writes the bytes to a new file beside the target, flushes it to disk and renames it over the
+// target. Follows a symbolic link to its final target; writes only into a regular file or
+// creates a missing one; keeps the old file's permissions and owner; leaves a file the user
+// may not write alone, and leaves nothing stray behind. The termination signals are held from
+// the temporary file's creation until it is renamed or removed.
+SaveResult replaceFileContents(const std::filesystem::path& file,
+                               std::span<const std::uint8_t> bytes);
+
+}  // namespace quolivar
