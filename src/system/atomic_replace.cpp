@@ -113,10 +113,12 @@ bool writeAndReplace(FileDescriptor& fd, const std::filesystem::path& temporary,
 }
 
 // Creates, writes and renames the temporary file as one step that no termination signal
-// cuts short: the name is renamed or removed before such a signal acts.
+// cuts short: the name is renamed or removed before such a signal acts. A write past the
+// file-size limit fails the save instead of ending the program.
 SaveResult replaceTarget(const std::filesystem::path& target, const struct stat* old,
                          std::span<const std::uint8_t> bytes) {
     const TerminationSignalHold hold;
+    const FileSizeSignalHold sizeHold;
     std::filesystem::path temporary;
     FileDescriptor fd(createTemporaryFile(target, temporary));
     if (!fd.valid()) {

@@ -17,7 +17,8 @@ struct SaveResult {
 // target. Follows a symbolic link to its final target; writes only into a regular file or
 // creates a missing one; keeps the old file's permissions and owner; leaves a file the user
 // may not write alone, and leaves nothing stray behind. The termination signals are held from
-// the temporary file's creation until it is renamed or removed.
+// the temporary file's creation until it is renamed or removed; past the file-size limit the
+// save fails with EFBIG.
 SaveResult replaceFileContents(const std::filesystem::path& file,
                                std::span<const std::uint8_t> bytes);
 
