@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <string>
 #include <system_error>
 
 #include "system/file_io.h"
+#include "system/file_names.h"
 #include "system/signal_hold.h"
 
 namespace quolivar {
@@ -18,6 +20,8 @@ namespace {
 
 // Up to the kernel's own limit on links in one lookup.
 constexpr int kMaxLinkHops = 40;
+constexpr std::uint64_t kNumberLimit = 1'000'000'000;  // the numbers have at most 9 digits
+constexpr std::size_t kNumberDigits = 9;
 
 // The file a save must replace: a symbolic link is followed to its final target,
 // also when that target does not exist yet.
@@ -47,15 +51,23 @@ std::uint64_t anotherNumber(int attempt) {
         0x9E3779B97F4A7C15u * static_cast<std::uint64_t>(attempt);
     mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9u;
     mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBu;
-    return (mixed ^ (mixed >> 31)) % 1'000'000'000;
+    return (mixed ^ (mixed >> 31)) % kNumberLimit;
+}
+
+// ".NAME.new-PID-" before the number: NAME is cut where the whole would pass the directory's
+// limit on a name, so that any file the directory holds can be replaced.
+std::string temporaryStem(const std::filesystem::path& target) {
+    const std::string tail = ".new-" + std::to_string(::getpid()) + "-";
+    const std::size_t limit = nameLengthLimit(target.parent_path());
+    const std::size_t room = limit - std::min(limit, 1 + tail.size() + kNumberDigits);
+    return "." + std::string(cutName(target.filename().native(), room)) + tail;
 }
 
 // A fresh file beside target, created exclusively so that nothing else is touched.
 // Its mode is the usual one for new files; the caller adjusts it.
 int createTemporaryFile(const std::filesystem::path& target, std::filesystem::path& name) {
     constexpr int kAttempts = 100;
-    const std::string stem =
-        "." + target.filename().string() + ".new-" + std::to_string(::getpid()) + "-";
+    const std::string stem = temporaryStem(target);
     std::uint64_t number = 0;
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
         name = target.parent_path() / (stem + std::to_string(number));

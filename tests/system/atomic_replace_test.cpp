@@ -286,6 +286,38 @@ TEST_F(FailingReplaceTest, FileSizeLimit) {
     }
 }
 
+// Any name the directory holds can be replaced: the temporary name beside it stays within
+// the limit on a name, also where its cut falls inside a character.
+TEST_F(AtomicReplaceTest, NamesUpToTheLimitAreReplaced) {
+    const std::string umlaut = "ä";
+    struct Case {
+        const char* name;
+        std::string fileName;
+    };
+    const Case kCases[] = {
+        {"244 bytes", std::string(244, 'n')},
+        {"245 bytes", std::string(245, 'n')},
+        {"255 bytes", std::string(255, 'n')},
+        {"255 bytes of two-byte characters", "n" +
+                                                 [&] {
+                                                     std::string text;
+                                                     for (int i = 0; i < 127; ++i) {
+                                                         text += umlaut;
+                                                     }
+                                                     return text;
+                                                 }()},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = directory_ / c.fileName;
+        writeFileBytes(file, kOld);
+        ASSERT_TRUE(replace(file, kNew));
+        EXPECT_EQ(fileBytes(file), kNew);
+        EXPECT_EQ(entriesOf(directory_), std::set<std::string>{c.fileName});
+        fs::remove(file);
+    }
+}
+
 // Only a regular file is replaced; whatever else stands at the name (or behind a link) stays
 // as it is. Replaced as an ordinary user, so that a fault could not reach /dev.
 TEST_F(FailingReplaceTest, NothingButARegularFileIsReplaced) {
