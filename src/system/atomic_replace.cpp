@@ -10,16 +10,21 @@
 #include <string>
 #include <system_error>
 
+#include "system/file_access.h"
 #include "system/file_io.h"
 #include "system/file_names.h"
 #include "system/signal_hold.h"
+#include "system/system_error_text.h"
 
 namespace quolivar {
 
 namespace {
 
+// ---- The temporary file ------------------------------------------------------------
+
 // Up to the kernel's own limit on links in one lookup.
 constexpr int kMaxLinkHops = 40;
+constexpr int kNameAttempts = 100;
 constexpr std::uint64_t kNumberLimit = 1'000'000'000;  // the numbers have at most 9 digits
 constexpr std::size_t kNumberDigits = 9;
 
@@ -63,15 +68,15 @@ std::string temporaryStem(const std::filesystem::path& target) {
     return "." + std::string(cutName(target.filename().native(), room)) + tail;
 }
 
-// A fresh file beside target, created exclusively so that nothing else is touched.
-// Its mode is the usual one for new files; the caller adjusts it.
-int createTemporaryFile(const std::filesystem::path& target, std::filesystem::path& name) {
-    constexpr int kAttempts = 100;
+// A fresh file beside target, created exclusively so that nothing else is touched, with the
+// mode it is created with until its own is set.
+int createTemporaryFile(const std::filesystem::path& target, mode_t mode,
+                        std::filesystem::path& name) {
     const std::string stem = temporaryStem(target);
     std::uint64_t number = 0;
-    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+    for (int attempt = 1; attempt <= kNameAttempts; ++attempt) {
         name = target.parent_path() / (stem + std::to_string(number));
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
         }
@@ -80,18 +85,13 @@ int createTemporaryFile(const std::filesystem::path& target, std::filesystem::pa
     return -1;
 }
 
-// Gives the new file the old one's owner (where allowed) and permissions. After the data,
-// because a write, and a change of owner, clear the setuid and setgid bits.
-bool takeOverAttributes(int fd, const struct stat& old) {
-    struct stat fresh {};
-    if (::fstat(fd, &fresh) == 0 && (fresh.st_uid != old.st_uid || fresh.st_gid != old.st_gid)) {
-        // Only root may give a file away; anyone else keeps the file as theirs.
-        if (::fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM) {
-            return false;
-        }
-    }
-    return ::fchmod(fd, old.st_mode & 07777) == 0;
-}
+// ---- The replace -------------------------------------------------------------------
+
+// The file being replaced, as it was opened to carry its access over.
+struct OldFile {
+    int fd = -1;
+    struct stat status {};
+};
 
 // Makes the rename itself durable. Its failure cannot undo the replacement, so it
 // does not turn a save that happened into a failed one.
@@ -105,43 +105,71 @@ void syncDirectory(const std::filesystem::path& target) {
 }
 
 SaveResult failedSave(int error) {
-    return {false, error};
+    return {false, error, {}};
 }
 
-// Writes the bytes to an already created temporary file and puts it in place.
-bool writeAndReplace(FileDescriptor& fd, const std::filesystem::path& temporary,
-                     const std::filesystem::path& target, const struct stat* old,
-                     std::span<const std::uint8_t> bytes) {
+// What the user is told about a save that succeeded but could not keep the file's group.
+Cp437String noticeOf(const AccessTakeover& takeover) {
+    if (takeover.groupKept) {
+        return {};
+    }
+    return Cp437String(takeover.ownerKept
+                           ? "Gruppe der Datei ließ sich nicht behalten"_cp437
+                           : "Besitzer und Gruppe der Datei ließen sich nicht behalten"_cp437);
+}
+
+// Writes the bytes to the created temporary file, gives it the old file's access and puts it
+// in place; 0 or the errno of the step that failed.
+int writeAndReplace(FileDescriptor& fd, const std::filesystem::path& temporary,
+                    const std::filesystem::path& target, const OldFile* old,
+                    std::span<const std::uint8_t> bytes, Cp437String& notice) {
     if (!writeFully(fd.get(), bytes.data(), bytes.size())) {
-        return false;
+        return errno;
     }
-    if (old != nullptr && !takeOverAttributes(fd.get(), *old)) {
-        return false;
+    if (old != nullptr) {
+        const AccessTakeover takeover = takeOverAccess(old->fd, old->status, fd.get(), temporary);
+        if (takeover.error != 0) {
+            return takeover.error;
+        }
+        notice = noticeOf(takeover);
     }
-    if (::fsync(fd.get()) != 0 || fd.close() != 0) {
-        return false;
+    if (::fsync(fd.get()) != 0 || fd.close() != 0 ||
+        ::rename(temporary.c_str(), target.c_str()) != 0) {
+        return errno;
     }
-    return ::rename(temporary.c_str(), target.c_str()) == 0;
+    return 0;
 }
 
 // Creates, writes and renames the temporary file as one step that no termination signal
 // cuts short: the name is renamed or removed before such a signal acts. A write past the
 // file-size limit fails the save instead of ending the program.
-SaveResult replaceTarget(const std::filesystem::path& target, const struct stat* old,
+SaveResult replaceTarget(const std::filesystem::path& target, const OldFile* old,
                          std::span<const std::uint8_t> bytes) {
     const TerminationSignalHold hold;
     const FileSizeSignalHold sizeHold;
+    // The old file's bytes are no one else's to read while they are written: a reader could
+    // keep what it opened. A new file is made as new files are.
+    constexpr mode_t kWhileWritten = 0600;
+    constexpr mode_t kNewFile = 0666;
     std::filesystem::path temporary;
-    FileDescriptor fd(createTemporaryFile(target, temporary));
+    FileDescriptor fd(
+        createTemporaryFile(target, old != nullptr ? kWhileWritten : kNewFile, temporary));
     if (!fd.valid()) {
         return failedSave(errno);
     }
-    if (!writeAndReplace(fd, temporary, target, old, bytes)) {
-        const int writeError = errno;
+    SaveResult result{true, 0, {}};
+    result.error = writeAndReplace(fd, temporary, target, old, bytes, result.notice);
+    if (result.error != 0) {
         ::unlink(temporary.c_str());
-        return failedSave(writeError);
+        return failedSave(result.error);
     }
-    return {true, 0};
+    return result;
+}
+
+// Why the file to be replaced cannot be opened to carry its access over: a file that cannot
+// be read is not replaced, as its attributes would be lost.
+int refusalToOpen(int error) {
+    return error == EACCES ? kRefusedUnreadable : error;
 }
 
 }  // namespace
@@ -154,15 +182,15 @@ SaveResult replaceFileContents(const std::filesystem::path& file,
         return failedSave(error);
     }
 
-    struct stat old {};
-    const bool exists = ::lstat(target.c_str(), &old) == 0;
+    struct stat status {};
+    const bool exists = ::lstat(target.c_str(), &status) == 0;
     if (!exists && errno != ENOENT) {
         return failedSave(errno);
     }
     if (exists) {
         // Only a regular file is replaced: a rename would swap a device, a FIFO or a socket
         // for a plain file (and fails on a directory, for a reason that reads worse).
-        if (const int refusal = refusalOfKind(old.st_mode); refusal != 0) {
+        if (const int refusal = refusalOfKind(status.st_mode); refusal != 0) {
             return failedSave(refusal);
         }
         // A rename would replace even a file the user may not write; refuse that here.
@@ -170,7 +198,13 @@ SaveResult replaceFileContents(const std::filesystem::path& file,
             return failedSave(errno);
         }
     }
-    const SaveResult result = replaceTarget(target, exists ? &old : nullptr, bytes);
+    int openError = 0;
+    const FileDescriptor oldFd(exists ? openRegularForReading(target.c_str(), openError) : -1);
+    OldFile old{oldFd.get(), {}};
+    if (exists && (!oldFd.valid() || ::fstat(old.fd, &old.status) != 0)) {
+        return failedSave(oldFd.valid() ? errno : refusalToOpen(openError));
+    }
+    SaveResult result = replaceTarget(target, exists ? &old : nullptr, bytes);
     if (result.saved) {
         syncDirectory(target);
     }

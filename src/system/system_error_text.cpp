@@ -53,6 +53,7 @@ constexpr std::array kWords = std::to_array<Words>({
     {kRefusedSocket, "keine gewöhnliche Datei (Socket)"_cp437},
     {kRefusedDevice, "keine gewöhnliche Datei (Gerät)"_cp437},
     {kRefusedOtherKind, "keine gewöhnliche Datei"_cp437},
+    {kRefusedUnreadable, "vorhandene Datei nicht lesbar"},
 });
 
 }  // namespace
