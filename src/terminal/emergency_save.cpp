@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "system/file_names.h"
 #include "system/system_error_text.h"
 #include "terminal/terminal_signals.h"
 #include "text/cp437.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr std::string_view kSaveSuffix = ".save";
 constexpr int kLastSaveNumber = 99;
+constexpr std::size_t kLongestNumberSuffix = 3;  // ".99"
 constexpr mode_t kSaveMode = 0600;  // the edits are the user's alone, whatever FILE's mode
 
 constexpr std::string_view kKeptIn = "quolivar: Die ungespeicherten Änderungen stehen in \"";
@@ -41,15 +43,22 @@ struct Outcome {
     int error = 0;
 };
 
-// Everything the handler needs, prepared by armEmergencySave; the handler writes only tried
-// and outcome.
+// FILE.save with its name cut where FILE.save and the number behind it would pass the
+// directory's limit on a name; by the length of the number's suffix (0, 2 or 3 bytes).
+struct SaveNames {
+    std::string path;                                           // FILE
+    std::array<std::size_t, kLongestNumberSuffix + 1> kept{};   // bytes of path before ".save"
+    std::array<std::string, kLongestNumberSuffix + 1> shown{};  // FILE.save as a message shows it
+};
+
+// Everything the handler needs, prepared by armEmergencySave; the handler writes only name,
+// tried and outcome.
 struct EmergencySave {
     volatile std::sig_atomic_t armed = 0;
     const DefinitionsRecord* live = nullptr;
     const DefinitionsRecord* loaded = nullptr;
-    std::array<char, PATH_MAX> name{};     // FILE.save, with room behind it for ".99" and NUL
-    std::size_t baseLength = 0;            // of FILE.save in name; 0 when it does not fit
-    std::string shownBase;                 // FILE.save as the message shows it
+    SaveNames names;
+    std::array<char, PATH_MAX> name{};     // the name being tried
     std::vector<std::string> reasons;      // UTF-8, by errno value
     std::string allTaken;                  // the reason when FILE.save to FILE.save.99 all exist
     volatile std::sig_atomic_t tried = 0;  // the handler tried to keep edits: outcome tells
@@ -60,7 +69,7 @@ EmergencySave emergency;
 
 // ".N" behind FILE.save for the numbers 1 to 99, nothing for 0.
 struct NumberSuffix {
-    std::array<char, 3> chars{};
+    std::array<char, kLongestNumberSuffix> chars{};
     std::size_t length = 0;
     std::string_view text() const { return {chars.data(), length}; }
 };
@@ -77,17 +86,42 @@ NumberSuffix suffixOf(int number) {
     return suffix;
 }
 
+SaveNames saveNamesOf(const std::filesystem::path& file) {
+    SaveNames names{file.native(), {}, {}};
+    const std::string fileName = file.filename().native();
+    const std::size_t directoryLength = names.path.size() - fileName.size();
+    const std::size_t limit = nameLengthLimit(file.parent_path());
+    for (std::size_t suffix = 0; suffix <= kLongestNumberSuffix; ++suffix) {
+        const std::size_t room = limit - std::min(limit, kSaveSuffix.size() + suffix);
+        names.kept[suffix] = directoryLength + cutName(fileName, room).size();
+        names.shown[suffix] =
+            printableText(names.path.substr(0, names.kept[suffix]) + std::string(kSaveSuffix));
+    }
+    return names;
+}
+
+// Puts FILE.save and the number's suffix, cut as need be, into the handler's name; false when
+// the whole does not fit a path.
+bool prepareName(const NumberSuffix& suffix) {
+    const std::string_view kept =
+        std::string_view(emergency.names.path).substr(0, emergency.names.kept[suffix.length]);
+    if (kept.size() + kSaveSuffix.size() + suffix.length >= emergency.name.size()) {
+        return false;
+    }
+    char* end = std::copy(kept.begin(), kept.end(), emergency.name.data());
+    end = std::copy(kSaveSuffix.begin(), kSaveSuffix.end(), end);
+    end = std::copy_n(suffix.chars.data(), suffix.length, end);
+    *end = '\0';
+    return true;
+}
+
 // Writes the record to the first of FILE.save ... FILE.save.99 that does not exist. O_EXCL
 // also refuses a link planted under the name, so nothing but a new file is written.
 Outcome writeToFreeName() {
-    if (emergency.baseLength == 0) {
-        return {-1, ENAMETOOLONG};
-    }
     for (int number = 0; number <= kLastSaveNumber; ++number) {
-        const NumberSuffix suffix = suffixOf(number);
-        char* end = std::copy_n(suffix.chars.data(), suffix.length,
-                                emergency.name.data() + emergency.baseLength);
-        *end = '\0';
+        if (!prepareName(suffixOf(number))) {
+            return {-1, ENAMETOOLONG};
+        }
         const int fd = open(emergency.name.data(),
                             O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kSaveMode);
         if (fd < 0) {
@@ -132,16 +166,13 @@ void armEmergencySave(const std::filesystem::path& file, const DefinitionsRecord
     emergency.armed = 0;
     emergency.live = &live;
     emergency.loaded = &loaded;
-    const std::string base = file.native() + std::string(kSaveSuffix);
-    const std::size_t room = emergency.name.size() - suffixOf(kLastSaveNumber).length - 1;
-    emergency.baseLength = base.size() <= room ? base.size() : 0;
-    std::copy_n(base.data(), emergency.baseLength, emergency.name.data());
-    emergency.shownBase = printableText(base);
+    emergency.names = saveNamesOf(file);
     emergency.reasons.assign(1, "");
     for (int error = 1; error <= kLastErrno; ++error) {
         emergency.reasons.push_back(utf8FromCp437(systemErrorText(error, Access::write)));
     }
-    emergency.allTaken = "\"" + emergency.shownBase + "\" bis \"" + emergency.shownBase +
+    const SaveNames& names = emergency.names;
+    emergency.allTaken = "\"" + names.shown[0] + "\" bis \"" + names.shown[kLongestNumberSuffix] +
                          std::string(suffixOf(kLastSaveNumber).text()) + "\" gibt es schon";
     emergency.armed = 1;
 }
@@ -168,9 +199,10 @@ void reportKeptEditsFromHandler() {
     emergency.tried = 0;
     const Outcome& outcome = emergency.outcome;
     if (outcome.number >= 0) {
+        const NumberSuffix suffix = suffixOf(outcome.number);
         writeAllFromHandler(STDERR_FILENO, kKeptIn);
-        writeAllFromHandler(STDERR_FILENO, emergency.shownBase);
-        writeAllFromHandler(STDERR_FILENO, suffixOf(outcome.number).text());
+        writeAllFromHandler(STDERR_FILENO, emergency.names.shown[suffix.length]);
+        writeAllFromHandler(STDERR_FILENO, suffix.text());
         writeAllFromHandler(STDERR_FILENO, kKeptInEnd);
     } else {
         writeAllFromHandler(STDERR_FILENO, kNotKept);
