@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <csignal>
 #include <string>
 #include <system_error>
 
@@ -21,6 +24,15 @@ namespace quolivar {
 namespace {
 
 // ---- The temporary file ------------------------------------------------------------
+
+// The temporary file of the replace in progress, for a handler of a fatal signal to remove.
+// The name is written before the file exists and only marked once the file is ours.
+struct TemporaryFile {
+    std::array<char, PATH_MAX> name{};
+    volatile std::sig_atomic_t ours = 0;
+};
+
+TemporaryFile temporary;
 
 // Up to the kernel's own limit on links in one lookup.
 constexpr int kMaxLinkHops = 40;
@@ -70,19 +82,32 @@ std::string temporaryStem(const std::filesystem::path& target) {
 
 // A fresh file beside target, created exclusively so that nothing else is touched, with the
 // mode it is created with until its own is set.
-int createTemporaryFile(const std::filesystem::path& target, mode_t mode,
-                        std::filesystem::path& name) {
-    const std::string stem = temporaryStem(target);
+int createTemporaryFile(const std::filesystem::path& target, mode_t mode) {
+    const std::filesystem::path stem = target.parent_path() / temporaryStem(target);
     std::uint64_t number = 0;
     for (int attempt = 1; attempt <= kNameAttempts; ++attempt) {
-        name = target.parent_path() / (stem + std::to_string(number));
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) {
+        const std::string name = stem.native() + std::to_string(number);
+        if (name.size() >= temporary.name.size()) {
+            errno = ENAMETOOLONG;
+            return -1;
+        }
+        *std::copy(name.begin(), name.end(), temporary.name.begin()) = '\0';
+        const int fd = ::open(temporary.name.data(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            temporary.ours = 1;
             return fd;
+        }
+        if (errno != EEXIST) {
+            return -1;
         }
         number = anotherNumber(attempt);
     }
     return -1;
+}
+
+void removeTemporaryFile() {
+    ::unlink(temporary.name.data());
+    temporary.ours = 0;
 }
 
 // ---- The replace -------------------------------------------------------------------
@@ -120,23 +145,24 @@ Cp437String noticeOf(const AccessTakeover& takeover) {
 
 // Writes the bytes to the created temporary file, gives it the old file's access and puts it
 // in place; 0 or the errno of the step that failed.
-int writeAndReplace(FileDescriptor& fd, const std::filesystem::path& temporary,
-                    const std::filesystem::path& target, const OldFile* old,
+int writeAndReplace(FileDescriptor& fd, const std::filesystem::path& target, const OldFile* old,
                     std::span<const std::uint8_t> bytes, Cp437String& notice) {
     if (!writeFully(fd.get(), bytes.data(), bytes.size())) {
         return errno;
     }
     if (old != nullptr) {
-        const AccessTakeover takeover = takeOverAccess(old->fd, old->status, fd.get(), temporary);
+        const AccessTakeover takeover =
+            takeOverAccess(old->fd, old->status, fd.get(), temporary.name.data());
         if (takeover.error != 0) {
             return takeover.error;
         }
         notice = noticeOf(takeover);
     }
     if (::fsync(fd.get()) != 0 || fd.close() != 0 ||
-        ::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::rename(temporary.name.data(), target.c_str()) != 0) {
         return errno;
     }
+    temporary.ours = 0;
     return 0;
 }
 
@@ -151,16 +177,14 @@ SaveResult replaceTarget(const std::filesystem::path& target, const OldFile* old
     // keep what it opened. A new file is made as new files are.
     constexpr mode_t kWhileWritten = 0600;
     constexpr mode_t kNewFile = 0666;
-    std::filesystem::path temporary;
-    FileDescriptor fd(
-        createTemporaryFile(target, old != nullptr ? kWhileWritten : kNewFile, temporary));
+    FileDescriptor fd(createTemporaryFile(target, old != nullptr ? kWhileWritten : kNewFile));
     if (!fd.valid()) {
         return failedSave(errno);
     }
     SaveResult result{true, 0, {}};
-    result.error = writeAndReplace(fd, temporary, target, old, bytes, result.notice);
+    result.error = writeAndReplace(fd, target, old, bytes, result.notice);
     if (result.error != 0) {
-        ::unlink(temporary.c_str());
+        removeTemporaryFile();
         return failedSave(result.error);
     }
     return result;
@@ -209,6 +233,12 @@ SaveResult replaceFileContents(const std::filesystem::path& file,
         syncDirectory(target);
     }
     return result;
+}
+
+void removeTemporaryFileFromHandler() {
+    if (temporary.ours) {
+        removeTemporaryFile();
+    }
 }
 
 }  // namespace quolivar

@@ -27,4 +27,8 @@ struct SaveResult {
 SaveResult replaceFileContents(const std::filesystem::path& file,
                                std::span<const std::uint8_t> bytes);
 
+// For a handler of a signal that ends the program (a crash, an abort), async-signal-safe:
+// removes the temporary file of a replace in progress, whose content is no one's.
+void removeTemporaryFileFromHandler();
+
 }  // namespace quolivar

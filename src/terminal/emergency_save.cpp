@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "system/atomic_replace.h"
 #include "system/file_names.h"
 #include "system/system_error_text.h"
 #include "terminal/terminal_signals.h"
@@ -43,6 +44,9 @@ struct Outcome {
     int error = 0;
 };
 
+// How far the handler got with the file it writes, for a fatal signal that cuts in.
+enum Stage : std::sig_atomic_t { kNoFile, kWriting, kWritten };
+
 // FILE.save with its name cut where FILE.save and the number behind it would pass the
 // directory's limit on a name; by the length of the number's suffix (0, 2 or 3 bytes).
 struct SaveNames {
@@ -52,15 +56,18 @@ struct SaveNames {
 };
 
 // Everything the handler needs, prepared by armEmergencySave; the handler writes only name,
-// tried and outcome.
+// the stage, tried and outcome.
 struct EmergencySave {
     volatile std::sig_atomic_t armed = 0;
     const DefinitionsRecord* live = nullptr;
     const DefinitionsRecord* loaded = nullptr;
     SaveNames names;
-    std::array<char, PATH_MAX> name{};     // the name being tried
-    std::vector<std::string> reasons;      // UTF-8, by errno value
-    std::string allTaken;                  // the reason when FILE.save to FILE.save.99 all exist
+    std::array<char, PATH_MAX> name{};  // the name being tried
+    std::vector<std::string> reasons;   // UTF-8, by errno value
+    std::string allTaken;               // the reason when FILE.save to FILE.save.99 all exist
+    volatile std::sig_atomic_t stage = kNoFile;
+    int fd = -1;                           // of the file being written
+    int number = -1;                       // ... and its number
     volatile std::sig_atomic_t tried = 0;  // the handler tried to keep edits: outcome tells
     Outcome outcome;
 };
@@ -130,16 +137,23 @@ Outcome writeToFreeName() {
             }
             return {-1, errno};
         }
+        emergency.fd = fd;
+        emergency.number = number;
+        emergency.stage = kWriting;
         const auto& bytes = emergency.live->bytes;
         bool kept =
             fchmod(fd, kSaveMode) == 0 &&
-            writeAllFromHandler(fd, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}) &&
-            fsync(fd) == 0;
+            writeAllFromHandler(fd, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+        if (kept) {
+            emergency.stage = kWritten;
+            kept = fsync(fd) == 0;
+        }
         int error = errno;
         if (close(fd) != 0 && kept) {
             kept = false;
             error = errno;
         }
+        emergency.stage = kNoFile;
         if (kept) {
             return {number, 0};
         }
@@ -209,6 +223,27 @@ void reportKeptEditsFromHandler() {
         writeAllFromHandler(STDERR_FILENO, reasonFor(outcome.error));
         writeAllFromHandler(STDERR_FILENO, kNotKeptEnd);
     }
+}
+
+void settleSavesFromHandler() {
+    removeTemporaryFileFromHandler();
+    switch (emergency.stage) {
+        case kNoFile:
+            return;
+        case kWriting:
+            unlink(emergency.name.data());
+            emergency.outcome = {-1, EINTR};
+            break;
+        case kWritten:
+            emergency.outcome =
+                fsync(emergency.fd) == 0 ? Outcome{emergency.number, 0} : Outcome{-1, errno};
+            if (emergency.outcome.number < 0) {
+                unlink(emergency.name.data());
+            }
+            break;
+    }
+    emergency.stage = kNoFile;
+    emergency.tried = 1;
 }
 
 }  // namespace quolivar

@@ -24,4 +24,10 @@ void disarmEmergencySave();
 void keepEditsFromHandler();
 void reportKeptEditsFromHandler();
 
+// For the handler of a signal that ends the program otherwise (a crash, an abort), also when
+// it cuts into a save, async-signal-safe: the temporary file of a replace in progress goes,
+// and an emergency save in progress is finished when its record is written (or removed when
+// not), so that reportKeptEditsFromHandler can say where the edits are.
+void settleSavesFromHandler();
+
 }  // namespace quolivar
