@@ -163,9 +163,10 @@ std::optional<std::uint64_t> findStampOffset(std::span<const std::uint8_t> file)
     const std::string_view wanted = kStampSection;
     for (std::uint64_t i = 0; i < header->e_shnum; ++i) {
         const SectionHeader candidate = section(i);
-        if (!inside(file, {names.sh_offset + candidate.sh_name, wanted.size() + 1}) ||
-            std::memcmp(file.data() + names.sh_offset + candidate.sh_name, wanted.data(),
-                        wanted.size() + 1) != 0) {
+        // A name's offset that wraps around points nowhere.
+        const std::uint64_t nameAt = names.sh_offset + candidate.sh_name;
+        if (nameAt < names.sh_offset || !inside(file, {nameAt, wanted.size() + 1}) ||
+            std::memcmp(file.data() + nameAt, wanted.data(), wanted.size() + 1) != 0) {
             continue;
         }
         if (candidate.sh_size < kStampSize || !inside(file, {candidate.sh_offset, kStampSize}) ||
