@@ -1,9 +1,12 @@
 // Any bytes as a program file for the integrity check and its stamping tool: nothing is read
-// outside the bytes, and the stamp's own checksum counts as zeros wherever the stamp lies, so
-// that writing it cannot change what it checks.
+// outside the bytes, and the stamp's own checksum counts as zeros, so that writing it cannot
+// change what it checks (unless the stamp lies over the headers that say what is loaded).
+#include <link.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -19,6 +22,17 @@ void require(bool condition) {
     }
 }
 
+// Whether the stamp's checksum lies over the ELF header or the program headers, where its
+// bytes say which parts are loaded.
+bool checksumOverHeaders(const std::vector<std::uint8_t>& file, std::uint64_t stampOffset) {
+    ElfW(Ehdr) header;
+    std::memcpy(&header, file.data(), sizeof header);
+    const std::uint64_t start = stampOffset + kStampChecksumField;
+    const std::uint64_t headersEnd =
+        header.e_phoff + std::uint64_t{header.e_phnum} * sizeof(ElfW(Phdr));
+    return start < sizeof header || (start + 4 > header.e_phoff && start < headersEnd);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -27,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         matchesStamp(file, *stamp);
     }
     const std::optional<std::uint64_t> offset = findStampOffset(file);
-    if (!offset) {
+    if (!offset || checksumOverHeaders(file, *offset)) {
+        stampProgram(file);
         return 0;
     }
     const std::optional<std::uint32_t> checksum = loadedPartsChecksum(file, *offset);
