@@ -37,7 +37,7 @@ bool inside(std::span<const std::uint8_t> file, Range range) {
 
 template <typename Plain>
 Plain readAt(std::span<const std::uint8_t> file, std::uint64_t offset) {
-    Plain value;
+    Plain value{};
     std::memcpy(&value, file.data() + offset, sizeof value);
     return value;
 }

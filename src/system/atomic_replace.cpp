@@ -236,7 +236,7 @@ SaveResult replaceFileContents(const std::filesystem::path& file,
 }
 
 void removeTemporaryFileFromHandler() {
-    if (temporary.ours) {
+    if (temporary.ours != 0) {
         removeTemporaryFile();
     }
 }

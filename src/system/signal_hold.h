@@ -26,7 +26,7 @@ class TerminationSignalHold {
     TerminationSignalHold& operator=(const TerminationSignalHold&) = delete;
 
   private:
-    sigset_t previous_;
+    sigset_t previous_{};
 };
 
 // While an object lives, a write past the file-size limit (ulimit -f) fails with EFBIG and no
@@ -40,7 +40,7 @@ class FileSizeSignalHold {
     FileSizeSignalHold& operator=(const FileSizeSignalHold&) = delete;
 
   private:
-    sigset_t previous_;
+    sigset_t previous_{};
     bool pendingBefore_;  // one held by the caller stays for the caller
 };
 

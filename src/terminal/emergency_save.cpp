@@ -196,7 +196,7 @@ void disarmEmergencySave() {
 }
 
 void keepEditsFromHandler() {
-    if (!emergency.armed) {
+    if (emergency.armed == 0) {
         return;
     }
     emergency.armed = 0;
@@ -207,7 +207,7 @@ void keepEditsFromHandler() {
 }
 
 void reportKeptEditsFromHandler() {
-    if (!emergency.tried) {
+    if (emergency.tried == 0) {
         return;
     }
     emergency.tried = 0;
