@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -116,13 +117,14 @@ class FileAccessTest : public TestUserDirectoryTest {
     std::vector<fs::path> fileSystems() {
         std::vector<fs::path> roots{directory_};
         if (fs::is_directory("/dev/shm")) {
-            roots.push_back(memory_.path());
-            fs::permissions(memory_.path(), fs::perms::owner_all | fs::perms::others_exec);
+            memory_.emplace("/dev/shm/quolivar-access");
+            roots.push_back(memory_->path());
+            fs::permissions(memory_->path(), fs::perms::owner_all | fs::perms::others_exec);
         }
         return roots;
     }
 
-    TemporaryDirectory memory_{"/dev/shm/quolivar-access"};
+    std::optional<TemporaryDirectory> memory_;
 };
 
 // The file's owner saves, as root would: the new file carries the ACL, the attribute and the
@@ -184,6 +186,10 @@ TEST_F(FileAccessTest, AFileSystemWithoutAttributesIsNoFailure) {
     if (::mount("ramfs", mounted.c_str(), "ramfs", 0, nullptr) != 0) {
         GTEST_SKIP() << "no ramfs to mount here (" << errno << ")";
     }
+    struct Unmount {
+        const fs::path& point;
+        ~Unmount() { EXPECT_EQ(::umount(point.c_str()), 0); }
+    } unmount{mounted};
     const fs::path file = mounted / "data.bin";
     writeFileBytes(file, kOld);
     ::chmod(file.c_str(), 0640);
@@ -192,7 +198,6 @@ TEST_F(FileAccessTest, AFileSystemWithoutAttributesIsNoFailure) {
     EXPECT_TRUE(result.saved) << result.error;
     EXPECT_EQ(fileBytes(file), kNew);
     EXPECT_EQ(modeOf(file), 0640u);
-    EXPECT_EQ(::umount(mounted.c_str()), 0);
 }
 
 // Where the file's access cannot be carried over, nothing is replaced: an attribute that only
