@@ -93,16 +93,26 @@ class FatalSignalSaveTest : public ::testing::Test {
     const fs::path file_ = directory_ / "mirelvax.def";
 };
 
-TEST_F(FatalSignalSaveTest, ASaveCutShortLeavesTheFileAndNothingElse) {
+// At each step of a replace: the file holds the old bytes, or the new ones once the rename
+// has happened, and nothing else stays beside it.
+TEST_F(FatalSignalSaveTest, ASaveCutShortLeavesOneWholeFileAndNothingElse) {
     const Bytes old(885, 1);
     const Bytes fresh(885, 2);
-    for (const Case& c : kCases) {
+    const Case kSteps[] = {
+        kCases[0],
+        kCases[1],
+        kCases[2],
+        {"SIGBUS while the access is carried over", SYS_fsetxattr, SIGBUS},
+        {"SIGSEGV while the mode is set", SYS_fchmod, SIGSEGV},
+        {"SIGABRT during the rename", SYS_rename, SIGABRT},
+    };
+    for (const Case& c : kSteps) {
         SCOPED_TRACE(c.name);
         writeFileBytes(file_, old);
         const int status =
             signalAtFirstCall([&] { replaceFileContents(file_, fresh); }, c.systemCall, c.signal);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
-        EXPECT_EQ(fileBytes(file_), old);
+        EXPECT_EQ(fileBytes(file_), c.systemCall == SYS_rename ? fresh : old);
         EXPECT_EQ(entriesOf(directory_), std::set<std::string>{"mirelvax.def"});
     }
 }
