@@ -38,8 +38,11 @@ bool enteredSystemCall(pid_t child, long number) {
 }
 
 // Runs body in a child with the program's signal handlers, sends it signal as it enters the
-// first call of the system call `number`, and returns its wait status.
-int signalAtFirstCall(const std::function<void()>& body, long number, int signal) {
+// first call of the system call `number` (after atCall has looked at the child's files), and
+// returns its wait status.
+int signalAtFirstCall(
+    const std::function<void()>& body, long number, int signal,
+    const std::function<void()>& atCall = [] {}) {
     const pid_t child = fork();
     if (child == 0) {
         const rlimit noCore{0, 0};
@@ -65,6 +68,7 @@ int signalAtFirstCall(const std::function<void()>& body, long number, int signal
         if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
             passOn = WSTOPSIG(status);
         } else if (enteredSystemCall(child, number)) {
+            atCall();
             // Pending, the signal acts once the call returns.
             kill(child, signal);
             ptrace(PTRACE_DETACH, child, nullptr, nullptr);
@@ -115,6 +119,22 @@ TEST_F(FatalSignalSaveTest, ASaveCutShortLeavesOneWholeFileAndNothingElse) {
         EXPECT_EQ(fileBytes(file_), c.systemCall == SYS_rename ? fresh : old);
         EXPECT_EQ(entriesOf(directory_), std::set<std::string>{"mirelvax.def"});
     }
+}
+
+// While the new bytes are written, no one but the saver may open the temporary file: one who
+// opened it could keep reading what the old file's mode would not have let them.
+TEST_F(FatalSignalSaveTest, WhileWrittenTheTemporaryFileIsTheSaversAlone) {
+    writeFileBytes(file_, Bytes(885, 1));
+    ASSERT_EQ(chmod(file_.c_str(), 0640), 0);
+    std::set<mode_t> modes;
+    signalAtFirstCall(
+        [&] { replaceFileContents(file_, Bytes(885, 2)); }, SYS_write, SIGSEGV,
+        [&] {
+            for (const fs::directory_entry& entry : fs::directory_iterator(directory_)) {
+                modes.insert(modeOf(entry.path()));
+            }
+        });
+    EXPECT_EQ(modes, (std::set<mode_t>{0640, 0600}));
 }
 
 // The hang-up's handler is writing the edits to FILE.save when the crash comes: a written
