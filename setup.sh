@@ -10,7 +10,7 @@ jobs="$(nproc)"
 
 packages=(
     g++ cmake ninja-build pkg-config
-    libncurses-dev libasound2-dev libvterm-dev zlib1g-dev
+    libncurses-dev libasound2-dev libvterm-dev libdeflate-dev libacl1-dev libattr1-dev
     libgtest-dev libgmock-dev libbenchmark-dev libfast-float-dev
     clang clang-format clang-tidy libclang-rt-14-dev
     libxml2-dev libpng-dev librsvg2-bin

@@ -1,11 +1,11 @@
 #include "integrity/integrity_check.h"
 
 #include <fcntl.h>
+#include <libdeflate.h>
 #include <link.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -37,7 +37,7 @@ bool inside(std::span<const std::uint8_t> file, Range range) {
 
 template <typename Plain>
 Plain readAt(std::span<const std::uint8_t> file, std::uint64_t offset) {
-    Plain value;
+    Plain value{};
     std::memcpy(&value, file.data() + offset, sizeof value);
     return value;
 }
@@ -82,7 +82,8 @@ struct Masked {
 static_assert(offsetof(Header, e_shstrndx) == offsetof(Header, e_shnum) + sizeof(Header::e_shnum));
 
 // Adds the range's bytes to the CRC, the masked ones as zeros.
-uLong addRange(uLong crc, std::span<const std::uint8_t> file, Range range, const Masked& masked) {
+std::uint32_t addRange(std::uint32_t crc, std::span<const std::uint8_t> file, Range range,
+                       const Masked& masked) {
     static constexpr std::uint8_t kZeros[8] = {};
     std::uint64_t at = range.offset;
     const std::uint64_t end = range.offset + range.size;
@@ -98,14 +99,12 @@ uLong addRange(uLong crc, std::span<const std::uint8_t> file, Range range, const
         }
         if (within != nullptr) {
             const std::uint64_t length = std::min(end, within->offset + within->size) - at;
-            crc = crc32(crc, kZeros, static_cast<uInt>(length));
+            crc = libdeflate_crc32(crc, kZeros, length);
             at += length;
             continue;
         }
-        // zlib takes at most a uInt at a time.
-        const std::uint64_t length = std::min<std::uint64_t>(next - at, 1u << 30);
-        crc = crc32(crc, file.data() + at, static_cast<uInt>(length));
-        at += length;
+        crc = libdeflate_crc32(crc, file.data() + at, next - at);
+        at = next;
     }
     return crc;
 }
@@ -132,7 +131,7 @@ std::optional<std::uint32_t> loadedPartsChecksum(std::span<const std::uint8_t> f
         return std::nullopt;
     }
     const Masked masked(stampOffset);
-    uLong crc = crc32(0L, Z_NULL, 0);
+    std::uint32_t crc = 0;
     crc = addRange(crc, file, {0, sizeof(Header)}, masked);
     crc = addRange(crc, file, programHeaders, masked);
     for (std::uint64_t i = 0; i < header->e_phnum; ++i) {
@@ -147,7 +146,7 @@ std::optional<std::uint32_t> loadedPartsChecksum(std::span<const std::uint8_t> f
         }
         crc = addRange(crc, file, contents, masked);
     }
-    return static_cast<std::uint32_t>(crc);
+    return crc;
 }
 
 std::optional<std::uint64_t> findStampOffset(std::span<const std::uint8_t> file) {
@@ -164,9 +163,10 @@ std::optional<std::uint64_t> findStampOffset(std::span<const std::uint8_t> file)
     const std::string_view wanted = kStampSection;
     for (std::uint64_t i = 0; i < header->e_shnum; ++i) {
         const SectionHeader candidate = section(i);
-        if (!inside(file, {names.sh_offset + candidate.sh_name, wanted.size() + 1}) ||
-            std::memcmp(file.data() + names.sh_offset + candidate.sh_name, wanted.data(),
-                        wanted.size() + 1) != 0) {
+        // A name's offset that wraps around points nowhere.
+        const std::uint64_t nameAt = names.sh_offset + candidate.sh_name;
+        if (nameAt < names.sh_offset || !inside(file, {nameAt, wanted.size() + 1}) ||
+            std::memcmp(file.data() + nameAt, wanted.data(), wanted.size() + 1) != 0) {
             continue;
         }
         if (candidate.sh_size < kStampSize || !inside(file, {candidate.sh_offset, kStampSize}) ||

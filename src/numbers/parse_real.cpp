@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "numbers/hex_digits.h"
-#include "numbers/real48.h"
 #include "numbers/internal/real48_bits.h"
+#include "numbers/real48.h"
 
 namespace quolivar {
 

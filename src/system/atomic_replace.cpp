@@ -4,20 +4,41 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <csignal>
 #include <string>
 #include <system_error>
 
+#include "system/file_access.h"
 #include "system/file_io.h"
+#include "system/file_names.h"
 #include "system/signal_hold.h"
+#include "system/system_error_text.h"
 
 namespace quolivar {
 
 namespace {
 
+// ---- The temporary file ------------------------------------------------------------
+
+// The temporary file of the replace in progress, for a handler of a fatal signal to remove.
+// The name is written before the file exists and only marked once the file is ours.
+struct TemporaryFile {
+    std::array<char, PATH_MAX> name{};
+    volatile std::sig_atomic_t ours = 0;
+};
+
+TemporaryFile temporary;
+
 // Up to the kernel's own limit on links in one lookup.
 constexpr int kMaxLinkHops = 40;
+constexpr int kNameAttempts = 100;
+constexpr std::uint64_t kNumberLimit = 1'000'000'000;  // the numbers have at most 9 digits
+constexpr std::size_t kNumberDigits = 9;
 
 // The file a save must replace: a symbolic link is followed to its final target,
 // also when that target does not exist yet.
@@ -47,39 +68,55 @@ std::uint64_t anotherNumber(int attempt) {
         0x9E3779B97F4A7C15u * static_cast<std::uint64_t>(attempt);
     mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9u;
     mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBu;
-    return (mixed ^ (mixed >> 31)) % 1'000'000'000;
+    return (mixed ^ (mixed >> 31)) % kNumberLimit;
 }
 
-// A fresh file beside target, created exclusively so that nothing else is touched.
-// Its mode is the usual one for new files; the caller adjusts it.
-int createTemporaryFile(const std::filesystem::path& target, std::filesystem::path& name) {
-    constexpr int kAttempts = 100;
-    const std::string stem =
-        "." + target.filename().string() + ".new-" + std::to_string(::getpid()) + "-";
+// ".NAME.new-PID-" before the number: NAME is cut where the whole would pass the directory's
+// limit on a name, so that any file the directory holds can be replaced.
+std::string temporaryStem(const std::filesystem::path& target) {
+    const std::string tail = ".new-" + std::to_string(::getpid()) + "-";
+    const std::size_t limit = nameLengthLimit(target.parent_path());
+    const std::size_t room = limit - std::min(limit, 1 + tail.size() + kNumberDigits);
+    return "." + std::string(cutName(target.filename().native(), room)) + tail;
+}
+
+// A fresh file beside target, created exclusively so that nothing else is touched, with the
+// mode it is created with until its own is set.
+int createTemporaryFile(const std::filesystem::path& target, mode_t mode) {
+    const std::filesystem::path stem = target.parent_path() / temporaryStem(target);
     std::uint64_t number = 0;
-    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-        name = target.parent_path() / (stem + std::to_string(number));
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
+    for (int attempt = 1; attempt <= kNameAttempts; ++attempt) {
+        const std::string name = stem.native() + std::to_string(number);
+        if (name.size() >= temporary.name.size()) {
+            errno = ENAMETOOLONG;
+            return -1;
+        }
+        *std::copy(name.begin(), name.end(), temporary.name.begin()) = '\0';
+        const int fd = ::open(temporary.name.data(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            temporary.ours = 1;
             return fd;
+        }
+        if (errno != EEXIST) {
+            return -1;
         }
         number = anotherNumber(attempt);
     }
     return -1;
 }
 
-// Gives the new file the old one's owner (where allowed) and permissions. After the data,
-// because a write, and a change of owner, clear the setuid and setgid bits.
-bool takeOverAttributes(int fd, const struct stat& old) {
-    struct stat fresh {};
-    if (::fstat(fd, &fresh) == 0 && (fresh.st_uid != old.st_uid || fresh.st_gid != old.st_gid)) {
-        // Only root may give a file away; anyone else keeps the file as theirs.
-        if (::fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM) {
-            return false;
-        }
-    }
-    return ::fchmod(fd, old.st_mode & 07777) == 0;
+void removeTemporaryFile() {
+    ::unlink(temporary.name.data());
+    temporary.ours = 0;
 }
+
+// ---- The replace -------------------------------------------------------------------
+
+// The file being replaced, as it was opened to carry its access over.
+struct OldFile {
+    int fd = -1;
+    struct stat status {};
+};
 
 // Makes the rename itself durable. Its failure cannot undo the replacement, so it
 // does not turn a save that happened into a failed one.
@@ -93,41 +130,70 @@ void syncDirectory(const std::filesystem::path& target) {
 }
 
 SaveResult failedSave(int error) {
-    return {false, error};
+    return {false, error, {}};
 }
 
-// Writes the bytes to an already created temporary file and puts it in place.
-bool writeAndReplace(FileDescriptor& fd, const std::filesystem::path& temporary,
-                     const std::filesystem::path& target, const struct stat* old,
-                     std::span<const std::uint8_t> bytes) {
+// What the user is told about a save that succeeded but could not keep the file's group.
+Cp437String noticeOf(const AccessTakeover& takeover) {
+    if (takeover.groupKept) {
+        return {};
+    }
+    return Cp437String(takeover.ownerKept
+                           ? "Gruppe der Datei ließ sich nicht behalten"_cp437
+                           : "Besitzer und Gruppe der Datei ließen sich nicht behalten"_cp437);
+}
+
+// Writes the bytes to the created temporary file, gives it the old file's access and puts it
+// in place; 0 or the errno of the step that failed.
+int writeAndReplace(FileDescriptor& fd, const std::filesystem::path& target, const OldFile* old,
+                    std::span<const std::uint8_t> bytes, Cp437String& notice) {
     if (!writeFully(fd.get(), bytes.data(), bytes.size())) {
-        return false;
+        return errno;
     }
-    if (old != nullptr && !takeOverAttributes(fd.get(), *old)) {
-        return false;
+    if (old != nullptr) {
+        const AccessTakeover takeover =
+            takeOverAccess(old->fd, old->status, fd.get(), temporary.name.data());
+        if (takeover.error != 0) {
+            return takeover.error;
+        }
+        notice = noticeOf(takeover);
     }
-    if (::fsync(fd.get()) != 0 || fd.close() != 0) {
-        return false;
+    if (::fsync(fd.get()) != 0 || fd.close() != 0 ||
+        ::rename(temporary.name.data(), target.c_str()) != 0) {
+        return errno;
     }
-    return ::rename(temporary.c_str(), target.c_str()) == 0;
+    temporary.ours = 0;
+    return 0;
 }
 
 // Creates, writes and renames the temporary file as one step that no termination signal
-// cuts short: the name is renamed or removed before such a signal acts.
-SaveResult replaceTarget(const std::filesystem::path& target, const struct stat* old,
+// cuts short: the name is renamed or removed before such a signal acts. A write past the
+// file-size limit fails the save instead of ending the program.
+SaveResult replaceTarget(const std::filesystem::path& target, const OldFile* old,
                          std::span<const std::uint8_t> bytes) {
     const TerminationSignalHold hold;
-    std::filesystem::path temporary;
-    FileDescriptor fd(createTemporaryFile(target, temporary));
+    const FileSizeSignalHold sizeHold;
+    // The old file's bytes are no one else's to read while they are written: a reader could
+    // keep what it opened. A new file is made as new files are.
+    constexpr mode_t kWhileWritten = 0600;
+    constexpr mode_t kNewFile = 0666;
+    FileDescriptor fd(createTemporaryFile(target, old != nullptr ? kWhileWritten : kNewFile));
     if (!fd.valid()) {
         return failedSave(errno);
     }
-    if (!writeAndReplace(fd, temporary, target, old, bytes)) {
-        const int writeError = errno;
-        ::unlink(temporary.c_str());
-        return failedSave(writeError);
+    SaveResult result{true, 0, {}};
+    result.error = writeAndReplace(fd, target, old, bytes, result.notice);
+    if (result.error != 0) {
+        removeTemporaryFile();
+        return failedSave(result.error);
     }
-    return {true, 0};
+    return result;
+}
+
+// Why the file to be replaced cannot be opened to carry its access over: a file that cannot
+// be read is not replaced, as its attributes would be lost.
+int refusalToOpen(int error) {
+    return error == EACCES ? kRefusedUnreadable : error;
 }
 
 }  // namespace
@@ -140,15 +206,15 @@ SaveResult replaceFileContents(const std::filesystem::path& file,
         return failedSave(error);
     }
 
-    struct stat old {};
-    const bool exists = ::lstat(target.c_str(), &old) == 0;
+    struct stat status {};
+    const bool exists = ::lstat(target.c_str(), &status) == 0;
     if (!exists && errno != ENOENT) {
         return failedSave(errno);
     }
     if (exists) {
         // Only a regular file is replaced: a rename would swap a device, a FIFO or a socket
         // for a plain file (and fails on a directory, for a reason that reads worse).
-        if (const int refusal = refusalOfKind(old.st_mode); refusal != 0) {
+        if (const int refusal = refusalOfKind(status.st_mode); refusal != 0) {
             return failedSave(refusal);
         }
         // A rename would replace even a file the user may not write; refuse that here.
@@ -156,11 +222,23 @@ SaveResult replaceFileContents(const std::filesystem::path& file,
             return failedSave(errno);
         }
     }
-    const SaveResult result = replaceTarget(target, exists ? &old : nullptr, bytes);
+    int openError = 0;
+    const FileDescriptor oldFd(exists ? openRegularForReading(target.c_str(), openError) : -1);
+    OldFile old{oldFd.get(), {}};
+    if (exists && (!oldFd.valid() || ::fstat(old.fd, &old.status) != 0)) {
+        return failedSave(oldFd.valid() ? errno : refusalToOpen(openError));
+    }
+    SaveResult result = replaceTarget(target, exists ? &old : nullptr, bytes);
     if (result.saved) {
         syncDirectory(target);
     }
     return result;
+}
+
+void removeTemporaryFileFromHandler() {
+    if (temporary.ours != 0) {
+        removeTemporaryFile();
+    }
 }
 
 }  // namespace quolivar

@@ -1,6 +1,7 @@
 #include "system/signal_hold.h"
 
 #include <pthread.h>
+#include <time.h>
 
 #include <array>
 
@@ -39,6 +40,37 @@ TerminationSignalHold::TerminationSignalHold() {
 }
 
 TerminationSignalHold::~TerminationSignalHold() {
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
+
+namespace {
+
+sigset_t fileSizeSignal() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGXFSZ);
+    return set;
+}
+
+bool fileSizeSignalPending() {
+    sigset_t pending;
+    return sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ) == 1;
+}
+
+}  // namespace
+
+FileSizeSignalHold::FileSizeSignalHold() {
+    const sigset_t held = fileSizeSignal();
+    pthread_sigmask(SIG_BLOCK, &held, &previous_);
+    pendingBefore_ = fileSizeSignalPending();
+}
+
+FileSizeSignalHold::~FileSizeSignalHold() {
+    if (!pendingBefore_ && fileSizeSignalPending()) {
+        const sigset_t held = fileSizeSignal();
+        const timespec now{};
+        sigtimedwait(&held, nullptr, &now);
+    }
     pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
 

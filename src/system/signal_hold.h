@@ -26,7 +26,22 @@ class TerminationSignalHold {
     TerminationSignalHold& operator=(const TerminationSignalHold&) = delete;
 
   private:
-    sigset_t previous_;
+    sigset_t previous_{};
+};
+
+// While an object lives, a write past the file-size limit (ulimit -f) fails with EFBIG and no
+// more, whatever the process does with SIGXFSZ: the calling thread holds the signal, and one
+// that a write raised meanwhile is taken back before the previous mask returns.
+class FileSizeSignalHold {
+  public:
+    FileSizeSignalHold();
+    ~FileSizeSignalHold();
+    FileSizeSignalHold(const FileSizeSignalHold&) = delete;
+    FileSizeSignalHold& operator=(const FileSizeSignalHold&) = delete;
+
+  private:
+    sigset_t previous_{};
+    bool pendingBefore_;  // one held by the caller stays for the caller
 };
 
 }  // namespace quolivar

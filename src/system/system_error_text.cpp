@@ -20,7 +20,7 @@ constexpr std::array kWords = std::to_array<Words>({
     {EACCES, "Zugriff verweigert", "keine Leseberechtigung", "keine Schreibberechtigung"},
     {EPERM, "nicht erlaubt", "keine Leseberechtigung", "keine Schreibberechtigung"},
     {ENOENT, "nicht gefunden", "Datei nicht gefunden", "Verzeichnis nicht gefunden"},
-    {ENOTDIR, "Verzeichnis nicht gefunden"},
+    {ENOTDIR, "Pfadteil ist kein Verzeichnis"},
     {EROFS, "Datenträger schreibgeschützt"_cp437},
     {ENOSPC, "Datenträger voll"_cp437},
     {EDQUOT, "Speicherkontingent erschöpft"_cp437},
@@ -37,6 +37,7 @@ constexpr std::array kWords = std::to_array<Words>({
     {EAGAIN, "vorübergehend nicht verfügbar"_cp437},
     {EBUSY, "Gerät oder Datei belegt"_cp437},
     {EINTR, "durch ein Signal unterbrochen"},
+    {EPIPE, "Empfänger liest nicht mehr (Pipe)"_cp437},
     {ENAMETOOLONG, "Dateiname zu lang"},
     {EEXIST, "Datei existiert bereits"},
     {ENOTTY, "kein Terminal"},
@@ -52,6 +53,7 @@ constexpr std::array kWords = std::to_array<Words>({
     {kRefusedSocket, "keine gewöhnliche Datei (Socket)"_cp437},
     {kRefusedDevice, "keine gewöhnliche Datei (Gerät)"_cp437},
     {kRefusedOtherKind, "keine gewöhnliche Datei"_cp437},
+    {kRefusedUnreadable, "vorhandene Datei nicht lesbar"},
 });
 
 }  // namespace

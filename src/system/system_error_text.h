@@ -6,12 +6,14 @@
 namespace quolivar {
 
 // Refusals of this program's own: an existing file that is not a regular one is neither read
-// nor replaced (a directory gives EISDIR). They are numbered above every errno value (the
-// kernel's stay below 4096), so that one int carries either.
+// nor replaced (a directory gives EISDIR), nor one that cannot be read, since its access could
+// not be carried over. They are numbered above every errno value (the kernel's stay below
+// 4096), so that one int carries either.
 inline constexpr int kRefusedFifo = 4096;
 inline constexpr int kRefusedSocket = 4097;
 inline constexpr int kRefusedDevice = 4098;
 inline constexpr int kRefusedOtherKind = 4099;
+inline constexpr int kRefusedUnreadable = 4100;
 
 // What the failed call was doing: a refused permission or a missing name reads differently
 // when reading a file and when writing one.

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "system/atomic_replace.h"
+#include "system/file_names.h"
 #include "system/system_error_text.h"
 #include "terminal/terminal_signals.h"
 #include "text/cp437.h"
@@ -24,6 +26,7 @@ namespace {
 
 constexpr std::string_view kSaveSuffix = ".save";
 constexpr int kLastSaveNumber = 99;
+constexpr std::size_t kLongestNumberSuffix = 3;  // ".99"
 constexpr mode_t kSaveMode = 0600;  // the edits are the user's alone, whatever FILE's mode
 
 constexpr std::string_view kKeptIn = "quolivar: Die ungespeicherten Änderungen stehen in \"";
@@ -41,17 +44,30 @@ struct Outcome {
     int error = 0;
 };
 
-// Everything the handler needs, prepared by armEmergencySave; the handler writes only tried
-// and outcome.
+// How far the handler got with the file it writes, for a fatal signal that cuts in.
+enum Stage : std::sig_atomic_t { kNoFile, kWriting, kWritten };
+
+// FILE.save with its name cut where FILE.save and the number behind it would pass the
+// directory's limit on a name; by the length of the number's suffix (0, 2 or 3 bytes).
+struct SaveNames {
+    std::string path;                                           // FILE
+    std::array<std::size_t, kLongestNumberSuffix + 1> kept{};   // bytes of path before ".save"
+    std::array<std::string, kLongestNumberSuffix + 1> shown{};  // FILE.save as a message shows it
+};
+
+// Everything the handler needs, prepared by armEmergencySave; the handler writes only name,
+// the stage, tried and outcome.
 struct EmergencySave {
     volatile std::sig_atomic_t armed = 0;
     const DefinitionsRecord* live = nullptr;
     const DefinitionsRecord* loaded = nullptr;
-    std::array<char, PATH_MAX> name{};     // FILE.save, with room behind it for ".99" and NUL
-    std::size_t baseLength = 0;            // of FILE.save in name; 0 when it does not fit
-    std::string shownBase;                 // FILE.save as the message shows it
-    std::vector<std::string> reasons;      // UTF-8, by errno value
-    std::string allTaken;                  // the reason when FILE.save to FILE.save.99 all exist
+    SaveNames names;
+    std::array<char, PATH_MAX> name{};  // the name being tried
+    std::vector<std::string> reasons;   // UTF-8, by errno value
+    std::string allTaken;               // the reason when FILE.save to FILE.save.99 all exist
+    volatile std::sig_atomic_t stage = kNoFile;
+    int fd = -1;                           // of the file being written
+    int number = -1;                       // ... and its number
     volatile std::sig_atomic_t tried = 0;  // the handler tried to keep edits: outcome tells
     Outcome outcome;
 };
@@ -60,7 +76,7 @@ EmergencySave emergency;
 
 // ".N" behind FILE.save for the numbers 1 to 99, nothing for 0.
 struct NumberSuffix {
-    std::array<char, 3> chars{};
+    std::array<char, kLongestNumberSuffix> chars{};
     std::size_t length = 0;
     std::string_view text() const { return {chars.data(), length}; }
 };
@@ -77,17 +93,42 @@ NumberSuffix suffixOf(int number) {
     return suffix;
 }
 
+SaveNames saveNamesOf(const std::filesystem::path& file) {
+    SaveNames names{file.native(), {}, {}};
+    const std::string fileName = file.filename().native();
+    const std::size_t directoryLength = names.path.size() - fileName.size();
+    const std::size_t limit = nameLengthLimit(file.parent_path());
+    for (std::size_t suffix = 0; suffix <= kLongestNumberSuffix; ++suffix) {
+        const std::size_t room = limit - std::min(limit, kSaveSuffix.size() + suffix);
+        names.kept[suffix] = directoryLength + cutName(fileName, room).size();
+        names.shown[suffix] =
+            printableText(names.path.substr(0, names.kept[suffix]) + std::string(kSaveSuffix));
+    }
+    return names;
+}
+
+// Puts FILE.save and the number's suffix, cut as need be, into the handler's name; false when
+// the whole does not fit a path.
+bool prepareName(const NumberSuffix& suffix) {
+    const std::string_view kept =
+        std::string_view(emergency.names.path).substr(0, emergency.names.kept[suffix.length]);
+    if (kept.size() + kSaveSuffix.size() + suffix.length >= emergency.name.size()) {
+        return false;
+    }
+    char* end = std::copy(kept.begin(), kept.end(), emergency.name.data());
+    end = std::copy(kSaveSuffix.begin(), kSaveSuffix.end(), end);
+    end = std::copy_n(suffix.chars.data(), suffix.length, end);
+    *end = '\0';
+    return true;
+}
+
 // Writes the record to the first of FILE.save ... FILE.save.99 that does not exist. O_EXCL
 // also refuses a link planted under the name, so nothing but a new file is written.
 Outcome writeToFreeName() {
-    if (emergency.baseLength == 0) {
-        return {-1, ENAMETOOLONG};
-    }
     for (int number = 0; number <= kLastSaveNumber; ++number) {
-        const NumberSuffix suffix = suffixOf(number);
-        char* end = std::copy_n(suffix.chars.data(), suffix.length,
-                                emergency.name.data() + emergency.baseLength);
-        *end = '\0';
+        if (!prepareName(suffixOf(number))) {
+            return {-1, ENAMETOOLONG};
+        }
         const int fd = open(emergency.name.data(),
                             O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kSaveMode);
         if (fd < 0) {
@@ -96,16 +137,23 @@ Outcome writeToFreeName() {
             }
             return {-1, errno};
         }
+        emergency.fd = fd;
+        emergency.number = number;
+        emergency.stage = kWriting;
         const auto& bytes = emergency.live->bytes;
         bool kept =
             fchmod(fd, kSaveMode) == 0 &&
-            writeAllFromHandler(fd, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}) &&
-            fsync(fd) == 0;
+            writeAllFromHandler(fd, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+        if (kept) {
+            emergency.stage = kWritten;
+            kept = fsync(fd) == 0;
+        }
         int error = errno;
         if (close(fd) != 0 && kept) {
             kept = false;
             error = errno;
         }
+        emergency.stage = kNoFile;
         if (kept) {
             return {number, 0};
         }
@@ -132,16 +180,13 @@ void armEmergencySave(const std::filesystem::path& file, const DefinitionsRecord
     emergency.armed = 0;
     emergency.live = &live;
     emergency.loaded = &loaded;
-    const std::string base = file.native() + std::string(kSaveSuffix);
-    const std::size_t room = emergency.name.size() - suffixOf(kLastSaveNumber).length - 1;
-    emergency.baseLength = base.size() <= room ? base.size() : 0;
-    std::copy_n(base.data(), emergency.baseLength, emergency.name.data());
-    emergency.shownBase = printableText(base);
+    emergency.names = saveNamesOf(file);
     emergency.reasons.assign(1, "");
     for (int error = 1; error <= kLastErrno; ++error) {
         emergency.reasons.push_back(utf8FromCp437(systemErrorText(error, Access::write)));
     }
-    emergency.allTaken = "\"" + emergency.shownBase + "\" bis \"" + emergency.shownBase +
+    const SaveNames& names = emergency.names;
+    emergency.allTaken = "\"" + names.shown[0] + "\" bis \"" + names.shown[kLongestNumberSuffix] +
                          std::string(suffixOf(kLastSaveNumber).text()) + "\" gibt es schon";
     emergency.armed = 1;
 }
@@ -151,7 +196,7 @@ void disarmEmergencySave() {
 }
 
 void keepEditsFromHandler() {
-    if (!emergency.armed) {
+    if (emergency.armed == 0) {
         return;
     }
     emergency.armed = 0;
@@ -162,21 +207,43 @@ void keepEditsFromHandler() {
 }
 
 void reportKeptEditsFromHandler() {
-    if (!emergency.tried) {
+    if (emergency.tried == 0) {
         return;
     }
     emergency.tried = 0;
     const Outcome& outcome = emergency.outcome;
     if (outcome.number >= 0) {
+        const NumberSuffix suffix = suffixOf(outcome.number);
         writeAllFromHandler(STDERR_FILENO, kKeptIn);
-        writeAllFromHandler(STDERR_FILENO, emergency.shownBase);
-        writeAllFromHandler(STDERR_FILENO, suffixOf(outcome.number).text());
+        writeAllFromHandler(STDERR_FILENO, emergency.names.shown[suffix.length]);
+        writeAllFromHandler(STDERR_FILENO, suffix.text());
         writeAllFromHandler(STDERR_FILENO, kKeptInEnd);
     } else {
         writeAllFromHandler(STDERR_FILENO, kNotKept);
         writeAllFromHandler(STDERR_FILENO, reasonFor(outcome.error));
         writeAllFromHandler(STDERR_FILENO, kNotKeptEnd);
     }
+}
+
+void settleSavesFromHandler() {
+    removeTemporaryFileFromHandler();
+    switch (emergency.stage) {
+        case kNoFile:
+            return;
+        case kWriting:
+            unlink(emergency.name.data());
+            emergency.outcome = {-1, EINTR};
+            break;
+        case kWritten:
+            emergency.outcome =
+                fsync(emergency.fd) == 0 ? Outcome{emergency.number, 0} : Outcome{-1, errno};
+            if (emergency.outcome.number < 0) {
+                unlink(emergency.name.data());
+            }
+            break;
+    }
+    emergency.stage = kNoFile;
+    emergency.tried = 1;
 }
 
 }  // namespace quolivar

@@ -1,6 +1,7 @@
 // Unsaved edits on a hang-up or a termination (SIGHUP, SIGTERM), as terminal editors keep
 // them: the record goes to FILE.save, or FILE.save.1 to FILE.save.99 when that is taken, a
-// new file of mode 0600; FILE itself is never touched. Nothing is written when the record is
+// new file of mode 0600; FILE itself is never touched. Where such a name would be too long
+// for the directory, FILE's name is cut before ".save". Nothing is written when the record is
 // as it was loaded, and never on Ctrl-C.
 #pragma once
 
@@ -22,5 +23,11 @@ void disarmEmergencySave();
 // the terminal is restored, standard error tells where they went or why they could not be kept.
 void keepEditsFromHandler();
 void reportKeptEditsFromHandler();
+
+// For the handler of a signal that ends the program otherwise (a crash, an abort), also when
+// it cuts into a save, async-signal-safe: the temporary file of a replace in progress goes,
+// and an emergency save in progress is finished when its record is written (or removed when
+// not), so that reportKeptEditsFromHandler can say where the edits are.
+void settleSavesFromHandler();
 
 }  // namespace quolivar

@@ -64,9 +64,12 @@ void onEndingSignal(int signal) {
 }
 
 // Raised again with the default action, the signal ends the program as it would have
-// without the handler, core dump included, once the handler unblocks it.
+// without the handler, core dump included, once the handler unblocks it. A save it cuts
+// short leaves no stray file, and the user learns where the kept edits are.
 void onFatalSignal(int signal) {
+    settleSavesFromHandler();
     restoreFromHandler();
+    reportKeptEditsFromHandler();
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);

@@ -167,6 +167,17 @@ TEST(StampTest, FilesThatAreNoStampedProgramFail) {
     EXPECT_FALSE(readStamp(notElf));
     EXPECT_FALSE(loadedPartsChecksum(notElf, 64));
     Bytes program = fileBytes(QUOLIVAR_EDITOR_PATH);
+    {
+        // The section names' offset so large that adding a name's offset wraps around.
+        Bytes wrapping = program;
+        ElfW(Ehdr) header;
+        std::memcpy(&header, wrapping.data(), sizeof header);
+        const std::size_t namesOffset = header.e_shoff + header.e_shstrndx * sizeof(ElfW(Shdr)) +
+                                        offsetof(ElfW(Shdr), sh_offset);
+        const std::uint64_t huge = UINT64_MAX;
+        std::memcpy(wrapping.data() + namesOffset, &huge, sizeof huge);
+        EXPECT_FALSE(readStamp(wrapping));
+    }
     program.resize(program.size() / 2);  // section headers cut off
     EXPECT_FALSE(readStamp(program));
     program.resize(sizeof(ElfW(Ehdr)) + 8);  // segments cut off

@@ -256,15 +256,66 @@ TEST_F(FailingReplaceTest, WhatTheUserMayNotWrite) {
     }
 }
 
-TEST_F(FailingReplaceTest, FullDisk) {
-    writeFileBytes(file_, kOld);
-    // A file-size limit below the new bytes stops the write part-way, as a full disk does.
-    expectFailedReplace(file_, directory_, EFBIG, [] {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{500, 500};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    });
-    EXPECT_EQ(fileBytes(file_), kOld);
+// Past the file-size limit (ulimit -f) the write stops part-way, as on a full disk: the save
+// fails with EFBIG and ends nothing, whether the program ignores SIGXFSZ or not.
+TEST_F(FailingReplaceTest, FileSizeLimit) {
+    struct Case {
+        const char* name;
+        rlim_t limit;
+        void (*disposition)(int);
+        bool oldFileExists;
+    };
+    const Case kCases[] = {
+        {"ulimit -f 0", 0, SIG_DFL, true},
+        {"a limit below the new bytes", 500, SIG_DFL, true},
+        {"SIGXFSZ ignored", 500, SIG_IGN, true},
+        {"a file yet to be made", 0, SIG_DFL, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file_);
+        if (c.oldFileExists) {
+            writeFileBytes(file_, kOld);
+        }
+        expectFailedReplace(file_, directory_, EFBIG, [&c] {
+            ::signal(SIGXFSZ, c.disposition);
+            const rlimit limit{c.limit, c.limit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        EXPECT_EQ(fs::exists(file_), c.oldFileExists);
+    }
+}
+
+// Any name the directory holds can be replaced: the temporary name beside it stays within
+// the limit on a name, also where its cut falls inside a character.
+TEST_F(AtomicReplaceTest, NamesUpToTheLimitAreReplaced) {
+    const std::string umlaut = "ä";
+    struct Case {
+        const char* name;
+        std::string fileName;
+    };
+    const Case kCases[] = {
+        {"244 bytes", std::string(244, 'n')},
+        {"245 bytes", std::string(245, 'n')},
+        {"255 bytes", std::string(255, 'n')},
+        {"255 bytes of two-byte characters", "n" +
+                                                 [&] {
+                                                     std::string text;
+                                                     for (int i = 0; i < 127; ++i) {
+                                                         text += umlaut;
+                                                     }
+                                                     return text;
+                                                 }()},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = directory_ / c.fileName;
+        writeFileBytes(file, kOld);
+        ASSERT_TRUE(replace(file, kNew));
+        EXPECT_EQ(fileBytes(file), kNew);
+        EXPECT_EQ(entriesOf(directory_), std::set<std::string>{c.fileName});
+        fs::remove(file);
+    }
 }
 
 // Only a regular file is replaced; whatever else stands at the name (or behind a link) stays

@@ -26,6 +26,9 @@ TEST(SystemErrorText, NamesTheCausesInGerman) {
         {EMFILE, Access::any, "zu viele offene Dateien"},
         {ENOMEM, Access::any, "Arbeitsspeicher ersch\x94pft"},
         {EISDIR, Access::read, "Name geh\x94rt einem Verzeichnis"},
+        // A name on the path that is a file, not a directory; not that nothing is there.
+        {ENOTDIR, Access::write, "Pfadteil ist kein Verzeichnis"},
+        {EPIPE, Access::write, "Empf\x84nger liest nicht mehr (Pipe)"},
         {kRefusedFifo, Access::write, "keine gew\x94hnliche Datei (FIFO)"},
         {kRefusedDevice, Access::read, "keine gew\x94hnliche Datei (Ger\x84t)"},
         {0, Access::any, "Systemfehler 0"},

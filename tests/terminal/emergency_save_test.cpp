@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -112,7 +114,15 @@ TEST_F(EmergencySaveTest, WhenNothingCanBeWrittenTheMessageSaysWhy) {
     };
     const Case cases[] = {
         {directory / "missing" / "mirelvax.def", "Verzeichnis nicht gefunden"},
-        {directory / std::string(300, 'x'), "Dateiname zu lang"},
+        {directory /
+             [] {
+                 std::string deep;
+                 while (deep.size() < PATH_MAX) {
+                     deep += std::string(200, 'd') + "/";
+                 }
+                 return deep + "mirelvax.def";
+             }(),
+         "Dateiname zu lang"},
         {directory / "full", "\"" + (directory / "full.save").string() + "\" bis \"" +
                                  (directory / "full.save.99").string() + "\" gibt es schon"},
     };
@@ -122,6 +132,44 @@ TEST_F(EmergencySaveTest, WhenNothingCanBeWrittenTheMessageSaysWhy) {
                       c.reason + ".\n");
     }
     EXPECT_EQ(filesInDirectory(), 100);
+}
+
+// Any file name the directory holds gets a kept copy beside it: FILE's name is cut where
+// ".save" and the number would pass the limit on a name, never inside a character.
+TEST_F(EmergencySaveTest, LongNamesAreCutToFitWithTheNumber) {
+    const std::string umlauts = [] {
+        std::string text = "n";
+        for (int i = 0; i < 127; ++i) {
+            text += "ä";
+        }
+        return text;
+    }();
+    struct Case {
+        const char* name;
+        std::string fileName;
+        bool saveTaken;  // FILE.save exists
+        std::string kept;
+    };
+    const Case kCases[] = {
+        {"250 bytes", std::string(250, 'n'), false, std::string(250, 'n') + ".save"},
+        {"251 bytes", std::string(251, 'n'), false, std::string(250, 'n') + ".save"},
+        {"255 bytes", std::string(255, 'n'), false, std::string(250, 'n') + ".save"},
+        {"250 bytes, FILE.save taken", std::string(250, 'n'), true,
+         std::string(248, 'n') + ".save.1"},
+        {"255 bytes of two-byte characters", umlauts, false, umlauts.substr(0, 249) + ".save"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(directory);
+        fs::create_directory(directory);
+        if (c.saveTaken) {
+            writeFileBytes(directory / (c.fileName + ".save"), {1});
+        }
+        const std::string message = keepEdits(directory / c.fileName);
+        EXPECT_EQ(fileBytes(directory / c.kept), liveBytes());
+        EXPECT_EQ(message, "quolivar: Die ungespeicherten \u00c4nderungen stehen in \"" +
+                               (directory / c.kept).string() + "\".\n");
+    }
 }
 
 TEST_F(EmergencySaveTest, TheMessageShowsNoControlsOfTheFileName) {
