@@ -49,8 +49,8 @@ int warnOutsideRanges(const DefinitionsRecord& record, std::string_view label) {
 int runCheck(Arguments arguments) {
     CommandLine line(arguments);
     std::vector<std::string_view> files = line.operands();
-    if (!line.complete()) {
-        return usageError("check");
+    if (const ArgumentFault fault = line.fault()) {
+        return usageError("check", faultText(fault));
     }
     if (files.empty()) {
         files.push_back(kDefinitionsFileName);

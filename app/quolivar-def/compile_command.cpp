@@ -52,8 +52,8 @@ std::size_t positionInLine(std::string_view line, const CompileResult& result) {
 int runCompile(Arguments arguments) {
     CommandLine line(arguments);
     const bool explain = line.flag("--explain");
-    if (!line.complete()) {
-        return usageError("compile");
+    if (const ArgumentFault fault = line.fault()) {
+        return usageError("compile", faultText(fault));
     }
     if (explain) {
         return explainTerms();
@@ -70,8 +70,8 @@ int runCompile(Arguments arguments) {
 }
 
 int runDisassemble(Arguments arguments) {
-    if (!CommandLine(arguments).complete()) {
-        return usageError("disassemble");
+    if (const ArgumentFault fault = CommandLine(arguments).fault()) {
+        return usageError("disassemble", faultText(fault));
     }
     int status = 0;
     int lineNumber = 0;

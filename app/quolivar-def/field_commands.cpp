@@ -8,6 +8,7 @@
 #include "batch.h"
 #include "command_line.h"
 #include "commands.h"
+#include "common/quoted_text.h"
 #include "field_text.h"
 #include "fields/commit_rules.h"
 #include "fields/field.h"
@@ -24,8 +25,8 @@ namespace {
 std::optional<Field> fieldOrReport(std::string_view name) {
     const std::optional<Field> field = findField(name);
     if (!field) {
-        reportError("unbekanntes Feld \"" + std::string(name) +
-                    "\" (Felder: f6.term, f6.A bis f6.D, f6.step.A, f6.xscale, f6.yscale, "
+        reportError("unbekanntes Feld " + quotedText(name) +
+                    " (Felder: f6.term, f6.A bis f6.D, f6.step.A, f6.xscale, f6.yscale, "
                     "f6.xorigin, f6.yorigin ...)");
     }
     return field;
@@ -55,13 +56,7 @@ std::string commitText(const Field& field, std::string_view value, DefinitionsRe
         return rejectedTermText(typed, compileErrorWords(commit.compiled.error()),
                                 verdict.errorPosition);
     }
-    // As the editor's message row says it, with the value as given.
-    const NumberRefusal refusal = numberRefusal(verdict, typed);
-    std::string said = "\"" + std::string(value) + "\": " + utf8FromCp437(refusal.words);
-    if (refusal.placed) {
-        said += " (Stelle " + std::to_string(verdict.errorPosition) + ")";
-    }
-    return said;
+    return refusedNumberText(value, verdict);
 }
 
 // What diff compares of a field: its bytes, and the text that shows them.
@@ -112,8 +107,11 @@ int runGet(Arguments arguments) {
     const std::string_view file = line.option("--file").value_or(kDefinitionsFileName);
     const bool exact = line.flag("--exact");
     const std::vector<std::string_view> names = line.operands();
-    if (names.empty() || !line.complete()) {
-        return usageError("get");
+    if (const ArgumentFault fault = line.fault()) {
+        return usageError("get", faultText(fault));
+    }
+    if (names.empty()) {
+        return usageError("get", "NAME fehlt, z. B. f6.term");
     }
     std::vector<Field> fields;
     for (std::string_view name : names) {
@@ -139,8 +137,11 @@ int runSet(Arguments arguments) {
     CommandLine line(arguments);
     const std::string_view file = line.option("--file").value_or(kDefinitionsFileName);
     const std::vector<std::string_view> assignments = line.operands();
-    if (assignments.empty() || !line.complete()) {
-        return usageError("set");
+    if (const ArgumentFault fault = line.fault()) {
+        return usageError("set", faultText(fault));
+    }
+    if (assignments.empty()) {
+        return usageError("set", "NAME=WERT fehlt, z. B. f6.A=2");
     }
     DefinitionsRecord record;
     if (file == kStandardInput) {
@@ -164,7 +165,7 @@ int runSet(Arguments arguments) {
     for (std::string_view assignment : assignments) {
         const std::size_t equals = assignment.find('=');
         if (equals == std::string_view::npos) {
-            reportError("\"" + std::string(assignment) + "\": NAME=WERT erwartet");
+            reportError(quotedText(assignment) + ": NAME=WERT erwartet");
             refused = true;
             continue;
         }
@@ -189,9 +190,16 @@ int runSet(Arguments arguments) {
 int runDiff(Arguments arguments) {
     CommandLine line(arguments);
     const std::vector<std::string_view> files = line.operands();
-    if (files.size() != 2 || !line.complete() ||
-        (files[0] == kStandardInput && files[1] == kStandardInput)) {
-        return usageError("diff");
+    if (const ArgumentFault fault = line.fault()) {
+        return usageError("diff", faultText(fault));
+    }
+    if (files.size() != 2) {
+        return usageError("diff", files.size() < 2
+                                      ? "zwei Dateien erwartet"
+                                      : "nur zwei Dateien, nicht auch " + quotedText(files[2]));
+    }
+    if (files[0] == kStandardInput && files[1] == kStandardInput) {
+        return usageError("diff", "nur eine der beiden Dateien kann die Standardeingabe sein");
     }
     const std::optional<DefinitionsRecord> first = readRecord(files[0]);
     const std::optional<DefinitionsRecord> second = first ? readRecord(files[1]) : std::nullopt;

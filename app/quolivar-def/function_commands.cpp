@@ -12,6 +12,7 @@
 
 #include "command_line.h"
 #include "commands.h"
+#include "common/quoted_text.h"
 #include "evaluator/evaluator.h"
 #include "fields/commit_rules.h"
 #include "plot/plot_svg.h"
@@ -59,7 +60,7 @@ std::optional<int> functionNumber(std::string_view word) {
 std::optional<double> numberArgument(std::string_view text, std::string_view what) {
     const RealVerdict verdict = checkRealText(text);
     if (!verdict.accepted()) {
-        reportError(std::string(what) + ": \"" + std::string(text) + "\" ist keine gültige Zahl");
+        reportError(std::string(what) + ": " + refusedNumberText(text, verdict));
         return std::nullopt;
     }
     return real48ToDouble(verdict.value);
@@ -103,7 +104,7 @@ std::optional<FunctionSource> functionSource(std::string_view operand,
         return recordFunction(file.value_or(kDefinitionsFileName), *function);
     }
     if (!termAllowed || file) {
-        reportError("f6 bis f10 erwartet, nicht \"" + std::string(operand) + "\"");
+        reportError("f6 bis f10 erwartet, nicht " + quotedText(operand));
         return std::nullopt;
     }
     const std::optional<std::string> typed = cp437FromTypedUtf8(operand);
@@ -169,7 +170,7 @@ std::optional<FunctionSource> preparedFunction(const FunctionArguments& argument
 }
 
 bool badRange(std::string_view item) {
-    reportError("--x: \"" + std::string(item) + "\" ist kein Bereich VON:BIS:SCHRITT, der mit " +
+    reportError("--x: " + quotedText(item) + " ist kein Bereich VON:BIS:SCHRITT, der mit " +
                 "Schritten nicht null von VON nach BIS geht, in höchstens " +
                 std::to_string(kMaxPoints) + " Punkten");
     return false;
@@ -249,8 +250,17 @@ int runEval(Arguments arguments) {
     CommandLine line(arguments);
     const std::optional<std::string_view> list = line.option("--x");
     const FunctionArguments function = takeFunctionArguments(line);
-    if (!function.operand || !line.complete()) {
-        return usageError("eval");
+    if (const ArgumentFault fault = line.fault()) {
+        std::string reason = faultText(fault, "nur ein Term oder fN, nicht auch");
+        // A term that begins with a minus sign reads as an option.
+        if (fault.kind == ArgumentFault::Kind::unknownOption && !fault.word.starts_with("--")) {
+            reason += "; ein Term, der mit - beginnt, steht hinter --: quolivar-def eval -- '" +
+                      shortenedText(fault.word) + "'";
+        }
+        return usageError("eval", reason);
+    }
+    if (!function.operand) {
+        return usageError("eval", "TERM oder fN fehlt");
     }
     const std::optional<std::vector<double>> points = pointList(list.value_or(kDefaultPoints));
     if (!points) {
@@ -269,8 +279,15 @@ int runPlot(Arguments arguments) {
     CommandLine line(arguments);
     const std::optional<std::string_view> output = line.option("--svg");
     const FunctionArguments function = takeFunctionArguments(line);
-    if (!function.operand || !output || !line.complete()) {
-        return usageError("plot");
+    if (const ArgumentFault fault = line.fault()) {
+        return usageError("plot", faultText(fault, "nur eine Funktion, nicht auch"));
+    }
+    if (!function.operand) {
+        return usageError("plot", "fN fehlt (f6 bis f10)");
+    }
+    if (!output) {
+        return usageError("plot",
+                          "--svg AUSGABE fehlt: eine Datei, oder - für die Standardausgabe");
     }
     CompiledCode code{};
     int status = 0;

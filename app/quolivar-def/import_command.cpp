@@ -14,8 +14,11 @@ int runImport(Arguments arguments) {
     CommandLine line(arguments);
     const std::string_view target = line.option("--to").value_or(kDefinitionsFileName);
     const std::optional<std::string_view> source = line.optionalOperand();
-    if (!source || !line.complete()) {
-        return usageError("import");
+    if (const ArgumentFault fault = line.fault()) {
+        return usageError("import", faultText(fault, "nur ein JSON-Text, nicht auch"));
+    }
+    if (!source) {
+        return usageError("import", "JSON fehlt: eine Datei, oder - für die Standardeingabe");
     }
     const std::optional<std::string> text = readText(*source);
     if (!text) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch.h"
+#include "common/quoted_text.h"
 #include "fields/field.h"
 #include "numbers/shortest_real.h"
 #include "text/cp437.h"
@@ -82,8 +83,8 @@ class Reader {
     bool fail(const std::string& key, const std::string& message) {
         if (error_.empty()) {
             const std::size_t line = lineOfKey(text_, key);
-            error_ = (line > 0 ? "Zeile " + std::to_string(line) + ": " : std::string()) + key +
-                     ": " + message;
+            error_ = (line > 0 ? "Zeile " + std::to_string(line) + ": " : std::string()) +
+                     shortenedText(key) + ": " + message;
         }
         return false;
     }
@@ -176,7 +177,9 @@ bool readReal(Reader& reader, const Field& field, DefinitionsRecord& record) {
         const std::string& number = text->get_ref<const std::string&>();
         const ParsedReal parsed = parseReal(number);
         if (parsed.errorPosition != 0 || number.empty()) {
-            return reader.fail(name, "\"" + number + "\" ist keine gültige Zahl");
+            const bool comma = number.find(',') != std::string::npos;
+            return reader.fail(name, quotedText(number) + " ist keine gültige Zahl" +
+                                         (comma ? " (Dezimalpunkt statt Komma)" : ""));
         }
         value = parsed.value;
     }

@@ -1,11 +1,15 @@
 // quolivar-def: show, check and change definitions files from the shell, and batch commands
 // for scripts. Its texts are UTF-8.
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string_view>
 #include <vector>
 
 #include "commands.h"
+#include "common/quoted_text.h"
 #include "common/standard_output.h"
+#include "messages.h"
 
 namespace quolivar::def {
 
@@ -160,15 +164,28 @@ void printHelp(const Command& command) {
     printText(stdout, command.help);
 }
 
+// The reason, then the overview of all commands; status 2.
+int overviewError(std::string_view reason) {
+    reportError(reason);
+    printOverview(stderr);
+    return 2;
+}
+
+bool asksForHelp(std::string_view word) {
+    return word == "-h" || word == "--help";
+}
+
 int runHelp(Arguments arguments) {
     if (arguments.empty()) {
         printOverview(stdout);
         return 0;
     }
-    const Command* command = arguments.size() == 1 ? findCommand(arguments[0]) : nullptr;
+    if (arguments.size() > 1) {
+        return overviewError("nur ein Befehl, nicht auch " + quotedText(arguments[1]));
+    }
+    const Command* command = findCommand(arguments[0]);
     if (command == nullptr) {
-        printOverview(stderr);
-        return 2;
+        return overviewError("unbekannter Befehl " + quotedText(arguments[0]));
     }
     printHelp(*command);
     return 0;
@@ -176,10 +193,9 @@ int runHelp(Arguments arguments) {
 
 int run(Arguments words) {
     if (words.empty()) {
-        printOverview(stderr);
-        return 2;
+        return overviewError("Befehl fehlt");
     }
-    if (words[0] == "--help" || words[0] == "help") {
+    if (asksForHelp(words[0]) || words[0] == "help") {
         return runHelp(words.subspan(1));
     }
     if (words[0] == "--version") {
@@ -188,23 +204,34 @@ int run(Arguments words) {
     }
     const Command* command = findCommand(words[0]);
     if (command == nullptr) {
-        std::fprintf(stderr, "quolivar-def: unbekannter Befehl \"%.*s\"\n",
-                     static_cast<int>(words[0].size()), words[0].data());
-        printOverview(stderr);
-        return 2;
+        return overviewError("unbekannter Befehl " + quotedText(words[0]));
     }
     const Arguments arguments = words.subspan(1);
-    if (arguments.size() == 1 && arguments[0] == "--help") {
+    if (arguments.size() == 1 && asksForHelp(arguments[0])) {
         printHelp(*command);
         return 0;
     }
     return command->run(arguments);
 }
 
+// Whatever the input, the program ends with a message and a status of its own, never by an
+// exception that no one caught.
+int runCaught(Arguments words) {
+    try {
+        return run(words);
+    } catch (const std::bad_alloc&) {
+        reportError("Arbeitsspeicher erschöpft - abgebrochen");
+    } catch (const std::exception&) {
+        reportError("unerwarteter Fehler - abgebrochen");
+    }
+    return 1;
+}
+
 }  // namespace
 
-int usageError(std::string_view name) {
+int usageError(std::string_view name, std::string_view reason) {
     const Command* command = findCommand(name);
+    reportError(reason);
     printText(stderr, "Aufruf: ");
     printSynopsis(stderr, *command);
     std::fprintf(stderr, "\"quolivar-def help %.*s\" erklärt mehr.\n",
@@ -216,5 +243,5 @@ int usageError(std::string_view name) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> words(argv + 1, argv + argc);
-    return quolivar::finishStandardOutput("quolivar-def", quolivar::def::run(words));
+    return quolivar::finishStandardOutput("quolivar-def", quolivar::def::runCaught(words));
 }

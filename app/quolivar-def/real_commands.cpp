@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "batch.h"
+#include "command_line.h"
 #include "commands.h"
+#include "common/quoted_text.h"
 #include "numbers/real48.h"
 
 namespace quolivar::def {
@@ -14,6 +16,8 @@ namespace quolivar::def {
 namespace {
 
 constexpr std::string_view kNotHex = "error: not a hex12 value";
+constexpr int kWidestText = 255;
+constexpr int kMostDecimals = 1'000'000;
 
 void printLine(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -50,8 +54,8 @@ int forEachHexLine(Describe describe) {
 }  // namespace
 
 int runParseReal(Arguments arguments) {
-    if (!arguments.empty()) {
-        return usageError("parse-real");
+    if (const ArgumentFault fault = CommandLine(arguments).fault()) {
+        return usageError("parse-real", faultText(fault));
     }
     forEachInputLine([](std::string_view line) {
         ParsedReal parsed = parseReal(line);
@@ -61,20 +65,30 @@ int runParseReal(Arguments arguments) {
 }
 
 int runFormatReal(Arguments arguments) {
+    // Both words are numbers, a negative one too: no options to tell apart.
     if (arguments.size() != 2) {
-        return usageError("format-real");
+        return usageError("format-real", arguments.size() < 2
+                                             ? "BREITE und NACHKOMMA fehlen"
+                                             : "überzähliges Argument " + quotedText(arguments[2]));
     }
-    std::optional<int> width = integerArgument(arguments[0], 0, 255);
-    std::optional<int> decimals = integerArgument(arguments[1], 0, 1'000'000);
-    if (!width || !decimals) {
-        return usageError("format-real");
+    const std::optional<int> width = integerArgument(arguments[0], 0, kWidestText);
+    if (!width) {
+        return usageError("format-real", "BREITE " + quotedText(arguments[0]) +
+                                             ": eine ganze Zahl von 0 bis " +
+                                             std::to_string(kWidestText) + " erwartet");
+    }
+    const std::optional<int> decimals = integerArgument(arguments[1], 0, kMostDecimals);
+    if (!decimals) {
+        return usageError("format-real", "NACHKOMMA " + quotedText(arguments[1]) +
+                                             ": eine ganze Zahl von 0 bis " +
+                                             std::to_string(kMostDecimals) + " erwartet");
     }
     return forEachHexLine([&](Real48 value) { return formatReal(value, *width, *decimals); });
 }
 
 int runRound(Arguments arguments) {
-    if (!arguments.empty()) {
-        return usageError("round");
+    if (const ArgumentFault fault = CommandLine(arguments).fault()) {
+        return usageError("round", faultText(fault));
     }
     return forEachHexLine([](Real48 value) {
         std::optional<std::int32_t> rounded = roundToInteger(value);

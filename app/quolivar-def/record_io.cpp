@@ -52,18 +52,6 @@ std::string displayName(std::string_view argument) {
     return argument == kStandardInput ? std::string("Standardeingabe") : printableText(argument);
 }
 
-void reportError(std::string_view message) {
-    // A message quotes names and values from outside (a file name, a JSON key, a typed
-    // value): none may reach the terminal as a control. It keeps its lines.
-    std::string shown = "quolivar-def: ";
-    for (std::size_t start = 0; start <= message.size();) {
-        const std::size_t end = std::min(message.find('\n', start), message.size());
-        shown += printableText(message.substr(start, end - start)) + "\n";
-        start = end + 1;
-    }
-    std::fputs(shown.c_str(), stderr);
-}
-
 std::string loadFailureText(const LoadResult& result) {
     if (result.outcome == LoadOutcome::tooShort) {
         return "zu kurz (" + std::to_string(result.bytesRead) + " Bytes, ein Datensatz hat " +

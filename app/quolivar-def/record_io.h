@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "messages.h"
 #include "record/definitions_file.h"
 
 namespace quolivar::def {
@@ -27,9 +28,6 @@ std::optional<std::string> readText(std::string_view argument);
 // Saves the record as the editor does (atomically, into a regular file); "-" writes its 885
 // bytes to standard output. False, after a message, when it was not saved.
 bool writeRecord(std::string_view argument, const DefinitionsRecord& record);
-
-// "quolivar-def: " and the message (UTF-8), on standard error.
-void reportError(std::string_view message);
 
 // The German reason of a load that gave no record, as UTF-8.
 std::string loadFailureText(const LoadResult& result);

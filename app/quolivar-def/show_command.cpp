@@ -16,6 +16,7 @@ namespace quolivar::def {
 namespace {
 
 constexpr int kFirstFunction = 1;
+constexpr std::string_view kOneFileOnly = "nur eine Datei, nicht auch";
 
 // The labels of the five parameter slots and of the four axis settings, in record order.
 constexpr std::string_view kSlotLabels[] = {"A", "B", "C", "D", "slot 5"};
@@ -94,8 +95,8 @@ int runShow(Arguments arguments) {
     const bool exact = line.flag("--exact");
     const bool json = line.flag("--json");
     const std::optional<std::string_view> file = line.optionalOperand();
-    if (!line.complete()) {
-        return usageError("show");
+    if (const ArgumentFault fault = line.fault()) {
+        return usageError("show", faultText(fault, kOneFileOnly));
     }
     return printRecordOf(file.value_or(kDefinitionsFileName), json, exact);
 }
@@ -103,8 +104,8 @@ int runShow(Arguments arguments) {
 int runExport(Arguments arguments) {
     CommandLine line(arguments);
     const std::optional<std::string_view> file = line.optionalOperand();
-    if (!line.complete()) {
-        return usageError("export");
+    if (const ArgumentFault fault = line.fault()) {
+        return usageError("export", faultText(fault, kOneFileOnly));
     }
     return printRecordOf(file.value_or(kDefinitionsFileName), true, false);
 }

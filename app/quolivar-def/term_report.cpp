@@ -1,5 +1,7 @@
 #include "term_report.h"
 
+#include "common/quoted_text.h"
+#include "fields/field_commit.h"
 #include "termcompiler/term_check.h"
 #include "text/cp437.h"
 
@@ -17,6 +19,15 @@ std::string rejectedTermText(std::string_view typedTerm, std::string_view words,
     return utf8FromCp437(words) + " (Stelle " + std::to_string(typedPosition) + ")\n" +
            std::string(kIndent) + utf8FromCp437(typedTerm) + "\n" + std::string(kIndent) +
            std::string(typedPosition - 1, ' ') + "^";
+}
+
+std::string refusedNumberText(std::string_view value, const Verdict& verdict) {
+    const NumberRefusal refusal = numberRefusal(verdict, inCapitals(value));
+    std::string said = quotedText(value) + ": " + utf8FromCp437(refusal.words);
+    if (refusal.placed) {
+        said += " (Stelle " + std::to_string(verdict.errorPosition) + ")";
+    }
+    return said;
 }
 
 int reportRejectedTerms(const DefinitionsRecord& record, std::string_view label, std::FILE* out) {

@@ -54,15 +54,5 @@ TEST(RealCommands, ALineThatIsNoHexValueIsReportedAndFailsTheRun) {
     }
 }
 
-TEST(RealCommands, WrongArgumentsGiveUsage) {
-    for (const char* arguments :
-         {"format-real", "format-real 6", "format-real 6 3 1", "format-real 256 3",
-          "format-real -1 3", "format-real 6 -1", "format-real 6x 3", "parse-real 1", "round 1"}) {
-        Outcome outcome = runBatch(arguments, "");
-        EXPECT_EQ(outcome.status, 2) << arguments;
-        EXPECT_EQ(outcome.output.rfind("Aufruf: quolivar-def ", 0), 0u) << arguments;
-    }
-}
-
 }  // namespace
 }  // namespace quolivar

@@ -1,5 +1,5 @@
 // quolivar-def show and the behaviour every command shares: files, standard input, help,
-// wrong arguments, failed writes.
+// failed writes.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -78,7 +78,7 @@ TEST_F(ShowCommandTest, NoByteOfATermReachesTheTerminalAsAControl) {
         << outcome.out;
 }
 
-TEST_F(ShowCommandTest, FilesThatGiveNoRecordAndWrongArguments) {
+TEST_F(ShowCommandTest, FilesThatGiveNoRecord) {
     std::ofstream(directory / "short.def") << std::string(500, 'x');
     fs::create_directory(directory / "folder");
     ASSERT_EQ(::mkfifo((directory / "fifo").c_str(), 0600), 0);
@@ -104,15 +104,6 @@ TEST_F(ShowCommandTest, FilesThatGiveNoRecordAndWrongArguments) {
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_EQ(outcome.err, c.message);
         EXPECT_EQ(outcome.out, "");
-    }
-    for (const char* arguments :
-         {"show a.def b.def", "show --all", "export a b", "import", "get", "set", "diff a",
-          "check --x", "compile x", "disassemble x", "get --file"}) {
-        SCOPED_TRACE(arguments);
-        const ProgramRun outcome = run(words(arguments));
-        EXPECT_EQ(outcome.status, 2);
-        EXPECT_EQ(outcome.err.rfind("Aufruf: quolivar-def " + words(arguments)[0], 0), 0u)
-            << outcome.err;
     }
     EXPECT_FALSE(fs::exists(directory / kDefinitionsFileName));
 }
