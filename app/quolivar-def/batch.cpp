@@ -7,13 +7,15 @@
 
 namespace quolivar::def {
 
-void forEachInputLine(const std::function<void(std::string_view line)>& handle) {
+void forEachInputLine(
+    const std::function<void(std::string_view line, std::size_t number)>& handle) {
     std::string line;
+    std::size_t number = 0;
     int c;
     bool pending = false;
     while ((c = std::getchar()) != EOF) {
         if (c == '\n') {
-            handle(line);
+            handle(line, ++number);
             line.clear();
             pending = false;
         } else {
@@ -22,7 +24,7 @@ void forEachInputLine(const std::function<void(std::string_view line)>& handle) 
         }
     }
     if (pending) {
-        handle(line);
+        handle(line, ++number);
     }
 }
 

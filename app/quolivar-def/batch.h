@@ -14,8 +14,9 @@
 namespace quolivar::def {
 
 // Calls handle for each line of standard input, without its '\n' but with every other
-// byte (leading and trailing blanks belong to the line). A last line without '\n' counts.
-void forEachInputLine(const std::function<void(std::string_view line)>& handle);
+// byte (leading and trailing blanks belong to the line), and its number from 1. A last line
+// without '\n' counts.
+void forEachInputLine(const std::function<void(std::string_view line, std::size_t number)>& handle);
 
 // Lowercase hex of the bytes, no separators.
 std::string hexText(std::span<const std::uint8_t> bytes);

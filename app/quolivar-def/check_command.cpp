@@ -63,7 +63,7 @@ int runCheck(Arguments arguments) {
             continue;
         }
         const std::string label = displayName(file);
-        const int rejected = reportRejectedTerms(*record, label, stdout);
+        const int rejected = reportRejectedTerms(*record, label, "", stdout);
         const int warnings = warnOutsideRanges(*record, label);
         if (rejected > 0) {
             status = 1;

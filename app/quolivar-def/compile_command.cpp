@@ -7,6 +7,7 @@
 #include "batch.h"
 #include "command_line.h"
 #include "commands.h"
+#include "messages.h"
 #include "term_report.h"
 #include "termcompiler/code_listing.h"
 #include "termcompiler/term_check.h"
@@ -20,7 +21,7 @@ namespace {
 // the position in the typed text.
 int explainTerms() {
     int status = 0;
-    forEachInputLine([&](std::string_view typed) {
+    forEachInputLine([&](std::string_view typed, std::size_t) {
         CompiledCode code{};
         const TypedTermCheck check = checkTypedTerm(typed, code);
         if (check.result.accepted()) {
@@ -59,7 +60,7 @@ int runCompile(Arguments arguments) {
         return explainTerms();
     }
     // Each line exactly as compileTerm takes it, the editor's blank not added.
-    forEachInputLine([](std::string_view term) {
+    forEachInputLine([](std::string_view term, std::size_t) {
         CompiledCode code{};
         const CompileResult result = compileTerm(term, code);
         const std::string hex = hexText(std::span(code.data(), codeLength(code)));
@@ -74,16 +75,14 @@ int runDisassemble(Arguments arguments) {
         return usageError("disassemble", faultText(fault));
     }
     int status = 0;
-    int lineNumber = 0;
-    forEachInputLine([&](std::string_view term) {
-        ++lineNumber;
+    forEachInputLine([&](std::string_view term, std::size_t number) {
         CompiledCode code{};
         const CompileResult result = compileTerm(term, code);
         if (!result.accepted()) {
             status = 1;
             const std::string report = rejectedTermText(term, compileErrorWords(result.error()),
                                                         positionInLine(term, result));
-            std::fprintf(stderr, "quolivar-def: Zeile %d: %s\n", lineNumber, report.c_str());
+            reportError("Zeile " + std::to_string(number) + ": " + report);
             return;
         }
         std::puts(listCode(code).c_str());

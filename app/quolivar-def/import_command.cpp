@@ -31,7 +31,8 @@ int runImport(Arguments arguments) {
     }
     // A term the compiler rejects is kept as given, as the file may hold it; the user learns
     // of it as check would tell.
-    reportRejectedTerms(*reading.record, "Warnung: " + displayName(*source), stderr);
+    reportRejectedTerms(*reading.record, "quolivar-def: " + displayName(*source),
+                        "Warnung: ", stderr);
     return writeRecord(target, *reading.record) ? 0 : 1;
 }
 

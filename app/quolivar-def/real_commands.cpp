@@ -9,13 +9,13 @@
 #include "command_line.h"
 #include "commands.h"
 #include "common/quoted_text.h"
+#include "messages.h"
 #include "numbers/real48.h"
 
 namespace quolivar::def {
 
 namespace {
 
-constexpr std::string_view kNotHex = "error: not a hex12 value";
 constexpr int kWidestText = 255;
 constexpr int kMostDecimals = 1'000'000;
 
@@ -34,15 +34,16 @@ std::optional<int> integerArgument(std::string_view word, int lowest, int highes
     return value;
 }
 
-// Runs describe on every line that is a hex12 value; other lines get kNotHex and make
-// the status 1.
+// Runs describe on every line that is a hex12 value; any other line is reported on standard
+// error with its number and makes the status 1.
 template <typename Describe>
 int forEachHexLine(Describe describe) {
     int status = 0;
-    forEachInputLine([&](std::string_view line) {
+    forEachInputLine([&](std::string_view line, std::size_t number) {
         std::optional<Real48> value = real48FromHex(line);
         if (!value) {
-            printLine(kNotHex);
+            reportError("Zeile " + std::to_string(number) + ": " + quotedText(line) +
+                        ": keine 12 Hexadezimalziffern (die sechs Bytes einer Zahl)");
             status = 1;
             return;
         }
@@ -57,7 +58,7 @@ int runParseReal(Arguments arguments) {
     if (const ArgumentFault fault = CommandLine(arguments).fault()) {
         return usageError("parse-real", faultText(fault));
     }
-    forEachInputLine([](std::string_view line) {
+    forEachInputLine([](std::string_view line, std::size_t) {
         ParsedReal parsed = parseReal(line);
         std::printf("%d %s\n", parsed.errorPosition, hexText(parsed.value.bytes).c_str());
     });

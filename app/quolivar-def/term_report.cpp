@@ -30,7 +30,8 @@ std::string refusedNumberText(std::string_view value, const Verdict& verdict) {
     return said;
 }
 
-int reportRejectedTerms(const DefinitionsRecord& record, std::string_view label, std::FILE* out) {
+int reportRejectedTerms(const DefinitionsRecord& record, std::string_view label,
+                        std::string_view kind, std::FILE* out) {
     int rejected = 0;
     for (int function = kFirstUserFunction; function <= kLastUserFunction; ++function) {
         const std::string_view text = term(record, function);
@@ -42,8 +43,8 @@ int reportRejectedTerms(const DefinitionsRecord& record, std::string_view label,
         ++rejected;
         const std::string report =
             rejectedTermText(text, compileErrorWords(check.result.error()), check.typedPosition);
-        std::fprintf(out, "%.*s: f%d.term: %s\n", static_cast<int>(label.size()), label.data(),
-                     function, report.c_str());
+        std::fprintf(out, "%.*s: f%d.term: %.*s%s\n", static_cast<int>(label.size()), label.data(),
+                     function, static_cast<int>(kind.size()), kind.data(), report.c_str());
     }
     return rejected;
 }

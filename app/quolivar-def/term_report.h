@@ -20,8 +20,9 @@ std::string rejectedTermText(std::string_view typedTerm, std::string_view words,
 // the words as the editor's message row says them; a value out of range has no position.
 std::string refusedNumberText(std::string_view value, const Verdict& verdict);
 
-// Writes "LABEL: fN.term: " and the rejectedTermText, a line each, for every term of the
-// record that the compiler rejects. Returns how many it rejected.
-int reportRejectedTerms(const DefinitionsRecord& record, std::string_view label, std::FILE* out);
+// Writes "LABEL: fN.term: KIND" and the rejectedTermText, a line each, for every term of the
+// record that the compiler rejects; kind is empty or "Warnung: ". Returns how many it rejected.
+int reportRejectedTerms(const DefinitionsRecord& record, std::string_view label,
+                        std::string_view kind, std::FILE* out);
 
 }  // namespace quolivar::def

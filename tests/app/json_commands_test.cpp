@@ -153,7 +153,7 @@ TEST_F(JsonCommandsTest, ARejectedTermIsWrittenWithAWarning) {
     const ProgramRun outcome = run({"import", "--to", "new.def", "-"}, json);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err,
-              "Warnung: Standardeingabe: f6.term: schlie\xc3\x9f"
+              "quolivar-def: Standardeingabe: f6.term: Warnung: schlie\xc3\x9f"
               "ende Klammer fehlt (Stelle 7)\n  A*SIN(\n        ^\n");
     DefinitionsRecord written;
     ASSERT_TRUE(loadDefinitions(target, written).recordRead());

@@ -46,11 +46,16 @@ TEST(RealCommands, RoundSaysNoneOutsideItsRange) {
 
 TEST(RealCommands, ALineThatIsNoHexValueIsReportedAndFailsTheRun) {
     for (const char* command : {"round", "format-real 6 3"}) {
-        Outcome outcome = runBatch(command, "81000000000\nzz0000000000\n810000000000\n");
-        EXPECT_EQ(outcome.status, 1) << command;
-        const std::string last = std::string(command) == "round" ? "1\n" : " 1.000\n";
-        EXPECT_EQ(outcome.output, "error: not a hex12 value\nerror: not a hex12 value\n" + last)
-            << command;
+        SCOPED_TRACE(command);
+        const ProgramRun run =
+            runQuolivarDef(words(command), "81000000000\nzz0000000000\n810000000000\n\x1b[2J\n");
+        EXPECT_EQ(run.status, 1);
+        // The good lines' output as ever; each bad line named on standard error.
+        EXPECT_EQ(run.out, std::string(command) == "round" ? "1\n" : " 1.000\n");
+        const std::string kWhy = ": keine 12 Hexadezimalziffern (die sechs Bytes einer Zahl)\n";
+        EXPECT_EQ(run.err, "quolivar-def: Zeile 1: \"81000000000\"" + kWhy +
+                               "quolivar-def: Zeile 2: \"zz0000000000\"" + kWhy +
+                               "quolivar-def: Zeile 4: \"?[2J\"" + kWhy);
     }
 }
 

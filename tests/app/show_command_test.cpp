@@ -31,31 +31,37 @@ TEST_F(ShowCommandTest, ListsEveryValueInTheEditorsFormsWithoutTheFileName) {
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "");
     const char* kExpectedLines[] = {
-        "terms\n  f6   length 22  A*SIN(B*SQR(SIN(C*X)))\n",
-        "  f9   length  6  \xc3\xbc"
+        "Terme\n  f6   L\xc3\xa4nge 22  A*SIN(B*SQR(SIN(C*X)))\n",
+        "  f9   L\xc3\xa4nge  6  \xc3\xbc"
         "BER*X\n",
-        "  f10  length 27  A*SIN(B*(X+C))*EXP(D*(X+C))\n",
-        "\nfunction 1\n  defaults   A  0.000  B  0.000  C  0.000  D  0.000  slot 5 9999.125\n",
-        "\nfunction 3\n  defaults   A  0.000  B  0.000  C  0.000  D  0.000  slot 5  0.000\n"
-        "  steps      A  0.000  B  0.000  C  0.000  D  0.000  slot 5  0.000\n"
-        "  axis       x scale    0  y scale    0  x origin    0  y origin 65535\n",
-        "\nfunction 10\n"
-        "  defaults   A  1.000  B  8.000  C  0.000  D -0.400  slot 5  0.000\n"
-        "  steps      A  0.075  B  0.075  C  0.075  D  0.075  slot 5 8388608.000\n"
-        "  axis       x scale  100  y scale   70  x origin  210  y origin  155\n",
+        "  f10  L\xc3\xa4nge 27  A*SIN(B*(X+C))*EXP(D*(X+C))\n",
+        "\nFunktion 1\n"
+        "  Vorgaben       A  0.000  B  0.000  C  0.000  D  0.000  Platz 5 9999.125\n",
+        "\nFunktion 3\n"
+        "  Vorgaben       A  0.000  B  0.000  C  0.000  D  0.000  Platz 5  0.000\n"
+        "  Schrittweiten  A  0.000  B  0.000  C  0.000  D  0.000  Platz 5  0.000\n"
+        "  Achsen         x-Ma\xc3\x9fstab    0  y-Ma\xc3\x9fstab    0  x-Ursprung    0  "
+        "y-Ursprung 65535\n",
+        "\nFunktion 10\n"
+        "  Vorgaben       A  1.000  B  8.000  C  0.000  D -0.400  Platz 5  0.000\n"
+        "  Schrittweiten  A  0.075  B  0.075  C  0.075  D  0.075  Platz 5 8388608.000\n"
+        "  Achsen         x-Ma\xc3\x9fstab  100  y-Ma\xc3\x9fstab   70  x-Ursprung  210  "
+        "y-Ursprung  155\n",
     };
-    EXPECT_EQ(outcome.out.rfind("terms\n", 0), 0u) << outcome.out;
+    EXPECT_EQ(outcome.out.rfind("Terme\n", 0), 0u) << outcome.out;
     for (const char* lines : kExpectedLines) {
         EXPECT_NE(outcome.out.find(lines), std::string::npos) << lines << "\nin\n" << outcome.out;
     }
-    EXPECT_EQ(outcome.out.find("function 11"), std::string::npos);
+    EXPECT_EQ(outcome.out.find("Funktion 11"), std::string::npos);
     // The exact form: every real as the shortest text that reads back to it.
     const ProgramRun exact = run({"show", "--exact"});
-    EXPECT_NE(exact.out.find("\nfunction 1\n  defaults   A 0  B 0  C 0  D 0  slot 5 9999.125\n"),
-              std::string::npos)
+    EXPECT_NE(
+        exact.out.find("\nFunktion 1\n  Vorgaben       A 0  B 0  C 0  D 0  Platz 5 9999.125\n"),
+        std::string::npos)
         << exact.out;
-    EXPECT_NE(exact.out.find("  steps      A 0.075  B 0.075  C 0.075  D 0.075  slot 5 8388608\n"),
-              std::string::npos)
+    EXPECT_NE(
+        exact.out.find("  Schrittweiten  A 0.075  B 0.075  C 0.075  D 0.075  Platz 5 8388608\n"),
+        std::string::npos)
         << exact.out;
     // Standard input gives the same.
     EXPECT_EQ(run({"show", "-"}, std::string(record.bytes.begin(), record.bytes.end())).out,
