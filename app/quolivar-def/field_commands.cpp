@@ -121,13 +121,13 @@ int runGet(Arguments arguments) {
         }
         fields.push_back(*field);
     }
-    const std::optional<DefinitionsRecord> record = readRecord(file);
-    if (!record) {
+    const std::optional<DefinitionsInput> input = readRecord(file);
+    if (!input) {
         return 1;
     }
     for (const Field& field : fields) {
         const std::string text =
-            fieldText(*record, field, exact ? TextForm::exact : TextForm::editor);
+            fieldText(input->record, field, exact ? TextForm::exact : TextForm::editor);
         std::printf("%s\n", text.c_str());
     }
     return 0;
@@ -143,24 +143,19 @@ int runSet(Arguments arguments) {
     if (assignments.empty()) {
         return usageError("set", "NAME=WERT fehlt, z. B. f6.A=2");
     }
-    DefinitionsRecord record;
-    if (file == kStandardInput) {
-        const std::optional<DefinitionsRecord> read = readRecord(file);
-        if (!read) {
-            return 1;
-        }
-        record = *read;
-    } else if (const LoadResult load = loadDefinitions(std::string(file), record);
-               load.outcome == LoadOutcome::missing) {
+    // Only the fields named change: every other byte stays, those behind the record too.
+    InputToChange loaded = readInputToChange(file);
+    if (loaded.outcome == LoadOutcome::missing) {
         // As the editor does on a missing file: the presets, and the save makes the file.
         reportError(displayName(file) + ": fehlt, wird mit den Voreinstellungen angelegt");
-    } else if (!load.recordRead()) {
-        reportError(displayName(file) + ": " + loadFailureText(load));
+    } else if (loaded.outcome != LoadOutcome::loaded) {
+        reportError(displayName(file) + ": " + loaded.failure);
         return 1;
-    } else {
-        // A named file is saved as the editor saves it: a length byte above 40 as 40.
-        limitTermLengths(record);
+    } else if (!loaded.input.wholeRead()) {
+        reportError(displayName(file) + ": " + behindTooLongText() + " - nichts geändert");
+        return 1;
     }
+    DefinitionsRecord& record = loaded.input.record;
     bool refused = false;
     for (std::string_view assignment : assignments) {
         const std::size_t equals = assignment.find('=');
@@ -184,7 +179,7 @@ int runSet(Arguments arguments) {
         reportError(displayName(file) + ": nichts geändert");
         return 1;
     }
-    return writeRecord(file, record) ? 0 : 1;
+    return writeRecord(file, record, loaded.input.behind) ? 0 : 1;
 }
 
 int runDiff(Arguments arguments) {
@@ -201,13 +196,13 @@ int runDiff(Arguments arguments) {
     if (files[0] == kStandardInput && files[1] == kStandardInput) {
         return usageError("diff", "nur eine der beiden Dateien kann die Standardeingabe sein");
     }
-    const std::optional<DefinitionsRecord> first = readRecord(files[0]);
-    const std::optional<DefinitionsRecord> second = first ? readRecord(files[1]) : std::nullopt;
+    const std::optional<DefinitionsInput> first = readRecord(files[0]);
+    const std::optional<DefinitionsInput> second = first ? readRecord(files[1]) : std::nullopt;
     if (!second) {
         return 2;
     }
-    const std::vector<Shown> old = shownFields(*first);
-    const std::vector<Shown> now = shownFields(*second);
+    const std::vector<Shown> old = shownFields(first->record);
+    const std::vector<Shown> now = shownFields(second->record);
     std::vector<std::size_t> differing;
     std::size_t nameWidth = 0;
     std::size_t oldWidth = 0;

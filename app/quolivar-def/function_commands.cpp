@@ -86,12 +86,13 @@ bool applyParameters(const ParameterTexts& texts, ParameterValues& parameters) {
 
 // Function fN of the file.
 std::optional<FunctionSource> recordFunction(std::string_view file, int function) {
-    const std::optional<DefinitionsRecord> record = readRecord(file);
-    if (!record) {
+    const std::optional<DefinitionsInput> input = readRecord(file);
+    if (!input) {
         return std::nullopt;
     }
-    return FunctionSource{function, std::string(term(*record, function)),
-                          parameterDefaults(*record, function), plotFrame(*record, function)};
+    const DefinitionsRecord& record = input->record;
+    return FunctionSource{function, std::string(term(record, function)),
+                          parameterDefaults(record, function), plotFrame(record, function)};
 }
 
 // fN names a function of the file (mirelvax.def unless given); any other operand of eval

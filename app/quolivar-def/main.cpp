@@ -37,11 +37,13 @@ constexpr Command kCommands[] = {
      "885 Bytes erhalten (import macht daraus dieselbe Datei).\n"
      "Beispiel: quolivar-def export > definitionen.json\n",
      runExport},
-    {"import", "import [--to DATEI] JSON",
+    {"import", "import [--to DATEI] [--record-only] JSON",
      "Schreibt die Definitionsdatei (Vorgabe: mirelvax.def) aus ihrer JSON-Form, wie der Editor\n"
      "speichert: ganz oder gar nicht. Ein Fehler nennt Schlüssel und Zeile; ein Term, den der\n"
-     "Übersetzer ablehnt, wird geschrieben und als Warnung gemeldet.\n"
-     "  --to DATEI  Zieldatei; - schreibt die 885 Bytes auf die Standardausgabe\n"
+     "Übersetzer ablehnt, wird geschrieben und als Warnung gemeldet. Eine längere Datei behält\n"
+     "die Bytes hinter dem Datensatz.\n"
+     "  --to DATEI     Zieldatei; - schreibt die 885 Bytes auf die Standardausgabe\n"
+     "  --record-only  nur den Datensatz schreiben, ohne die Bytes dahinter\n"
      "Beispiel: quolivar-def import --to mirelvax.def definitionen.json\n",
      runImport},
     {"check", "check [DATEI...]",

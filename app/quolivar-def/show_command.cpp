@@ -83,14 +83,14 @@ void printRecord(const DefinitionsRecord& record, bool exact) {
 
 // Prints the record of the file (or of standard input), as JSON or as text.
 int printRecordOf(std::string_view file, bool json, bool exact) {
-    const std::optional<DefinitionsRecord> record = readRecord(file);
-    if (!record) {
+    const std::optional<DefinitionsInput> input = readRecord(file);
+    if (!input) {
         return 1;
     }
     if (json) {
-        std::fputs(recordToJson(*record).c_str(), stdout);
+        std::fputs(recordToJson(input->record).c_str(), stdout);
     } else {
-        printRecord(*record, exact);
+        printRecord(input->record, exact);
     }
     return 0;
 }

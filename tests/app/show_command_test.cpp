@@ -1,6 +1,5 @@
 // quolivar-def show and the behaviour every command shares: files, standard input, help,
 // failed writes.
-#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "file_kinds.h"
 #include "quolivar_def.h"
 
 namespace quolivar {
@@ -87,7 +87,8 @@ TEST_F(ShowCommandTest, NoByteOfATermReachesTheTerminalAsAControl) {
 TEST_F(ShowCommandTest, FilesThatGiveNoRecord) {
     std::ofstream(directory / "short.def") << std::string(500, 'x');
     fs::create_directory(directory / "folder");
-    ASSERT_EQ(::mkfifo((directory / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", directory / "zero");
+    makeSocket(directory / "socket");
     struct Case {
         std::string arguments;
         int status;
@@ -98,8 +99,10 @@ TEST_F(ShowCommandTest, FilesThatGiveNoRecord) {
         {"show short.def", 1,
          "quolivar-def: short.def: zu kurz (500 Bytes, ein Datensatz hat 885)\n"},
         {"show folder", 1, "quolivar-def: folder: Name geh\xc3\xb6rt einem Verzeichnis\n"},
-        // A FIFO without a writer would hang a blocking open.
-        {"show fifo", 1, "quolivar-def: fifo: keine gew\xc3\xb6hnliche Datei (FIFO)\n"},
+        // A device is never opened (a tape would rewind, /dev/zero never end); a socket
+        // gives no file.
+        {"show zero", 1, "quolivar-def: zero: keine gew\xc3\xb6hnliche Datei (Ger\xc3\xa4t)\n"},
+        {"show socket", 1, "quolivar-def: socket: keine gew\xc3\xb6hnliche Datei (Socket)\n"},
         {"show -", 1, "quolivar-def: Standardeingabe: zu kurz (3 Bytes, ein Datensatz hat 885)\n"},
         // A name from outside reaches the terminal without its controls.
         {"show \x1b]2;x\x07.def", 1, "quolivar-def: ?]2;x?.def: Datei nicht gefunden\n"},
