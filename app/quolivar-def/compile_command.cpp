@@ -21,7 +21,7 @@ namespace {
 // the position in the typed text.
 int explainTerms() {
     int status = 0;
-    forEachInputLine([&](std::string_view typed, std::size_t) {
+    const bool read = forEachInputLine([&](std::string_view typed, std::size_t) {
         CompiledCode code{};
         const TypedTermCheck check = checkTypedTerm(typed, code);
         if (check.result.accepted()) {
@@ -33,7 +33,7 @@ int explainTerms() {
                                              check.typedPosition)
                                 .c_str());
     });
-    return status;
+    return read ? status : 1;
 }
 
 // The error's position counted in the line itself, for people: the compiler counts in its
@@ -60,14 +60,14 @@ int runCompile(Arguments arguments) {
         return explainTerms();
     }
     // Each line exactly as compileTerm takes it, the editor's blank not added.
-    forEachInputLine([](std::string_view term, std::size_t) {
+    const bool read = forEachInputLine([](std::string_view term, std::size_t) {
         CompiledCode code{};
         const CompileResult result = compileTerm(term, code);
         const std::string hex = hexText(std::span(code.data(), codeLength(code)));
         std::printf("%d %d %d %d %s\n", result.errorCode, result.errorPosition, result.trigFlag,
                     result.poleFlag, hex.c_str());
     });
-    return 0;
+    return read ? 0 : 1;
 }
 
 int runDisassemble(Arguments arguments) {
@@ -75,7 +75,7 @@ int runDisassemble(Arguments arguments) {
         return usageError("disassemble", faultText(fault));
     }
     int status = 0;
-    forEachInputLine([&](std::string_view term, std::size_t number) {
+    const bool read = forEachInputLine([&](std::string_view term, std::size_t number) {
         CompiledCode code{};
         const CompileResult result = compileTerm(term, code);
         if (!result.accepted()) {
@@ -87,7 +87,7 @@ int runDisassemble(Arguments arguments) {
         }
         std::puts(listCode(code).c_str());
     });
-    return status;
+    return read ? status : 1;
 }
 
 }  // namespace quolivar::def

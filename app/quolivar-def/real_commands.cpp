@@ -39,7 +39,7 @@ std::optional<int> integerArgument(std::string_view word, int lowest, int highes
 template <typename Describe>
 int forEachHexLine(Describe describe) {
     int status = 0;
-    forEachInputLine([&](std::string_view line, std::size_t number) {
+    const bool read = forEachInputLine([&](std::string_view line, std::size_t number) {
         std::optional<Real48> value = real48FromHex(line);
         if (!value) {
             reportError("Zeile " + std::to_string(number) + ": " + quotedText(line) +
@@ -49,7 +49,7 @@ int forEachHexLine(Describe describe) {
         }
         printLine(describe(*value));
     });
-    return status;
+    return read ? status : 1;
 }
 
 }  // namespace
@@ -58,11 +58,11 @@ int runParseReal(Arguments arguments) {
     if (const ArgumentFault fault = CommandLine(arguments).fault()) {
         return usageError("parse-real", faultText(fault));
     }
-    forEachInputLine([](std::string_view line, std::size_t) {
+    const bool read = forEachInputLine([](std::string_view line, std::size_t) {
         ParsedReal parsed = parseReal(line);
         std::printf("%d %s\n", parsed.errorPosition, hexText(parsed.value.bytes).c_str());
     });
-    return 0;
+    return read ? 0 : 1;
 }
 
 int runFormatReal(Arguments arguments) {

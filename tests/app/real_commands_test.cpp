@@ -59,5 +59,28 @@ TEST(RealCommands, ALineThatIsNoHexValueIsReportedAndFailsTheRun) {
     }
 }
 
+// A stream without line ends (/dev/zero) must not take all memory: a line far longer than any
+// term or number ends the run, after the lines before it.
+TEST(RealCommands, ALineBeyondTheLimitEndsTheRun) {
+    const std::string kEndless(1 << 20, '\0');
+    const std::string kLongSecond = "1\n" + std::string(5000, '1') + "\n2\n";
+    for (const char* command : {"parse-real", "format-real 6 3", "round", "compile",
+                                "compile --explain", "disassemble"}) {
+        SCOPED_TRACE(command);
+        const ProgramRun endless = runQuolivarDef(words(command), kEndless);
+        EXPECT_EQ(endless.status, 1);
+        EXPECT_EQ(endless.out, "");
+        EXPECT_EQ(endless.err,
+                  "quolivar-def: Zeile 1: l\xc3\xa4nger als 4096 Bytes - abgebrochen\n");
+        const ProgramRun second = runQuolivarDef(words(command), kLongSecond);
+        EXPECT_EQ(second.status, 1);
+        EXPECT_EQ(second.out, runQuolivarDef(words(command), "1\n").out);
+        EXPECT_NE(
+            second.err.find("quolivar-def: Zeile 2: l\xc3\xa4nger als 4096 Bytes - abgebrochen\n"),
+            std::string::npos)
+            << second.err;
+    }
+}
+
 }  // namespace
 }  // namespace quolivar
