@@ -7,6 +7,7 @@
 #include "batch.h"
 #include "command_line.h"
 #include "commands.h"
+#include "fields/field_commit.h"
 #include "messages.h"
 #include "term_report.h"
 #include "termcompiler/code_listing.h"
@@ -17,11 +18,12 @@ namespace quolivar::def {
 
 namespace {
 
-// Each line as the user types it into the term field: the editor's words for its error and
-// the position in the typed text.
+// Each line as the user types it into the term field, small letters as capitals: the editor's
+// words for its error and the position in the typed text.
 int explainTerms() {
     int status = 0;
-    const bool read = forEachInputLine([&](std::string_view typed, std::size_t) {
+    const bool read = forEachInputLine([&](std::string_view line, std::size_t) {
+        const std::string typed = inCapitals(line);
         CompiledCode code{};
         const TypedTermCheck check = checkTypedTerm(typed, code);
         if (check.result.accepted()) {

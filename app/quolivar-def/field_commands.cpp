@@ -49,12 +49,8 @@ std::string commitText(const Field& field, std::string_view value, DefinitionsRe
     if (verdict.accepted()) {
         return "";
     }
-    if (verdict.refusal == Refusal::termTooLong) {
-        return "länger als " + std::to_string(kTermCapacity) + " Zeichen";
-    }
-    if (verdict.refusal == Refusal::termError) {
-        return rejectedTermText(typed, compileErrorWords(commit.compiled.error()),
-                                verdict.errorPosition);
+    if (field.kind == FieldKind::term) {
+        return refusedTermText(typed, verdict.refusal, commit.compiled, verdict.errorPosition);
     }
     return refusedNumberText(value, verdict);
 }

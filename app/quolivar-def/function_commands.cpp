@@ -15,8 +15,10 @@
 #include "common/quoted_text.h"
 #include "evaluator/evaluator.h"
 #include "fields/commit_rules.h"
+#include "fields/field_commit.h"
 #include "plot/plot_svg.h"
 #include "plot/plot_texts.h"
+#include "point_list.h"
 #include "record/definitions_file.h"
 #include "record_io.h"
 #include "system/atomic_replace.h"
@@ -31,9 +33,6 @@ namespace {
 
 // Without --x: from -5 to 5 in steps of 0.5.
 constexpr std::string_view kDefaultPoints = "-5:5:0.5";
-// More points than this in one --x list are refused, so an absurd range cannot flood the
-// output.
-constexpr std::size_t kMaxPoints = 100000;
 // Without a file the parameters are 1, as in most presets.
 constexpr ParameterValues kUnitParameters = {1, 1, 1, 1};
 constexpr std::string_view kParameterOptions[] = {"-A", "-B", "-C", "-D"};
@@ -108,12 +107,19 @@ std::optional<FunctionSource> functionSource(std::string_view operand,
         reportError("f6 bis f10 erwartet, nicht " + quotedText(operand));
         return std::nullopt;
     }
-    const std::optional<std::string> typed = cp437FromTypedUtf8(operand);
+    // As the form's input line takes it: small letters as capitals, at most 40 characters.
+    const std::optional<std::string> typed = cp437FromTypedUtf8(inCapitals(operand));
     if (!typed) {
         reportError("der Term enthält ein Zeichen, das der Editor nicht annimmt");
         return std::nullopt;
     }
-    return FunctionSource{0, *typed, kUnitParameters, {}};
+    const TermVerdict verdict = checkTermText(*typed);
+    if (verdict.refusal == Refusal::termTooLong) {
+        reportError("Term abgelehnt: " + refusedTermText(*typed, verdict.refusal, verdict.compiled,
+                                                         verdict.errorPosition));
+        return std::nullopt;
+    }
+    return FunctionSource{0, verdict.term, kUnitParameters, {}};
 }
 
 // The code of the source's term; none, after the explained error, when it is rejected.
@@ -170,64 +176,6 @@ std::optional<FunctionSource> preparedFunction(const FunctionArguments& argument
     return source;
 }
 
-bool badRange(std::string_view item) {
-    reportError("--x: " + quotedText(item) + " ist kein Bereich VON:BIS:SCHRITT, der mit " +
-                "Schritten nicht null von VON nach BIS geht, in höchstens " +
-                std::to_string(kMaxPoints) + " Punkten");
-    return false;
-}
-
-// "FROM:TO:STEP" appended to points; false after a message when it is no such range.
-bool appendRange(std::string_view item, std::vector<double>& points) {
-    const std::size_t first = item.find(':');
-    const std::size_t second = item.find(':', first + 1);
-    if (second == std::string_view::npos || item.find(':', second + 1) != std::string_view::npos) {
-        return badRange(item);
-    }
-    const std::optional<double> from = numberArgument(item.substr(0, first), "--x");
-    const std::optional<double> to =
-        numberArgument(item.substr(first + 1, second - first - 1), "--x");
-    const std::optional<double> step = numberArgument(item.substr(second + 1), "--x");
-    if (!from || !to || !step) {
-        return false;
-    }
-    const double steps = (*to - *from) / *step;
-    if (*step == 0 || steps < 0 || steps >= static_cast<double>(kMaxPoints)) {
-        return badRange(item);
-    }
-    // A step that does not divide the range exactly still reaches TO when it lies within
-    // rounding of it.
-    const auto count = static_cast<std::size_t>(std::floor(steps + 1e-9)) + 1;
-    for (std::size_t i = 0; i < count; ++i) {
-        points.push_back(*from + static_cast<double>(i) * *step);
-    }
-    return true;
-}
-
-// The points of --x: numbers and ranges, separated by commas. none after a message.
-std::optional<std::vector<double>> pointList(std::string_view list) {
-    std::vector<double> points;
-    for (std::size_t start = 0; start <= list.size();) {
-        const std::size_t comma = std::min(list.find(',', start), list.size());
-        const std::string_view item = list.substr(start, comma - start);
-        if (item.find(':') != std::string_view::npos) {
-            if (!appendRange(item, points)) {
-                return std::nullopt;
-            }
-        } else if (const std::optional<double> x = numberArgument(item, "--x")) {
-            points.push_back(*x);
-        } else {
-            return std::nullopt;
-        }
-        if (points.size() > kMaxPoints) {
-            reportError("--x: mehr als " + std::to_string(kMaxPoints) + " Punkte");
-            return std::nullopt;
-        }
-        start = comma + 1;
-    }
-    return points;
-}
-
 // Twelve significant digits: what a Real48 holds; never "-0".
 std::string valueText(double value) {
     char text[32];
@@ -263,15 +211,19 @@ int runEval(Arguments arguments) {
     if (!function.operand) {
         return usageError("eval", "TERM oder fN fehlt");
     }
-    const std::optional<std::vector<double>> points = pointList(list.value_or(kDefaultPoints));
-    if (!points) {
+    const PointList points = readPointList(list.value_or(kDefaultPoints));
+    if (!points.error.empty()) {
+        reportError(points.error);
         return 2;
+    }
+    if (!points.note.empty()) {
+        reportError("Hinweis: " + points.note);
     }
     CompiledCode code{};
     int status = 0;
     const std::optional<FunctionSource> source = preparedFunction(function, true, code, status);
     if (source) {
-        printValueTable(*source, code, *points);
+        printValueTable(*source, code, points.points);
     }
     return status;
 }

@@ -21,6 +21,14 @@ std::string rejectedTermText(std::string_view typedTerm, std::string_view words,
            std::string(typedPosition - 1, ' ') + "^";
 }
 
+std::string refusedTermText(std::string_view typedTerm, Refusal refusal,
+                            const CompileResult& compiled, std::size_t typedPosition) {
+    if (refusal == Refusal::termTooLong) {
+        return "länger als " + std::to_string(kTermCapacity) + " Zeichen";
+    }
+    return rejectedTermText(typedTerm, compileErrorWords(compiled.error()), typedPosition);
+}
+
 std::string refusedNumberText(std::string_view value, const Verdict& verdict) {
     const NumberRefusal refusal = numberRefusal(verdict, inCapitals(value));
     std::string said = quotedText(value) + ": " + utf8FromCp437(refusal.words);

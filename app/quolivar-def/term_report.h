@@ -16,6 +16,11 @@ namespace quolivar::def {
 std::string rejectedTermText(std::string_view typedTerm, std::string_view words,
                              std::size_t typedPosition);
 
+// Why a term field refuses the typed term (code page 437), as set and eval say it: the limit of
+// its length, or the rejectedTermText.
+std::string refusedTermText(std::string_view typedTerm, Refusal refusal,
+                            const CompileResult& compiled, std::size_t typedPosition);
+
 // "\"VALUE\": WORDS (Stelle N)" for a number field's refusal of the value as given (UTF-8),
 // the words as the editor's message row says them; a value out of range has no position.
 std::string refusedNumberText(std::string_view value, const Verdict& verdict);
