@@ -139,6 +139,9 @@ int runSet(Arguments arguments) {
     if (assignments.empty()) {
         return usageError("set", "NAME=WERT fehlt, z. B. f6.A=2");
     }
+    if (!mayWriteRecordTo(file)) {
+        return 1;
+    }
     // Only the fields named change: every other byte stays, those behind the record too.
     InputToChange loaded = readInputToChange(file);
     if (loaded.outcome == LoadOutcome::missing) {

@@ -48,6 +48,9 @@ int runImport(Arguments arguments) {
     if (!source) {
         return usageError("import", "JSON fehlt: eine Datei, oder - für die Standardeingabe");
     }
+    if (!mayWriteRecordTo(target)) {
+        return 1;
+    }
     const std::optional<std::string> text = readText(*source);
     if (!text) {
         return 1;

@@ -1,5 +1,6 @@
 // quolivar-def: show, check and change definitions files from the shell, and batch commands
 // for scripts. Its texts are UTF-8.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -8,6 +9,7 @@
 
 #include "commands.h"
 #include "common/quoted_text.h"
+#include "common/standard_descriptors.h"
 #include "common/standard_output.h"
 #include "messages.h"
 
@@ -245,6 +247,10 @@ int usageError(std::string_view name, std::string_view reason) {
 }  // namespace quolivar::def
 
 int main(int argc, char** argv) {
+    quolivar::occupyClosedStandardDescriptors();
+    // Past a file-size limit a write is to fail with EFBIG, so that a save reports it and
+    // leaves nothing behind, instead of the signal ending the program in the middle of it.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string_view> words(argv + 1, argv + argc);
     return quolivar::finishStandardOutput("quolivar-def", quolivar::def::runCaught(words));
 }

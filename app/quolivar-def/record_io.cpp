@@ -149,6 +149,16 @@ std::optional<std::string> readText(std::string_view argument) {
     return std::move(reading.bytes);
 }
 
+bool mayWriteRecordTo(std::string_view argument) {
+    if (argument != kStandardOutput || ::isatty(STDOUT_FILENO) == 0) {
+        return true;
+    }
+    reportError(
+        "die Standardausgabe ist ein Terminal: die Bytes einer Definitionsdatei "
+        "gehören in eine Datei, etwa mit > neu.def umgeleitet");
+    return false;
+}
+
 bool writeRecord(std::string_view argument, const DefinitionsRecord& record,
                  std::span<const std::uint8_t> behind) {
     if (argument == kStandardOutput) {

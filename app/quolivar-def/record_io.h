@@ -67,6 +67,10 @@ std::string behindTooLongText();
 // holds more than 16 MiB.
 std::optional<std::string> readText(std::string_view argument);
 
+// Whether the record may go where argument names: "-" not onto a terminal, where its bytes
+// would act as controls. False, after a message naming the way out.
+bool mayWriteRecordTo(std::string_view argument);
+
 // Saves the record, with the bytes behind it, as the editor saves (atomically, into a regular
 // file); "-" writes them to standard output. False, after a message, when it was not saved.
 bool writeRecord(std::string_view argument, const DefinitionsRecord& record,
