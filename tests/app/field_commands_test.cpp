@@ -84,6 +84,12 @@ TEST_F(FieldCommandsTest, OneBadValueChangesNothing) {
          "erhalb von -32768 bis 65535\n"},
         {"f6.xscale=x", "f6.xscale: \"x\": ung\xc3\xbcltige Zahl (Stelle 1)\n"},
         {"f6.Q=1", "unbekanntes Feld \"f6.Q\""},
+        // What the user gave reaches the terminal without its controls, and cut.
+        {"f6.A=\x1b[2J", "f6.A: \"?[2J\": ung\xc3\xbcltige Zahl (Stelle 1)\n"},
+        {"f6.\x07=1", "unbekanntes Feld \"f6.?\""},
+        {"f6.A=" + std::string(5000, '7'), "f6.A: \"" + std::string(60, '7') +
+                                               "\xe2\x80\xa6\": Zahl au\xc3\x9f"
+                                               "erhalb des Wertebereichs\n"},
         {"f6.A", "\"f6.A\": NAME=WERT erwartet\n"},
     };
     for (const Case& c : kCases) {

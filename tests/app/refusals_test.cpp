@@ -1,7 +1,9 @@
 // What quolivar-def says when it refuses its arguments: why, in German, on a line that begins
-// with "quolivar-def: ", and what to do (the command's synopsis, or the overview of all).
+// with "quolivar-def: ", and what to do (the command's synopsis, or the overview of all); and
+// that each other kind of message speaks in the same voice.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,97 @@ TEST_F(RefusalsTest, EachSaysWhyAndWhatToDo) {
             case Then::nothing:
                 EXPECT_EQ(then, "");
                 break;
+        }
+        expectNoEnglish(outcome.err);
+    }
+}
+
+// Every other kind of message on standard error, one case each: German, and each line either
+// begins with the program's name or continues the one before it (a term and its caret).
+TEST_F(RefusalsTest, EveryKindOfMessageIsGermanAfterTheProgramsName) {
+    DefinitionsRecord record = presets();
+    setTerm(record, 7, "A*SIN(");
+    setTerm(record, 8, "SQRT(-1-X*X)");
+    save("bad.def", record);
+    save("mirelvax.def", presets());
+    writeFileBytes(directory / "short.def", {1, 2, 3});
+    std::vector<std::uint8_t> longer(885 + 10, 0);
+    writeFileBytes(directory / "long.def", longer);
+    const std::string json = run({"export", "bad.def"}).out;
+    struct Message {
+        std::vector<std::string> arguments;
+        std::string input;
+        int status;
+        std::string err;
+    };
+    const std::string kWhere = "quolivar-def: ";
+    const Message kCases[] = {
+        {{"show", "fehlt.def"}, "", 1, kWhere + "fehlt.def: Datei nicht gefunden\n"},
+        {{"show", "short.def"},
+         "",
+         1,
+         kWhere + "short.def: zu kurz (3 Bytes, ein Datensatz hat 885)\n"},
+        {{"show", "/"}, "", 1, kWhere + "/: Name geh\xc3\xb6rt einem Verzeichnis\n"},
+        {{"get", "--file", "long.def", "f6.term"},
+         "",
+         0,
+         kWhere + "long.def: Warnung: l\xc3\xa4nger als 885 Bytes (895 Bytes) - der Editor "
+                  "speichert nur die ersten 885\n"},
+        {{"get", "f6.Q"},
+         "",
+         1,
+         kWhere + "unbekanntes Feld \"f6.Q\" (Felder: f6.term, f6.A bis f6.D, f6.step.A, "
+                  "f6.xscale, f6.yscale, f6.xorigin, f6.yorigin ...)\n"},
+        {{"set", "f6.A=0,5"},
+         "",
+         1,
+         kWhere + "f6.A: \"0,5\": Dezimalpunkt statt Komma (Stelle 2)\n" + kWhere +
+             "mirelvax.def: nichts ge\xc3\xa4ndert\n"},
+        {{"set", "--file", "new.def", "f6.A=1"},
+         "",
+         0,
+         kWhere + "new.def: fehlt, wird mit den Voreinstellungen angelegt\n"},
+        {{"import", "--to", "-", "-"},
+         "{",
+         1,
+         kWhere + "Standardeingabe: Zeile 1: kein g\xc3\xbcltiges JSON; nichts geschrieben\n"},
+        {{"import", "--to", "x.def", "-"},
+         json,
+         0,
+         kWhere + "Standardeingabe: f7.term: Warnung: schlie\xc3\x9f"
+                  "ende Klammer fehlt (Stelle 7)\n  A*SIN(\n        ^\n"},
+        {{"eval", "SIN(X"},
+         "",
+         1,
+         kWhere + "Term abgelehnt: schlie\xc3\x9f"
+                  "ende Klammer fehlt (Stelle 6)\n  SIN(X\n       ^\n"},
+        {{"plot", "f11", "--svg", "-"}, "", 1, kWhere + "f6 bis f10 erwartet, nicht \"f11\"\n"},
+        {{"plot", "--file", "bad.def", "f8", "--svg", "-"},
+         "",
+         0,
+         kWhere + "Hinweis: Im Bild nirgends definiert\n"},
+        {{"round"},
+         "zz\n",
+         1,
+         kWhere + "Zeile 1: \"zz\": keine 12 Hexadezimalziffern (die sechs Bytes einer Zahl)\n"},
+        {{"disassemble"},
+         "(X\n",
+         1,
+         kWhere + "Zeile 1: schlie\xc3\x9f"
+                  "ende Klammer fehlt (Stelle 3)\n  (X\n    ^\n"},
+        {{"parse-real"},
+         std::string(5000, '1'),
+         1,
+         kWhere + "Zeile 1: l\xc3\xa4nger als 4096 Bytes - abgebrochen\n"},
+    };
+    for (const Message& c : kCases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments.back());
+        const ProgramRun outcome = run(c.arguments, c.input);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.err, c.err);
+        std::istringstream lines(outcome.err);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_TRUE(line.starts_with(kWhere) || line.starts_with("  ")) << line;
         }
         expectNoEnglish(outcome.err);
     }
