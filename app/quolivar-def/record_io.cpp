@@ -161,14 +161,13 @@ bool mayWriteRecordTo(std::string_view argument) {
 
 bool writeRecord(std::string_view argument, const DefinitionsRecord& record,
                  std::span<const std::uint8_t> behind) {
-    if (argument == kStandardOutput) {
-        // Checked with everything else written, at the end of the run.
-        std::fwrite(record.bytes.data(), 1, record.bytes.size(), stdout);
-        std::fwrite(behind.data(), 1, behind.size(), stdout);
-        return true;
-    }
     std::vector<std::uint8_t> bytes(record.bytes.begin(), record.bytes.end());
     bytes.insert(bytes.end(), behind.begin(), behind.end());
+    if (argument == kStandardOutput) {
+        // Checked with everything else written, at the end of the run.
+        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+        return true;
+    }
     const SaveResult result = replaceFileContents(std::string(argument), bytes);
     if (!result.saved) {
         reportError(displayName(argument) + ": nicht gespeichert: " +
