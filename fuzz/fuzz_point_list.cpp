@@ -1,6 +1,6 @@
 // Any text as eval's --x list: no UB; what it accepts is at most the limit of finite points, a
-// single range's points running from FROM towards TO in its step's direction; what it refuses
-// it tells in a short line without controls.
+// single number the value the form reads, a single range's points running from FROM towards TO
+// in its step's direction; what it refuses it tells in a short line without controls.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fields/commit_rules.h"
 #include "quolivar-def/point_list.h"
 
 namespace {
@@ -34,6 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     require(!list.points.empty() && list.points.size() <= quolivar::def::kMaxPoints);
     require(std::ranges::all_of(list.points, [](double x) { return std::isfinite(x); }));
+    // One number alone: its value as the form reads it, to the precision of a 6-byte real (which
+    // holds nothing between 0 and about 2.9E-39).
+    if (text.find_first_of(",:") == std::string_view::npos) {
+        constexpr double kBelowEveryReal48 = 3e-39;
+        const double form = quolivar::real48ToDouble(quolivar::checkRealText(text).value);
+        const double point = list.points[0];
+        require(std::fabs(point - form) <= 1e-11 * std::fabs(form) ||
+                (form == 0 && std::fabs(point) < kBelowEveryReal48));
+    }
     // One range alone: monotonic, and never past its end.
     if (text.find(',') == std::string_view::npos && text.find(':') != std::string_view::npos &&
         list.points.size() > 1) {

@@ -55,13 +55,14 @@ Decimal decimalOf(std::string_view text) {
         at += at < text.size() && (text[at] == '+' || text[at] == '-') ? 1 : 0;
         const bool hex = at < text.size() && text[at] == '$';
         at += hex ? 1 : 0;
-        // The form took the text, so the exponent lies within -63 to 63; leading zeros aside.
+        // The form took the text, so the exponent lies within -63 to 63, however many leading
+        // zeros it has; hex digits form a 32-bit pattern ("$FFFFFFFF" is -1).
         std::int64_t exponent = 0;
         for (; at < text.size(); ++at) {
-            exponent = std::min<std::int64_t>(1'000'000,
-                                              exponent * (hex ? 16 : 10) + hexDigitValue(text[at]));
+            const int digit = hexDigitValue(text[at]);
+            exponent = hex ? (exponent * 16 + digit) & 0xffff'ffff
+                           : std::min<std::int64_t>(1'000'000, exponent * 10 + digit);
         }
-        // "$FFFFFFFF" is a 32-bit pattern, -1.
         exponent = hex ? static_cast<std::int32_t>(static_cast<std::uint32_t>(exponent)) : exponent;
         value.exponent += static_cast<int>(negativeExponent ? -exponent : exponent);
     }

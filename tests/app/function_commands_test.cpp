@@ -101,6 +101,8 @@ TEST_F(FunctionCommandsTest, EvalComputesARangesPointsInDecimal) {
         {"-0.3:0.3:0.001", -300, 300, 1, 3},
         {"-1E-2 : 1E-2 : 1E-3", -10, 10, 1, 3},
         {"0:1:0.3", 0, 9, 3, 1},  // 1 is not reached
+        // the form's exponents in hex: $FFFFFFFF is -1
+        {"-1E$FFFFFFFF:1e-1:1E$FFFFFFFE", -10, 10, 1, 2},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.range);
