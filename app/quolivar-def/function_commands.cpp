@@ -1,14 +1,12 @@
 // quolivar-def eval and plot: a function's values at chosen x, and its plot as an SVG file,
 // computed as the editor's preview computes them.
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "command_line.h"
 #include "commands.h"
