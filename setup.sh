@@ -13,7 +13,7 @@ packages=(
     libncurses-dev libasound2-dev libvterm-dev libdeflate-dev libacl1-dev libattr1-dev
     libgtest-dev libgmock-dev libbenchmark-dev libfast-float-dev
     clang clang-format clang-tidy libclang-rt-14-dev
-    libxml2-dev libpng-dev librsvg2-bin
+    libxml2-dev libpng-dev librsvg2-bin jq
     nlohmann-json3-dev scdoc dpkg-dev lintian
     dialog valgrind man-db
 )

@@ -1,29 +1,41 @@
 #include "batch.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
+#include "messages.h"
 #include "numbers/hex_digits.h"
+#include "system/system_error_text.h"
+#include "text/cp437.h"
 
 namespace quolivar::def {
 
-void forEachInputLine(const std::function<void(std::string_view line)>& handle) {
+bool forEachInputLine(
+    const std::function<void(std::string_view line, std::size_t number)>& handle) {
     std::string line;
+    std::size_t number = 0;
     int c;
-    bool pending = false;
     while ((c = std::getchar()) != EOF) {
         if (c == '\n') {
-            handle(line);
+            handle(line, ++number);
             line.clear();
-            pending = false;
+        } else if (line.size() == kLongestLine) {
+            reportError("Zeile " + std::to_string(number + 1) + ": länger als " +
+                        std::to_string(kLongestLine) + " Bytes - abgebrochen");
+            return false;
         } else {
             line.push_back(static_cast<char>(c));
-            pending = true;
         }
     }
-    if (pending) {
-        handle(line);
+    if (std::ferror(stdin) != 0) {
+        reportError("Standardeingabe: " + utf8FromCp437(systemErrorText(errno, Access::read)));
+        return false;
     }
+    if (!line.empty()) {
+        handle(line, ++number);
+    }
+    return true;
 }
 
 std::string hexText(std::span<const std::uint8_t> bytes) {

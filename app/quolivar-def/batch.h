@@ -13,9 +13,15 @@
 
 namespace quolivar::def {
 
+// No term or number comes near a line of this many bytes; a longer one ends the run, so that
+// an input without line ends (/dev/zero) cannot take all memory.
+inline constexpr std::size_t kLongestLine = 4096;
+
 // Calls handle for each line of standard input, without its '\n' but with every other
-// byte (leading and trailing blanks belong to the line). A last line without '\n' counts.
-void forEachInputLine(const std::function<void(std::string_view line)>& handle);
+// byte (leading and trailing blanks belong to the line), and its number from 1. A last line
+// without '\n' counts. False, after a message, when a line was longer than kLongestLine or
+// standard input could not be read: the lines before it were handled, none after.
+bool forEachInputLine(const std::function<void(std::string_view line, std::size_t number)>& handle);
 
 // Lowercase hex of the bytes, no separators.
 std::string hexText(std::span<const std::uint8_t> bytes);

@@ -49,22 +49,27 @@ int warnOutsideRanges(const DefinitionsRecord& record, std::string_view label) {
 int runCheck(Arguments arguments) {
     CommandLine line(arguments);
     std::vector<std::string_view> files = line.operands();
-    if (!line.complete()) {
-        return usageError("check");
+    if (const ArgumentFault fault = line.fault()) {
+        return usageError("check", faultText(fault));
     }
     if (files.empty()) {
         files.push_back(kDefinitionsFileName);
     }
     int status = 0;
     for (std::string_view file : files) {
-        const std::optional<DefinitionsRecord> record = readRecord(file);
-        if (!record) {
+        const std::optional<DefinitionsInput> input = readRecord(file, BytesBehind::keepQuiet);
+        if (!input) {
             status = 1;
             continue;
         }
         const std::string label = displayName(file);
-        const int rejected = reportRejectedTerms(*record, label, stdout);
-        const int warnings = warnOutsideRanges(*record, label);
+        const int rejected = reportRejectedTerms(input->record, label, "", stdout);
+        int warnings = warnOutsideRanges(input->record, label);
+        // As the editor warns at its start: a save there keeps only the record.
+        if (input->longer()) {
+            ++warnings;
+            std::printf("%s: Warnung: %s\n", label.c_str(), longerInputText(*input).c_str());
+        }
         if (rejected > 0) {
             status = 1;
         } else if (warnings == 0) {

@@ -1,9 +1,10 @@
-// The words after a command's name: its options (anywhere among them) and its operands.
-// Take the options first, then the operands; complete() then tells whether every word was
-// understood.
+// The words after a command's name: its options (anywhere among them, up to a "--") and its
+// operands. Take the options first, then the operands; fault() then tells whether every word
+// was understood, and if not, why.
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,26 +12,45 @@
 
 namespace quolivar::def {
 
+// The first word that was not understood.
+struct ArgumentFault {
+    enum class Kind { none, missingValue, repeatedOption, unknownOption, extraOperand };
+    Kind kind = Kind::none;
+    std::string_view word;
+    explicit operator bool() const { return kind != Kind::none; }
+};
+
 class CommandLine {
   public:
-    explicit CommandLine(Arguments words) : words_(words.begin(), words.end()) {}
+    // Every word after a "--" is an operand, one that begins with "-" too.
+    explicit CommandLine(Arguments words);
 
     // Whether the option stands there; takes it.
     bool flag(std::string_view name);
     // The word after the option, when it stands there; takes both. An option without its word
-    // makes the line incomplete.
+    // is a fault.
     std::optional<std::string_view> option(std::string_view name);
     // The next operand, if there is one.
     std::optional<std::string_view> optionalOperand();
     // Every operand left.
     std::vector<std::string_view> operands();
 
-    // No word left over, no unknown option, no option without its word.
-    bool complete() const { return words_.empty() && !faulty_; }
+    ArgumentFault fault() const;
 
   private:
-    std::vector<std::string_view> words_;
-    bool faulty_ = false;
+    struct Word {
+        std::string_view text;
+        bool operandOnly;  // behind "--"
+    };
+    static bool isOperand(const Word& word);
+
+    std::vector<Word> words_;
+    std::vector<std::string_view> taken_;  // the options taken, to tell a repeated one
+    std::optional<std::string_view> withoutValue_;
 };
+
+// The German words for the fault; extraOperand is said as "EXTRA \"word\"", where EXTRA says
+// what the command takes ("nur eine Datei, nicht auch").
+std::string faultText(const ArgumentFault& fault, std::string_view extra = "überzähliges Argument");
 
 }  // namespace quolivar::def

@@ -7,6 +7,8 @@
 #include "batch.h"
 #include "command_line.h"
 #include "commands.h"
+#include "fields/field_commit.h"
+#include "messages.h"
 #include "term_report.h"
 #include "termcompiler/code_listing.h"
 #include "termcompiler/term_check.h"
@@ -16,11 +18,12 @@ namespace quolivar::def {
 
 namespace {
 
-// Each line as the user types it into the term field: the editor's words for its error and
-// the position in the typed text.
+// Each line as the user types it into the term field, small letters as capitals: the editor's
+// words for its error and the position in the typed text.
 int explainTerms() {
     int status = 0;
-    forEachInputLine([&](std::string_view typed) {
+    const bool read = forEachInputLine([&](std::string_view line, std::size_t) {
+        const std::string typed = inCapitals(line);
         CompiledCode code{};
         const TypedTermCheck check = checkTypedTerm(typed, code);
         if (check.result.accepted()) {
@@ -32,7 +35,7 @@ int explainTerms() {
                                              check.typedPosition)
                                 .c_str());
     });
-    return status;
+    return read ? status : 1;
 }
 
 // The error's position counted in the line itself, for people: the compiler counts in its
@@ -52,43 +55,41 @@ std::size_t positionInLine(std::string_view line, const CompileResult& result) {
 int runCompile(Arguments arguments) {
     CommandLine line(arguments);
     const bool explain = line.flag("--explain");
-    if (!line.complete()) {
-        return usageError("compile");
+    if (const ArgumentFault fault = line.fault()) {
+        return usageError("compile", faultText(fault));
     }
     if (explain) {
         return explainTerms();
     }
     // Each line exactly as compileTerm takes it, the editor's blank not added.
-    forEachInputLine([](std::string_view term) {
+    const bool read = forEachInputLine([](std::string_view term, std::size_t) {
         CompiledCode code{};
         const CompileResult result = compileTerm(term, code);
         const std::string hex = hexText(std::span(code.data(), codeLength(code)));
         std::printf("%d %d %d %d %s\n", result.errorCode, result.errorPosition, result.trigFlag,
                     result.poleFlag, hex.c_str());
     });
-    return 0;
+    return read ? 0 : 1;
 }
 
 int runDisassemble(Arguments arguments) {
-    if (!CommandLine(arguments).complete()) {
-        return usageError("disassemble");
+    if (const ArgumentFault fault = CommandLine(arguments).fault()) {
+        return usageError("disassemble", faultText(fault));
     }
     int status = 0;
-    int lineNumber = 0;
-    forEachInputLine([&](std::string_view term) {
-        ++lineNumber;
+    const bool read = forEachInputLine([&](std::string_view term, std::size_t number) {
         CompiledCode code{};
         const CompileResult result = compileTerm(term, code);
         if (!result.accepted()) {
             status = 1;
             const std::string report = rejectedTermText(term, compileErrorWords(result.error()),
                                                         positionInLine(term, result));
-            std::fprintf(stderr, "quolivar-def: Zeile %d: %s\n", lineNumber, report.c_str());
+            reportError("Zeile " + std::to_string(number) + ": " + report);
             return;
         }
         std::puts(listCode(code).c_str());
     });
-    return status;
+    return read ? status : 1;
 }
 
 }  // namespace quolivar::def

@@ -8,6 +8,7 @@
 #include "batch.h"
 #include "command_line.h"
 #include "commands.h"
+#include "common/quoted_text.h"
 #include "field_text.h"
 #include "fields/commit_rules.h"
 #include "fields/field.h"
@@ -24,8 +25,8 @@ namespace {
 std::optional<Field> fieldOrReport(std::string_view name) {
     const std::optional<Field> field = findField(name);
     if (!field) {
-        reportError("unbekanntes Feld \"" + std::string(name) +
-                    "\" (Felder: f6.term, f6.A bis f6.D, f6.step.A, f6.xscale, f6.yscale, "
+        reportError("unbekanntes Feld " + quotedText(name) +
+                    " (Felder: f6.term, f6.A bis f6.D, f6.step.A, f6.xscale, f6.yscale, "
                     "f6.xorigin, f6.yorigin ...)");
     }
     return field;
@@ -48,20 +49,10 @@ std::string commitText(const Field& field, std::string_view value, DefinitionsRe
     if (verdict.accepted()) {
         return "";
     }
-    if (verdict.refusal == Refusal::termTooLong) {
-        return "länger als " + std::to_string(kTermCapacity) + " Zeichen";
+    if (field.kind == FieldKind::term) {
+        return refusedTermText(typed, verdict.refusal, commit.compiled, verdict.errorPosition);
     }
-    if (verdict.refusal == Refusal::termError) {
-        return rejectedTermText(typed, compileErrorWords(commit.compiled.error()),
-                                verdict.errorPosition);
-    }
-    // As the editor's message row says it, with the value as given.
-    const NumberRefusal refusal = numberRefusal(verdict, typed);
-    std::string said = "\"" + std::string(value) + "\": " + utf8FromCp437(refusal.words);
-    if (refusal.placed) {
-        said += " (Stelle " + std::to_string(verdict.errorPosition) + ")";
-    }
-    return said;
+    return refusedNumberText(value, verdict);
 }
 
 // What diff compares of a field: its bytes, and the text that shows them.
@@ -112,8 +103,11 @@ int runGet(Arguments arguments) {
     const std::string_view file = line.option("--file").value_or(kDefinitionsFileName);
     const bool exact = line.flag("--exact");
     const std::vector<std::string_view> names = line.operands();
-    if (names.empty() || !line.complete()) {
-        return usageError("get");
+    if (const ArgumentFault fault = line.fault()) {
+        return usageError("get", faultText(fault));
+    }
+    if (names.empty()) {
+        return usageError("get", "NAME fehlt, z. B. f6.term");
     }
     std::vector<Field> fields;
     for (std::string_view name : names) {
@@ -123,13 +117,13 @@ int runGet(Arguments arguments) {
         }
         fields.push_back(*field);
     }
-    const std::optional<DefinitionsRecord> record = readRecord(file);
-    if (!record) {
+    const std::optional<DefinitionsInput> input = readRecord(file);
+    if (!input) {
         return 1;
     }
     for (const Field& field : fields) {
         const std::string text =
-            fieldText(*record, field, exact ? TextForm::exact : TextForm::editor);
+            fieldText(input->record, field, exact ? TextForm::exact : TextForm::editor);
         std::printf("%s\n", text.c_str());
     }
     return 0;
@@ -139,32 +133,33 @@ int runSet(Arguments arguments) {
     CommandLine line(arguments);
     const std::string_view file = line.option("--file").value_or(kDefinitionsFileName);
     const std::vector<std::string_view> assignments = line.operands();
-    if (assignments.empty() || !line.complete()) {
-        return usageError("set");
+    if (const ArgumentFault fault = line.fault()) {
+        return usageError("set", faultText(fault));
     }
-    DefinitionsRecord record;
-    if (file == kStandardInput) {
-        const std::optional<DefinitionsRecord> read = readRecord(file);
-        if (!read) {
-            return 1;
-        }
-        record = *read;
-    } else if (const LoadResult load = loadDefinitions(std::string(file), record);
-               load.outcome == LoadOutcome::missing) {
+    if (assignments.empty()) {
+        return usageError("set", "NAME=WERT fehlt, z. B. f6.A=2");
+    }
+    if (!mayWriteRecordTo(file)) {
+        return 1;
+    }
+    // Only the fields named change: every other byte stays, those behind the record too.
+    InputToChange loaded = readInputToChange(file);
+    if (loaded.outcome == LoadOutcome::missing) {
         // As the editor does on a missing file: the presets, and the save makes the file.
         reportError(displayName(file) + ": fehlt, wird mit den Voreinstellungen angelegt");
-    } else if (!load.recordRead()) {
-        reportError(displayName(file) + ": " + loadFailureText(load));
+    } else if (loaded.outcome != LoadOutcome::loaded) {
+        reportError(displayName(file) + ": " + loaded.failure);
         return 1;
-    } else {
-        // A named file is saved as the editor saves it: a length byte above 40 as 40.
-        limitTermLengths(record);
+    } else if (!loaded.input.wholeRead()) {
+        reportError(displayName(file) + ": " + behindTooLongText() + " - nichts geändert");
+        return 1;
     }
+    DefinitionsRecord& record = loaded.input.record;
     bool refused = false;
     for (std::string_view assignment : assignments) {
         const std::size_t equals = assignment.find('=');
         if (equals == std::string_view::npos) {
-            reportError("\"" + std::string(assignment) + "\": NAME=WERT erwartet");
+            reportError(quotedText(assignment) + ": NAME=WERT erwartet");
             refused = true;
             continue;
         }
@@ -183,23 +178,30 @@ int runSet(Arguments arguments) {
         reportError(displayName(file) + ": nichts geändert");
         return 1;
     }
-    return writeRecord(file, record) ? 0 : 1;
+    return writeRecord(file, record, loaded.input.behind) ? 0 : 1;
 }
 
 int runDiff(Arguments arguments) {
     CommandLine line(arguments);
     const std::vector<std::string_view> files = line.operands();
-    if (files.size() != 2 || !line.complete() ||
-        (files[0] == kStandardInput && files[1] == kStandardInput)) {
-        return usageError("diff");
+    if (const ArgumentFault fault = line.fault()) {
+        return usageError("diff", faultText(fault));
     }
-    const std::optional<DefinitionsRecord> first = readRecord(files[0]);
-    const std::optional<DefinitionsRecord> second = first ? readRecord(files[1]) : std::nullopt;
+    if (files.size() != 2) {
+        return usageError("diff", files.size() < 2
+                                      ? "zwei Dateien erwartet"
+                                      : "nur zwei Dateien, nicht auch " + quotedText(files[2]));
+    }
+    if (files[0] == kStandardInput && files[1] == kStandardInput) {
+        return usageError("diff", "nur eine der beiden Dateien kann die Standardeingabe sein");
+    }
+    const std::optional<DefinitionsInput> first = readRecord(files[0]);
+    const std::optional<DefinitionsInput> second = first ? readRecord(files[1]) : std::nullopt;
     if (!second) {
         return 2;
     }
-    const std::vector<Shown> old = shownFields(*first);
-    const std::vector<Shown> now = shownFields(*second);
+    const std::vector<Shown> old = shownFields(first->record);
+    const std::vector<Shown> now = shownFields(second->record);
     std::vector<std::size_t> differing;
     std::size_t nameWidth = 0;
     std::size_t oldWidth = 0;

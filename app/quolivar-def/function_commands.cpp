@@ -1,21 +1,22 @@
 // quolivar-def eval and plot: a function's values at chosen x, and its plot as an SVG file,
 // computed as the editor's preview computes them.
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "command_line.h"
 #include "commands.h"
+#include "common/quoted_text.h"
 #include "evaluator/evaluator.h"
 #include "fields/commit_rules.h"
+#include "fields/field_commit.h"
 #include "plot/plot_svg.h"
 #include "plot/plot_texts.h"
+#include "point_list.h"
 #include "record/definitions_file.h"
 #include "record_io.h"
 #include "system/atomic_replace.h"
@@ -30,9 +31,6 @@ namespace {
 
 // Without --x: from -5 to 5 in steps of 0.5.
 constexpr std::string_view kDefaultPoints = "-5:5:0.5";
-// More points than this in one --x list are refused, so an absurd range cannot flood the
-// output.
-constexpr std::size_t kMaxPoints = 100000;
 // Without a file the parameters are 1, as in most presets.
 constexpr ParameterValues kUnitParameters = {1, 1, 1, 1};
 constexpr std::string_view kParameterOptions[] = {"-A", "-B", "-C", "-D"};
@@ -59,7 +57,7 @@ std::optional<int> functionNumber(std::string_view word) {
 std::optional<double> numberArgument(std::string_view text, std::string_view what) {
     const RealVerdict verdict = checkRealText(text);
     if (!verdict.accepted()) {
-        reportError(std::string(what) + ": \"" + std::string(text) + "\" ist keine gültige Zahl");
+        reportError(std::string(what) + ": " + refusedNumberText(text, verdict));
         return std::nullopt;
     }
     return real48ToDouble(verdict.value);
@@ -85,12 +83,13 @@ bool applyParameters(const ParameterTexts& texts, ParameterValues& parameters) {
 
 // Function fN of the file.
 std::optional<FunctionSource> recordFunction(std::string_view file, int function) {
-    const std::optional<DefinitionsRecord> record = readRecord(file);
-    if (!record) {
+    const std::optional<DefinitionsInput> input = readRecord(file);
+    if (!input) {
         return std::nullopt;
     }
-    return FunctionSource{function, std::string(term(*record, function)),
-                          parameterDefaults(*record, function), plotFrame(*record, function)};
+    const DefinitionsRecord& record = input->record;
+    return FunctionSource{function, std::string(term(record, function)),
+                          parameterDefaults(record, function), plotFrame(record, function)};
 }
 
 // fN names a function of the file (mirelvax.def unless given); any other operand of eval
@@ -103,15 +102,22 @@ std::optional<FunctionSource> functionSource(std::string_view operand,
         return recordFunction(file.value_or(kDefinitionsFileName), *function);
     }
     if (!termAllowed || file) {
-        reportError("f6 bis f10 erwartet, nicht \"" + std::string(operand) + "\"");
+        reportError("f6 bis f10 erwartet, nicht " + quotedText(operand));
         return std::nullopt;
     }
-    const std::optional<std::string> typed = cp437FromTypedUtf8(operand);
+    // As the form's input line takes it: small letters as capitals, at most 40 characters.
+    const std::optional<std::string> typed = cp437FromTypedUtf8(inCapitals(operand));
     if (!typed) {
         reportError("der Term enthält ein Zeichen, das der Editor nicht annimmt");
         return std::nullopt;
     }
-    return FunctionSource{0, *typed, kUnitParameters, {}};
+    const TermVerdict verdict = checkTermText(*typed);
+    if (verdict.refusal == Refusal::termTooLong) {
+        reportError("Term abgelehnt: " + refusedTermText(*typed, verdict.refusal, verdict.compiled,
+                                                         verdict.errorPosition));
+        return std::nullopt;
+    }
+    return FunctionSource{0, verdict.term, kUnitParameters, {}};
 }
 
 // The code of the source's term; none, after the explained error, when it is rejected.
@@ -168,64 +174,6 @@ std::optional<FunctionSource> preparedFunction(const FunctionArguments& argument
     return source;
 }
 
-bool badRange(std::string_view item) {
-    reportError("--x: \"" + std::string(item) + "\" ist kein Bereich VON:BIS:SCHRITT, der mit " +
-                "Schritten nicht null von VON nach BIS geht, in höchstens " +
-                std::to_string(kMaxPoints) + " Punkten");
-    return false;
-}
-
-// "FROM:TO:STEP" appended to points; false after a message when it is no such range.
-bool appendRange(std::string_view item, std::vector<double>& points) {
-    const std::size_t first = item.find(':');
-    const std::size_t second = item.find(':', first + 1);
-    if (second == std::string_view::npos || item.find(':', second + 1) != std::string_view::npos) {
-        return badRange(item);
-    }
-    const std::optional<double> from = numberArgument(item.substr(0, first), "--x");
-    const std::optional<double> to =
-        numberArgument(item.substr(first + 1, second - first - 1), "--x");
-    const std::optional<double> step = numberArgument(item.substr(second + 1), "--x");
-    if (!from || !to || !step) {
-        return false;
-    }
-    const double steps = (*to - *from) / *step;
-    if (*step == 0 || steps < 0 || steps >= static_cast<double>(kMaxPoints)) {
-        return badRange(item);
-    }
-    // A step that does not divide the range exactly still reaches TO when it lies within
-    // rounding of it.
-    const auto count = static_cast<std::size_t>(std::floor(steps + 1e-9)) + 1;
-    for (std::size_t i = 0; i < count; ++i) {
-        points.push_back(*from + static_cast<double>(i) * *step);
-    }
-    return true;
-}
-
-// The points of --x: numbers and ranges, separated by commas. none after a message.
-std::optional<std::vector<double>> pointList(std::string_view list) {
-    std::vector<double> points;
-    for (std::size_t start = 0; start <= list.size();) {
-        const std::size_t comma = std::min(list.find(',', start), list.size());
-        const std::string_view item = list.substr(start, comma - start);
-        if (item.find(':') != std::string_view::npos) {
-            if (!appendRange(item, points)) {
-                return std::nullopt;
-            }
-        } else if (const std::optional<double> x = numberArgument(item, "--x")) {
-            points.push_back(*x);
-        } else {
-            return std::nullopt;
-        }
-        if (points.size() > kMaxPoints) {
-            reportError("--x: mehr als " + std::to_string(kMaxPoints) + " Punkte");
-            return std::nullopt;
-        }
-        start = comma + 1;
-    }
-    return points;
-}
-
 // Twelve significant digits: what a Real48 holds; never "-0".
 std::string valueText(double value) {
     char text[32];
@@ -249,18 +197,31 @@ int runEval(Arguments arguments) {
     CommandLine line(arguments);
     const std::optional<std::string_view> list = line.option("--x");
     const FunctionArguments function = takeFunctionArguments(line);
-    if (!function.operand || !line.complete()) {
-        return usageError("eval");
+    if (const ArgumentFault fault = line.fault()) {
+        std::string reason = faultText(fault, "nur ein Term oder fN, nicht auch");
+        // A term that begins with a minus sign reads as an option.
+        if (fault.kind == ArgumentFault::Kind::unknownOption && !fault.word.starts_with("--")) {
+            reason += "; ein Term, der mit - beginnt, steht hinter --: quolivar-def eval -- '" +
+                      shortenedText(fault.word) + "'";
+        }
+        return usageError("eval", reason);
     }
-    const std::optional<std::vector<double>> points = pointList(list.value_or(kDefaultPoints));
-    if (!points) {
+    if (!function.operand) {
+        return usageError("eval", "TERM oder fN fehlt");
+    }
+    const PointList points = readPointList(list.value_or(kDefaultPoints));
+    if (!points.error.empty()) {
+        reportError(points.error);
         return 2;
+    }
+    if (!points.note.empty()) {
+        reportError("Hinweis: " + points.note);
     }
     CompiledCode code{};
     int status = 0;
     const std::optional<FunctionSource> source = preparedFunction(function, true, code, status);
     if (source) {
-        printValueTable(*source, code, *points);
+        printValueTable(*source, code, points.points);
     }
     return status;
 }
@@ -269,8 +230,15 @@ int runPlot(Arguments arguments) {
     CommandLine line(arguments);
     const std::optional<std::string_view> output = line.option("--svg");
     const FunctionArguments function = takeFunctionArguments(line);
-    if (!function.operand || !output || !line.complete()) {
-        return usageError("plot");
+    if (const ArgumentFault fault = line.fault()) {
+        return usageError("plot", faultText(fault, "nur eine Funktion, nicht auch"));
+    }
+    if (!function.operand) {
+        return usageError("plot", "fN fehlt (f6 bis f10)");
+    }
+    if (!output) {
+        return usageError("plot",
+                          "--svg AUSGABE fehlt: eine Datei, oder - für die Standardausgabe");
     }
     CompiledCode code{};
     int status = 0;

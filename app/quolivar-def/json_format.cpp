@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <span>
 #include <vector>
 
 #include "batch.h"
+#include "common/quoted_text.h"
 #include "fields/field.h"
 #include "numbers/shortest_real.h"
 #include "text/cp437.h"
@@ -26,10 +26,6 @@ constexpr std::string_view kHexKey = ".hex";
 constexpr std::int64_t kSmallestAxisValue = -32768;  // stored as its 16-bit pattern
 constexpr std::int64_t kLargestAxisValue = 65535;
 
-std::size_t storedTermLength(std::span<const std::uint8_t> area) {
-    return std::min<std::size_t>(area[0], kTermCapacity);
-}
-
 void addTerm(Json& json, const DefinitionsRecord& record, const Field& field) {
     const std::string name = fieldName(field);
     const std::span<const std::uint8_t> area = termArea(record, field.function);
@@ -43,17 +39,24 @@ void addTerm(Json& json, const DefinitionsRecord& record, const Field& field) {
     }
 }
 
-// The line of the text on which the key stands, from 1; 0 when it cannot be found.
-std::size_t lineOfKey(std::string_view text, std::string_view key) {
+// The line of the text on which the byte at offset stands, from 1.
+std::size_t lineAt(std::string_view text, std::size_t offset) {
+    const std::string_view before = text.substr(0, std::min(offset, text.size()));
+    return 1 + static_cast<std::size_t>(std::ranges::count(before, '\n'));
+}
+
+// "Zeile N: KEY: MESSAGE", N the line on which the key stands, if it can be found.
+std::string keyMessage(std::string_view text, std::string_view key, std::string_view message) {
     const std::string quoted = "\"" + std::string(key) + "\"";
-    for (std::size_t at = text.find(quoted); at != std::string_view::npos;
+    std::string where;
+    for (std::size_t at = text.find(quoted); at != std::string_view::npos && where.empty();
          at = text.find(quoted, at + 1)) {
         const std::size_t colon = text.find_first_not_of(" \t\r\n", at + quoted.size());
         if (colon != std::string_view::npos && text[colon] == ':') {
-            return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + at, '\n'));
+            where = "Zeile " + std::to_string(lineAt(text, at)) + ": ";
         }
     }
-    return 0;
+    return where + shortenedText(key) + ": " + std::string(message);
 }
 
 bool isKnownKey(std::string_view key) {
@@ -69,6 +72,108 @@ bool isKnownKey(std::string_view key) {
            fieldWith(kRestKey, isTerm);
 }
 
+// Where the first array or object inside another begins; none when there is none. A
+// definitions file is one flat object: a nested value cannot be one of its, and a parser
+// would hold every level of a deep nesting at once.
+std::optional<std::size_t> firstNestedValue(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (inString) {
+            at += c == '\\' ? 1 : 0;
+            inString = c != '"';
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > 1) {
+                return at;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
+// The members of the one flat object of a JSON text, as the parser hands them over one by one
+// (its SAX interface). It stops at the first member that cannot be one of a definitions file:
+// an unknown or a doubled key, so that what it holds stays as small as a record's form.
+class FlatObject {
+  public:
+    using number_integer_t = ReadJson::number_integer_t;
+    using number_unsigned_t = ReadJson::number_unsigned_t;
+    using number_float_t = ReadJson::number_float_t;
+    using string_t = ReadJson::string_t;
+    using binary_t = ReadJson::binary_t;
+
+    explicit FlatObject(std::string_view text) : text_(text) {}
+
+    bool null() { return member(nullptr); }
+    bool boolean(bool value) { return member(value); }
+    bool number_integer(number_integer_t value) { return member(value); }
+    bool number_unsigned(number_unsigned_t value) { return member(value); }
+    bool number_float(number_float_t value, const string_t&) { return member(value); }
+    bool string(string_t& value) { return member(std::move(value)); }
+    bool binary(binary_t&) { return member(nullptr); }  // a JSON text has none
+
+    bool start_object(std::size_t) {
+        objectSeen_ = true;
+        return true;
+    }
+    bool end_object() { return true; }
+    // Only at the top, as firstNestedValue let nothing deeper through.
+    bool start_array(std::size_t) { return fail("ein JSON-Objekt erwartet"); }
+    bool end_array() { return true; }
+
+    bool key(string_t& key) {
+        if (object_.contains(key)) {
+            return failAtKey(key, "steht mehr als einmal da");
+        }
+        if (!isKnownKey(key)) {
+            return failAtKey(key, "unbekannter Schlüssel");
+        }
+        key_ = std::move(key);
+        return true;
+    }
+
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& error) {
+        // The parser's other refusal: a number beyond what a double holds, such as 1E999.
+        constexpr int kNumberOutOfRange = 406;
+        return fail("Zeile " + std::to_string(lineAt(text_, position)) + ": kein gültiges JSON" +
+                    (error.id == kNumberOutOfRange ? ": eine Zahl außerhalb jedes Bereichs" : ""));
+    }
+
+    const ReadJson& object() const { return object_; }
+    // Empty when the text was one flat object of known keys, each once.
+    const std::string& error() const { return error_; }
+
+  private:
+    bool member(ReadJson value) {
+        if (!objectSeen_) {
+            return fail("ein JSON-Objekt erwartet");
+        }
+        object_[key_] = std::move(value);
+        return true;
+    }
+
+    bool fail(std::string message) {
+        error_ = std::move(message);
+        return false;
+    }
+
+    bool failAtKey(const std::string& key, std::string_view message) {
+        return fail(keyMessage(text_, key, message));
+    }
+
+    std::string_view text_;
+    ReadJson object_ = ReadJson::object();
+    std::string key_;
+    bool objectSeen_ = false;
+    std::string error_;
+};
+
 // Reads the values of one parsed object into a record, remembering the first error.
 class Reader {
   public:
@@ -81,21 +186,9 @@ class Reader {
 
     bool fail(const std::string& key, const std::string& message) {
         if (error_.empty()) {
-            const std::size_t line = lineOfKey(text_, key);
-            error_ = (line > 0 ? "Zeile " + std::to_string(line) + ": " : std::string()) + key +
-                     ": " + message;
+            error_ = keyMessage(text_, key, message);
         }
         return false;
-    }
-
-    // The first key that names no field nor the extra bytes of one.
-    std::optional<std::string> unknownKey() const {
-        for (const auto& [key, value] : json_.items()) {
-            if (!isKnownKey(key)) {
-                return key;
-            }
-        }
-        return std::nullopt;
     }
 
     const std::string& error() const { return error_; }
@@ -117,6 +210,24 @@ bool readHexBytes(Reader& reader, const std::string& key, const ReadJson& value,
     return true;
 }
 
+// The bytes behind a term as export gives them: they end where the term's area ends, so that
+// they keep their places when the term has another length than the one exported.
+bool readBytesBehindTerm(Reader& reader, const std::string& key, const ReadJson& value,
+                         std::span<std::uint8_t> characters) {
+    const std::optional<std::vector<std::uint8_t>> read =
+        value.is_string() ? bytesFromHex(value.get_ref<const std::string&>()) : std::nullopt;
+    if (!read) {
+        return reader.fail(key, "Hexadezimalziffern erwartet, zwei je Byte");
+    }
+    if (read->size() > characters.size()) {
+        return reader.fail(key, "höchstens " + std::to_string(2 * characters.size()) +
+                                    " Hexadezimalziffern (" + std::to_string(characters.size()) +
+                                    " Bytes)");
+    }
+    std::ranges::copy(*read, characters.end() - static_cast<std::ptrdiff_t>(read->size()));
+    return true;
+}
+
 bool readTerm(Reader& reader, const Field& field, DefinitionsRecord& record) {
     const std::string name = fieldName(field);
     const ReadJson* value = reader.take(name);
@@ -135,6 +246,13 @@ bool readTerm(Reader& reader, const Field& field, DefinitionsRecord& record) {
         return reader.fail(name, "länger als " + std::to_string(kTermCapacity) + " Zeichen");
     }
     const std::span<std::uint8_t> area = termArea(record, field.function);
+    const std::string restKey = name + std::string(kRestKey);
+    if (const ReadJson* rest = reader.take(restKey)) {
+        if (!readBytesBehindTerm(reader, restKey, *rest, area.subspan(1))) {
+            return false;
+        }
+    }
+    // Written from the start, as the editor writes a typed term: it covers what lay there.
     area[0] = static_cast<std::uint8_t>(text->size());
     std::ranges::copy(*text, area.begin() + 1);
 
@@ -147,10 +265,6 @@ bool readTerm(Reader& reader, const Field& field, DefinitionsRecord& record) {
             return reader.fail(lengthKey, "nur zu einem Term von 40 Zeichen");
         }
         area[0] = length->get<std::uint8_t>();
-    }
-    const std::string restKey = name + std::string(kRestKey);
-    if (const ReadJson* rest = reader.take(restKey)) {
-        return readHexBytes(reader, restKey, *rest, area.subspan(1 + storedTermLength(area)));
     }
     return true;
 }
@@ -176,7 +290,9 @@ bool readReal(Reader& reader, const Field& field, DefinitionsRecord& record) {
         const std::string& number = text->get_ref<const std::string&>();
         const ParsedReal parsed = parseReal(number);
         if (parsed.errorPosition != 0 || number.empty()) {
-            return reader.fail(name, "\"" + number + "\" ist keine gültige Zahl");
+            const bool comma = number.find(',') != std::string::npos;
+            return reader.fail(name, quotedText(number) + " ist keine gültige Zahl" +
+                                         (comma ? " (Dezimalpunkt statt Komma)" : ""));
         }
         value = parsed.value;
     }
@@ -218,39 +334,17 @@ std::string recordToJson(const DefinitionsRecord& record) {
 }
 
 JsonReading recordFromJson(std::string_view text) {
-    std::string duplicate;
-    const auto noteDuplicates = [&, seen = std::set<std::string>()](int depth,
-                                                                    ReadJson::parse_event_t event,
-                                                                    ReadJson& parsed) mutable {
-        if (depth == 1 && event == ReadJson::parse_event_t::key &&
-            !seen.insert(parsed.get<std::string>()).second && duplicate.empty()) {
-            duplicate = parsed.get<std::string>();
-        }
-        return true;
-    };
-    ReadJson json;
-    try {
-        json = ReadJson::parse(text, noteDuplicates);
-    } catch (const ReadJson::parse_error& error) {
-        const auto upTo = text.substr(0, std::min<std::size_t>(error.byte, text.size()));
-        const std::size_t line = 1 + static_cast<std::size_t>(std::ranges::count(upTo, '\n'));
-        return {std::nullopt, "Zeile " + std::to_string(line) + ": kein gültiges JSON"};
-    } catch (const ReadJson::exception&) {
-        // The parser's other refusal: a number beyond what a double holds, such as 1E999.
-        return {std::nullopt, "kein gültiges JSON: eine Zahl außerhalb jedes Bereichs"};
+    if (const std::optional<std::size_t> nested = firstNestedValue(text)) {
+        return {std::nullopt, "Zeile " + std::to_string(lineAt(text, *nested)) +
+                                  ": kein gültiges JSON: ein verschachtelter Wert, erwartet ist "
+                                  "ein flaches Objekt"};
     }
-    if (!json.is_object()) {
-        return {std::nullopt, "ein JSON-Objekt erwartet"};
+    FlatObject flat(text);
+    ReadJson::sax_parse(text, &flat);
+    if (!flat.error().empty()) {
+        return {std::nullopt, flat.error()};
     }
-    Reader reader(text, json);
-    if (!duplicate.empty()) {
-        reader.fail(duplicate, "steht mehr als einmal da");
-        return {std::nullopt, reader.error()};
-    }
-    if (const std::optional<std::string> unknown = reader.unknownKey()) {
-        reader.fail(*unknown, "unbekannter Schlüssel");
-        return {std::nullopt, reader.error()};
-    }
+    Reader reader(text, flat.object());
     DefinitionsRecord record;
     for (const Field& field : recordFields()) {
         const bool read = field.kind == FieldKind::term          ? readTerm(reader, field, record)

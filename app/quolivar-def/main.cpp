@@ -1,11 +1,17 @@
 // quolivar-def: show, check and change definitions files from the shell, and batch commands
 // for scripts. Its texts are UTF-8.
+#include <csignal>
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string_view>
 #include <vector>
 
 #include "commands.h"
+#include "common/quoted_text.h"
+#include "common/standard_descriptors.h"
 #include "common/standard_output.h"
+#include "messages.h"
 
 namespace quolivar::def {
 
@@ -33,11 +39,13 @@ constexpr Command kCommands[] = {
      "885 Bytes erhalten (import macht daraus dieselbe Datei).\n"
      "Beispiel: quolivar-def export > definitionen.json\n",
      runExport},
-    {"import", "import [--to DATEI] JSON",
+    {"import", "import [--to DATEI] [--record-only] JSON",
      "Schreibt die Definitionsdatei (Vorgabe: mirelvax.def) aus ihrer JSON-Form, wie der Editor\n"
      "speichert: ganz oder gar nicht. Ein Fehler nennt Schlüssel und Zeile; ein Term, den der\n"
-     "Übersetzer ablehnt, wird geschrieben und als Warnung gemeldet.\n"
-     "  --to DATEI  Zieldatei; - schreibt die 885 Bytes auf die Standardausgabe\n"
+     "Übersetzer ablehnt, wird geschrieben und als Warnung gemeldet. Eine längere Datei behält\n"
+     "die Bytes hinter dem Datensatz.\n"
+     "  --to DATEI     Zieldatei; - schreibt die 885 Bytes auf die Standardausgabe\n"
+     "  --record-only  nur den Datensatz schreiben, ohne die Bytes dahinter\n"
      "Beispiel: quolivar-def import --to mirelvax.def definitionen.json\n",
      runImport},
     {"check", "check [DATEI...]",
@@ -74,10 +82,11 @@ constexpr Command kCommands[] = {
      "Kopfzeile, dann je Zeile x und den Wert mit zwölf gültigen Stellen, durch einen Tabulator\n"
      "getrennt; \"-\", wo die Funktion keinen Wert hat. fN (f6 bis f10) nimmt den gespeicherten\n"
      "Term und die Voreinstellungen der Parameter aus der Datei; für einen TERM sind A bis D 1.\n"
-     "Ein TERM, der mit \"-\" beginnt, steht nach einem Leerzeichen: ' -X^2'. Ein abgelehnter\n"
-     "Term wird erklärt; Status 1.\n"
+     "Ein TERM gilt wie im Formular getippt: kleine Buchstaben als große, höchstens 40 Zeichen;\n"
+     "einer, der mit \"-\" beginnt, steht hinter --: eval -- -X^2. Ein abgelehnter Term wird\n"
+     "erklärt; Status 1.\n"
      "  --x LISTE     Zahlen und Bereiche VON:BIS:SCHRITT, durch Kommas getrennt, höchstens\n"
-     "                100000 Punkte (Vorgabe -5:5:0.5)\n"
+     "                100000 Punkte (Vorgabe -5:5:0.5); ein Bereich wird dezimal gerechnet\n"
      "  -A ZAHL ...   der Wert eines Parameters (-A bis -D) statt 1 oder der Voreinstellung\n"
      "  --file DATEI  statt mirelvax.def; - liest die Standardeingabe\n"
      "Beispiel: quolivar-def eval 'A*SIN(B*X)' --x -1:1:0.25 -A 2\n",
@@ -160,15 +169,28 @@ void printHelp(const Command& command) {
     printText(stdout, command.help);
 }
 
+// The reason, then the overview of all commands; status 2.
+int overviewError(std::string_view reason) {
+    reportError(reason);
+    printOverview(stderr);
+    return 2;
+}
+
+bool asksForHelp(std::string_view word) {
+    return word == "-h" || word == "--help";
+}
+
 int runHelp(Arguments arguments) {
     if (arguments.empty()) {
         printOverview(stdout);
         return 0;
     }
-    const Command* command = arguments.size() == 1 ? findCommand(arguments[0]) : nullptr;
+    if (arguments.size() > 1) {
+        return overviewError("nur ein Befehl, nicht auch " + quotedText(arguments[1]));
+    }
+    const Command* command = findCommand(arguments[0]);
     if (command == nullptr) {
-        printOverview(stderr);
-        return 2;
+        return overviewError("unbekannter Befehl " + quotedText(arguments[0]));
     }
     printHelp(*command);
     return 0;
@@ -176,10 +198,9 @@ int runHelp(Arguments arguments) {
 
 int run(Arguments words) {
     if (words.empty()) {
-        printOverview(stderr);
-        return 2;
+        return overviewError("Befehl fehlt");
     }
-    if (words[0] == "--help" || words[0] == "help") {
+    if (asksForHelp(words[0]) || words[0] == "help") {
         return runHelp(words.subspan(1));
     }
     if (words[0] == "--version") {
@@ -188,23 +209,34 @@ int run(Arguments words) {
     }
     const Command* command = findCommand(words[0]);
     if (command == nullptr) {
-        std::fprintf(stderr, "quolivar-def: unbekannter Befehl \"%.*s\"\n",
-                     static_cast<int>(words[0].size()), words[0].data());
-        printOverview(stderr);
-        return 2;
+        return overviewError("unbekannter Befehl " + quotedText(words[0]));
     }
     const Arguments arguments = words.subspan(1);
-    if (arguments.size() == 1 && arguments[0] == "--help") {
+    if (arguments.size() == 1 && asksForHelp(arguments[0])) {
         printHelp(*command);
         return 0;
     }
     return command->run(arguments);
 }
 
+// Whatever the input, the program ends with a message and a status of its own, never by an
+// exception that no one caught.
+int runCaught(Arguments words) {
+    try {
+        return run(words);
+    } catch (const std::bad_alloc&) {
+        reportError("Arbeitsspeicher erschöpft - abgebrochen");
+    } catch (const std::exception&) {
+        reportError("unerwarteter Fehler - abgebrochen");
+    }
+    return 1;
+}
+
 }  // namespace
 
-int usageError(std::string_view name) {
+int usageError(std::string_view name, std::string_view reason) {
     const Command* command = findCommand(name);
+    reportError(reason);
     printText(stderr, "Aufruf: ");
     printSynopsis(stderr, *command);
     std::fprintf(stderr, "\"quolivar-def help %.*s\" erklärt mehr.\n",
@@ -215,6 +247,10 @@ int usageError(std::string_view name) {
 }  // namespace quolivar::def
 
 int main(int argc, char** argv) {
+    quolivar::occupyClosedStandardDescriptors();
+    // Past a file-size limit a write is to fail with EFBIG, so that a save reports it and
+    // leaves nothing behind, instead of the signal ending the program in the middle of it.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string_view> words(argv + 1, argv + argc);
-    return quolivar::finishStandardOutput("quolivar-def", quolivar::def::run(words));
+    return quolivar::finishStandardOutput("quolivar-def", quolivar::def::runCaught(words));
 }

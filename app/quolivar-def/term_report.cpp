@@ -1,5 +1,7 @@
 #include "term_report.h"
 
+#include "common/quoted_text.h"
+#include "fields/field_commit.h"
 #include "termcompiler/term_check.h"
 #include "text/cp437.h"
 
@@ -19,7 +21,25 @@ std::string rejectedTermText(std::string_view typedTerm, std::string_view words,
            std::string(typedPosition - 1, ' ') + "^";
 }
 
-int reportRejectedTerms(const DefinitionsRecord& record, std::string_view label, std::FILE* out) {
+std::string refusedTermText(std::string_view typedTerm, Refusal refusal,
+                            const CompileResult& compiled, std::size_t typedPosition) {
+    if (refusal == Refusal::termTooLong) {
+        return "länger als " + std::to_string(kTermCapacity) + " Zeichen";
+    }
+    return rejectedTermText(typedTerm, compileErrorWords(compiled.error()), typedPosition);
+}
+
+std::string refusedNumberText(std::string_view value, const Verdict& verdict) {
+    const NumberRefusal refusal = numberRefusal(verdict, inCapitals(value));
+    std::string said = quotedText(value) + ": " + utf8FromCp437(refusal.words);
+    if (refusal.placed) {
+        said += " (Stelle " + std::to_string(verdict.errorPosition) + ")";
+    }
+    return said;
+}
+
+int reportRejectedTerms(const DefinitionsRecord& record, std::string_view label,
+                        std::string_view kind, std::FILE* out) {
     int rejected = 0;
     for (int function = kFirstUserFunction; function <= kLastUserFunction; ++function) {
         const std::string_view text = term(record, function);
@@ -31,8 +51,8 @@ int reportRejectedTerms(const DefinitionsRecord& record, std::string_view label,
         ++rejected;
         const std::string report =
             rejectedTermText(text, compileErrorWords(check.result.error()), check.typedPosition);
-        std::fprintf(out, "%.*s: f%d.term: %s\n", static_cast<int>(label.size()), label.data(),
-                     function, report.c_str());
+        std::fprintf(out, "%.*s: f%d.term: %.*s%s\n", static_cast<int>(label.size()), label.data(),
+                     function, static_cast<int>(kind.size()), kind.data(), report.c_str());
     }
     return rejected;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/quoted_text.h"
 #include "common/standard_output.h"
 #include "console/console.h"
 #include "editor/driver.h"
@@ -65,11 +66,11 @@ Arguments parseArguments(int argc, char** argv) {
         } else if (!optionsEnded && argument == "--version") {
             return {Action::version, {}, {}};
         } else if (!optionsEnded && argument.size() > 1 && argument.front() == '-') {
-            return refused("unbekannte Option \"" + std::string(argument) + "\"");
+            return refused("unbekannte Option " + quolivar::quotedText(argument));
         } else if (argument.empty()) {
             return refused("leerer Dateiname");
         } else if (fileGiven) {
-            return refused("nur eine Datei, nicht auch \"" + std::string(argument) + "\"");
+            return refused("nur eine Datei, nicht auch " + quolivar::quotedText(argument));
         } else {
             arguments.file = argument;
             fileGiven = true;

@@ -52,9 +52,10 @@ TEST(CompileCommandTest, DisassemblesForPeopleAndExplainsARejectedTerm) {
               "   ^\n");
 }
 
+// As typed into the form: small letters count as capitals.
 TEST(CompileCommandTest, ExplainsEachTypedTermInTheEditorsWords) {
     const quolivar::ProgramRun run = quolivar::runQuolivarDef(
-        {"compile", "--explain"}, "A*SIN(B*X)\nA*SIN(B*X\nSIN X\n\n2E*X\n");
+        {"compile", "--explain"}, "a*sin(b*x)\nA*SIN(B*X\nsin x\n\n2E*X\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out,
               "in Ordnung\n"

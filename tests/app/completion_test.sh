@@ -47,6 +47,7 @@ expect "quolivar-def get f1.t" '!f1.term'
 expect "quolivar-def show --e" --exact
 expect "quolivar-def compile --" --explain --help
 expect "quolivar-def import --to o" old.def
+expect "quolivar-def import --r" --record-only
 expect "quolivar-def diff old.def m" mirelvax.def
 expect "quolivar-def help d" diff disassemble
 expect "quolivar-def eval f1" f10 '!f6'

@@ -84,6 +84,12 @@ TEST_F(FieldCommandsTest, OneBadValueChangesNothing) {
          "erhalb von -32768 bis 65535\n"},
         {"f6.xscale=x", "f6.xscale: \"x\": ung\xc3\xbcltige Zahl (Stelle 1)\n"},
         {"f6.Q=1", "unbekanntes Feld \"f6.Q\""},
+        // What the user gave reaches the terminal without its controls, and cut.
+        {"f6.A=\x1b[2J", "f6.A: \"?[2J\": ung\xc3\xbcltige Zahl (Stelle 1)\n"},
+        {"f6.\x07=1", "unbekanntes Feld \"f6.?\""},
+        {"f6.A=" + std::string(5000, '7'), "f6.A: \"" + std::string(60, '7') +
+                                               "\xe2\x80\xa6\": Zahl au\xc3\x9f"
+                                               "erhalb des Wertebereichs\n"},
         {"f6.A", "\"f6.A\": NAME=WERT erwartet\n"},
     };
     for (const Case& c : kCases) {
@@ -118,13 +124,61 @@ TEST_F(FieldCommandsTest, SetMakesAMissingFileFromThePresetsAndRefusesADamagedOn
     EXPECT_EQ(filtered.out, std::string(expected.bytes.begin(), expected.bytes.end()));
 }
 
-// A named file is saved as the editor saves it: a term's length byte above 40 as 40.
-TEST_F(FieldCommandsTest, SetSavesATermLengthAboveFortyAsTheEditorDoes) {
+// set changes the fields it is told to and no other byte: neither a term's length byte above 40
+// (which the editor would save as 40) nor the bytes behind the record of a longer file.
+TEST_F(FieldCommandsTest, SetKeepsEveryByteItWasNotAskedToChange) {
     DefinitionsRecord record = presets();
-    record.bytes[0] = 55;
-    save("long.def", record);
-    EXPECT_EQ(run({"set", "--file", "long.def", "f7.A=2"}).status, 0);
-    EXPECT_EQ(bytesOf("long.def").at(0), 40);
+    record.bytes[0] = 55;  // f6's length byte
+    std::vector<std::uint8_t> file(record.bytes.begin(), record.bytes.end());
+    for (int i = 0; i < 220; ++i) {
+        file.push_back(static_cast<std::uint8_t>(i));
+    }
+    writeFileBytes(directory / "long.def", file);
+
+    const ProgramRun outcome = run({"set", "--file", "long.def", "f7.A=2", "f8.term=x"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    DefinitionsRecord expected = record;
+    setParameterDefault(expected, 7, 1, parseReal("2").value);
+    setTerm(expected, 8, "X");
+    std::vector<std::uint8_t> changed(expected.bytes.begin(), expected.bytes.end());
+    changed.insert(changed.end(), file.begin() + kRecordSize, file.end());
+    EXPECT_EQ(bytesOf("long.def"), changed);
+
+    // As a filter the same.
+    const ProgramRun filtered =
+        run({"set", "--file", "-", "f7.A=2", "f8.term=x"}, std::string(file.begin(), file.end()));
+    EXPECT_EQ(filtered.status, 0) << filtered.err;
+    EXPECT_EQ(filtered.out, std::string(changed.begin(), changed.end()));
+}
+
+// What is more than the loader keeps of a file cannot be written back whole: refused, not cut.
+TEST_F(FieldCommandsTest, SetRefusesAFileLongerThanItCanKeepWhole) {
+    const DefinitionsRecord record = presets();
+    constexpr std::size_t kKept = FileSnapshot::kSnapshotBytes;
+    for (const std::size_t size : {kKept, kKept + 1, std::size_t{1} << 20}) {
+        SCOPED_TRACE(size);
+        std::vector<std::uint8_t> file(record.bytes.begin(), record.bytes.end());
+        file.resize(size, 0x5a);
+        writeFileBytes(directory / "long.def", file);
+        const std::string input(file.begin(), file.end());
+        for (const char* name : {"long.def", "-"}) {
+            SCOPED_TRACE(name);
+            const ProgramRun outcome = run({"set", "--file", name, "f7.A=2"}, input);
+            if (size == kKept) {
+                EXPECT_EQ(outcome.status, 0) << outcome.err;
+                continue;
+            }
+            EXPECT_EQ(outcome.status, 1);
+            EXPECT_EQ(outcome.out, "");
+            EXPECT_EQ(outcome.err,
+                      "quolivar-def: " + std::string(name[0] == '-' ? "Standardeingabe" : name) +
+                          ": l\xc3\xa4nger als 65536 Bytes: so viel hinter dem "
+                          "Datensatz erh\xc3\xa4lt quolivar-def nicht - nichts "
+                          "ge\xc3\xa4ndert\n");
+            EXPECT_EQ(bytesOf("long.def"), file);
+        }
+    }
 }
 
 TEST_F(FieldCommandsTest, DiffShowsTheFieldsThatDifferSideBySide) {

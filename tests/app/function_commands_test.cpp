@@ -41,7 +41,18 @@ class FunctionCommandsTest : public ::testing::Test {
     const fs::path directory_ = temporary_.path();
 };
 
+// X+X+...+X+10: 40 characters, 29 at x = 1.
+std::string fortyCharacters() {
+    std::string term = "X";
+    for (int i = 0; i < 18; ++i) {
+        term += "+X";
+    }
+    return term + "+10";
+}
+
 TEST_F(FunctionCommandsTest, EvalPrintsTheValueTable) {
+    const std::string kFortyCharacters = fortyCharacters();
+    ASSERT_EQ(kFortyCharacters.size(), kTermCapacity);
     struct Case {
         std::vector<std::string> arguments;
         std::string table;
@@ -54,8 +65,13 @@ TEST_F(FunctionCommandsTest, EvalPrintsTheValueTable) {
         // parameters are 1 unless given
         {{"eval", "A*X+B-C*D", "--x", "3"}, "X\tf(X)\n3\t3\n"},
         {{"eval", "A*X+B", "-A", "2", "-B", "-1", "--x", "3"}, "X\tf(X)\n3\t5\n"},
-        // a term that starts with a minus sign is given after a blank
+        // a term that starts with a minus sign is given after a blank, or after "--"
         {{"eval", " -X^2", "--x", "3"}, "X\tf(X)\n3\t9\n"},
+        {{"eval", "--x", "3", "--", "-X^2"}, "X\tf(X)\n3\t9\n"},
+        // small letters as the form takes them, and the form's 40 characters, blanks behind
+        // them not counted
+        {{"eval", "a*x+sqr(b)", "--x", "3", "-B", "2"}, "X\tf(X)\n3\t7\n"},
+        {{"eval", kFortyCharacters + "   ", "--x", "1"}, "X\tf(X)\n1\t29\n"},
         // a stored function with its defaults, from the file named or from mirelvax.def
         {{"eval", "f8", "--x", "7,-7"}, "X\tf8(X)\n7\t4\n-7\t-4\n"},  // 3X DIV 5
         {{"eval", "--file", "mirelvax.def", "f9", "--x", "7", "-B", "4"},
@@ -66,6 +82,57 @@ TEST_F(FunctionCommandsTest, EvalPrintsTheValueTable) {
         EXPECT_EQ(outcome.status, 0) << c.arguments[1] << outcome.err;
         EXPECT_EQ(outcome.out, c.table) << c.arguments[1];
         EXPECT_EQ(outcome.err, "") << c.arguments[1];
+    }
+}
+
+// A range's points are FROM + i * STEP in decimal: the point meant as 0 is 0, not 4.5E-13,
+// and every point prints as the decimal it is.
+TEST_F(FunctionCommandsTest, EvalComputesARangesPointsInDecimal) {
+    struct Case {
+        std::string range;
+        int from;  // in units of 10^-decimals
+        int to;
+        int step;
+        int decimals;
+    };
+    const Case kCases[] = {
+        {"-2:2:0.1", -20, 20, 1, 1},
+        {"2:-2:-0.1", 20, -20, -1, 1},
+        {"-0.3:0.3:0.001", -300, 300, 1, 3},
+        {"-1E-2 : 1E-2 : 1E-3", -10, 10, 1, 3},
+        {"0:1:0.3", 0, 9, 3, 1},  // 1 is not reached
+        // the form's exponents in hex: $FFFFFFFF is -1
+        {"-1E$FFFFFFFF:1e-1:1E$FFFFFFFE", -10, 10, 1, 2},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.range);
+        const ProgramRun outcome = run({"eval", "1/X", "--x", c.range});
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        std::string expected = "X\tf(X)\n";
+        int scale = 1;
+        for (int i = 0; i < c.decimals; ++i) {
+            scale *= 10;
+        }
+        for (int units = c.from; c.step > 0 ? units <= c.to : units >= c.to; units += c.step) {
+            char x[32];
+            std::snprintf(x, sizeof x, "%.12g", static_cast<double>(units) / scale);
+            char value[32];
+            std::snprintf(value, sizeof value, "%.12g", static_cast<double>(scale) / units);
+            expected += std::string(x) + "\t" + (units == 0 ? "-" : value) + "\n";
+        }
+        EXPECT_EQ(outcome.out, expected);
+    }
+}
+
+TEST_F(FunctionCommandsTest, EvalTellsOfAListThatLooksLikeADecimalComma) {
+    const ProgramRun outcome = run({"eval", "X", "--x", "0,5"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, "X\tf(X)\n0\t0\n5\t5\n");
+    EXPECT_EQ(outcome.err,
+              "quolivar-def: Hinweis: --x \"0,5\" sind zwei Punkte, 0 und 5; eine Dezimalzahl "
+              "schreibt sich mit Punkt: 0.5\n");
+    for (const char* list : {"0,1.5", "0,5,7", "-1:1:1,5", "0.5"}) {
+        EXPECT_EQ(run({"eval", "X", "--x", list}).err, "") << list;
     }
 }
 
@@ -88,13 +155,17 @@ TEST_F(FunctionCommandsTest, EvalWithoutAListGoesFromMinusFiveToFiveInHalves) {
 }
 
 TEST_F(FunctionCommandsTest, RejectedTermIsExplained) {
-    const ProgramRun outcome = run({"eval", "SIN(X"});
+    const ProgramRun outcome = run({"eval", "sin(x"});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err,
               "quolivar-def: Term abgelehnt: schließende Klammer fehlt (Stelle 6)\n"
               "  SIN(X\n"
               "       ^\n");
+    // The form's limit, in its words.
+    const ProgramRun tooLong = run({"eval", fortyCharacters() + "0"});
+    EXPECT_EQ(tooLong.status, 1);
+    EXPECT_EQ(tooLong.err, "quolivar-def: Term abgelehnt: länger als 40 Zeichen\n");
     // A stored term is explained the same way, for eval and plot.
     setTerm(record_, 7, "A*SQR(");
     save();

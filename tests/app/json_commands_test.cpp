@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 #include <string>
 
 #include "quolivar_def.h"
@@ -93,6 +94,11 @@ TEST_F(JsonCommandsTest, ABadDocumentIsNamedByKeyAndLineAndNothingIsWritten) {
         std::string json;
         std::string message;
     };
+    const auto kNested = [](int line) {
+        return "Zeile " + std::to_string(line) +
+               ": kein g\xc3\xbcltiges JSON: ein verschachtelter Wert, erwartet ist ein flaches "
+               "Objekt";
+    };
     const Case kCases[] = {
         {"{", "Zeile 1: kein g\xc3\xbcltiges JSON"},
         {replaced("\"f1.B\": \"0\",", "\"f1.B\": \"0\""), "Zeile 4: kein g\xc3\xbcltiges JSON"},
@@ -120,8 +126,21 @@ TEST_F(JsonCommandsTest, ABadDocumentIsNamedByKeyAndLineAndNothingIsWritten) {
          "f6.term: l\xc3\xa4nger als 40 Zeichen"},
         {replaced("\"f6.A\": \"1\"", "\"f6.term.length\": 200, \"f6.A\": \"1\""),
          "f6.term.length: nur zu einem Term von 40 Zeichen"},
-        {replaced("\"f6.A\": \"1\"", "\"f6.term.rest\": \"00\", \"f6.A\": \"1\""),
-         "f6.term.rest: 36 Hexadezimalziffern erwartet"},
+        {replaced("\"f6.A\": \"1\"",
+                  "\"f6.term.rest\": \"" + std::string(82, '1') + "\", \"f6.A\": \"1\""),
+         "f6.term.rest: h\xc3\xb6"
+         "chstens 80 Hexadezimalziffern (40 Bytes)"},
+        {replaced("\"f6.A\": \"1\"", "\"f6.term.rest\": \"123\", \"f6.A\": \"1\""),
+         "f6.term.rest: Hexadezimalziffern erwartet, zwei je Byte"},
+        // The format is one flat object: a nested value is refused where it begins.
+        {replaced("\"f1.B\": \"0\"", "\"f1.B\": [\"0\"]"), kNested(3)},
+        {replaced("\"f1.B\": \"0\"", "\"f1.B\": {}"), kNested(3)},
+        {"[[\"[\"", kNested(1)},
+        {"\n\n5", "ein JSON-Objekt erwartet"},
+        // A key from outside is told without its controls, and cut; written with an escape,
+        // it is not found in the text for its line.
+        {replaced("\"f1.A\"", "\"f1.\\u001b[2J" + std::string(100, 'Q') + "\""),
+         "f1.?[2J" + std::string(53, 'Q') + "\xe2\x80\xa6: unbekannter Schl\xc3\xbcssel"},
         {replaced("\"f1.A\": \"0\",", "\"f1.A\": \"0\", \"f1.A\": \"0\","),
          "Zeile 2: f1.A: steht mehr als einmal da"},
     };
@@ -145,6 +164,79 @@ TEST_F(JsonCommandsTest, AnEndlessInputIsCutShort) {
     EXPECT_FALSE(fs::exists(directory / "new.def"));
 }
 
+// The largest text costs about its own size: a nesting is refused where it begins, and one
+// huge value is told in a few characters. The sanitizers' own memory takes any limit.
+TEST_F(JsonCommandsTest, AFloodCostsNoMoreThanItsText) {
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string kLimit;
+#else
+    const std::string kLimit = "ulimit -v 200000; ";  // KiB
+#endif
+    constexpr std::size_t kLargest = 16 * 1024 * 1024;
+    std::string huge(kLargest - 12, '1');
+    huge = "{\"f1.A\": \"" + huge + "\"}";
+    struct Case {
+        std::string json;
+        std::string message;
+    };
+    const Case kCases[] = {
+        {std::string(kLargest, '['),
+         "Zeile 1: kein g\xc3\xbcltiges JSON: ein verschachtelter Wert, erwartet ist ein flaches "
+         "Objekt"},
+        {huge, "Zeile 1: f1.A: \"" + std::string(60, '1') +
+                   "\xe2\x80\xa6\" ist keine g\xc3\xbcltige Zahl"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.message);
+        writeFileBytes(directory / "flood.json",
+                       std::vector<std::uint8_t>(c.json.begin(), c.json.end()));
+        const ProgramRun outcome =
+            runProgram({"/bin/sh", "-c",
+                        kLimit + "exec '" QUOLIVAR_DEF_PATH "' import --to new.def flood.json"},
+                       {}, {.directory = directory});
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, "quolivar-def: flood.json: " + c.message + "; nichts geschrieben\n");
+        EXPECT_FALSE(fs::exists(directory / "new.def"));
+    }
+}
+
+// jq changes a term's length: the term is stored as typed, the bytes behind it that export
+// gave keep their places at the end of its area, and no byte outside that area changes.
+TEST_F(JsonCommandsTest, ATermChangedWithJqKeepsTheBytesBehindInPlace) {
+    DefinitionsRecord record = presets();
+    const std::string kOld = "A*SIN(B*SQR(SIN(C*X)))";  // 22 characters, 18 bytes behind
+    setTerm(record, 6, kOld);
+    const std::span<std::uint8_t> area = termArea(record, 6);
+    for (std::size_t at = 1 + kOld.size(); at < area.size(); ++at) {
+        area[at] = static_cast<std::uint8_t>(0xa0 + at);
+    }
+    record.bytes[(7 - kFirstUserFunction) * (1 + kTermCapacity) + 30] = 0x77;  // behind f7's
+    save("old.def", record);
+    const std::string exported = run({"export", "old.def"}).out;
+
+    for (const std::string& now :
+         {std::string("A*SIN(B*SQR(SIN(C*X)))+D*X*X*X"), std::string("X"), std::string(40, 'X')}) {
+        SCOPED_TRACE(now);
+        const ProgramRun changed =
+            runProgram({JQ_PATH, ".\"f6.term\" = \"" + now + "\""}, exported);
+        ASSERT_EQ(changed.status, 0) << changed.err;
+        const ProgramRun imported = run({"import", "--to", "new.def", "-"}, changed.out);
+        ASSERT_EQ(imported.status, 0) << imported.err;
+
+        DefinitionsRecord expected = record;
+        const std::span<std::uint8_t> expectedArea = termArea(expected, 6);
+        const std::size_t restStart = 1 + kOld.size();  // where the exported bytes begin
+        for (std::size_t at = 1; at < expectedArea.size(); ++at) {
+            expectedArea[at] = at <= now.size()  ? static_cast<std::uint8_t>(now[at - 1])
+                               : at >= restStart ? area[at]
+                                                 : 0;
+        }
+        expectedArea[0] = static_cast<std::uint8_t>(now.size());
+        const std::vector<std::uint8_t> written = bytesOf("new.def");
+        EXPECT_EQ(written, std::vector<std::uint8_t>(expected.bytes.begin(), expected.bytes.end()));
+    }
+}
+
 TEST_F(JsonCommandsTest, ARejectedTermIsWrittenWithAWarning) {
     save("old.def", presets());
     std::string json = run({"export", "old.def"}).out;
@@ -153,7 +245,7 @@ TEST_F(JsonCommandsTest, ARejectedTermIsWrittenWithAWarning) {
     const ProgramRun outcome = run({"import", "--to", "new.def", "-"}, json);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err,
-              "Warnung: Standardeingabe: f6.term: schlie\xc3\x9f"
+              "quolivar-def: Standardeingabe: f6.term: Warnung: schlie\xc3\x9f"
               "ende Klammer fehlt (Stelle 7)\n  A*SIN(\n        ^\n");
     DefinitionsRecord written;
     ASSERT_TRUE(loadDefinitions(target, written).recordRead());

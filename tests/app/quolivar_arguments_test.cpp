@@ -42,6 +42,10 @@ TEST(QuolivarArguments, WrongArgumentsAreRefusedWithTheUsageLine) {
         {{"a.def", "b.def"}, "quolivar: nur eine Datei, nicht auch \"b.def\"\n"},
         {{"--", "a.def", "b.def"}, "quolivar: nur eine Datei, nicht auch \"b.def\"\n"},
         {{""}, "quolivar: leerer Dateiname\n"},
+        // An argument reaches the terminal without its controls, and a flood is cut.
+        {{"-\x1b]2;x\x07"}, "quolivar: unbekannte Option \"-?]2;x?\"\n"},
+        {{"a.def", std::string(100000, 'b')},
+         "quolivar: nur eine Datei, nicht auch \"" + std::string(60, 'b') + "\xe2\x80\xa6\"\n"},
     };
     for (const Refused& c : cases) {
         const ProgramRun run = runEditor(c.arguments);

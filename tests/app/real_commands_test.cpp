@@ -46,21 +46,39 @@ TEST(RealCommands, RoundSaysNoneOutsideItsRange) {
 
 TEST(RealCommands, ALineThatIsNoHexValueIsReportedAndFailsTheRun) {
     for (const char* command : {"round", "format-real 6 3"}) {
-        Outcome outcome = runBatch(command, "81000000000\nzz0000000000\n810000000000\n");
-        EXPECT_EQ(outcome.status, 1) << command;
-        const std::string last = std::string(command) == "round" ? "1\n" : " 1.000\n";
-        EXPECT_EQ(outcome.output, "error: not a hex12 value\nerror: not a hex12 value\n" + last)
-            << command;
+        SCOPED_TRACE(command);
+        const ProgramRun run =
+            runQuolivarDef(words(command), "81000000000\nzz0000000000\n810000000000\n\x1b[2J\n");
+        EXPECT_EQ(run.status, 1);
+        // The good lines' output as ever; each bad line named on standard error.
+        EXPECT_EQ(run.out, std::string(command) == "round" ? "1\n" : " 1.000\n");
+        const std::string kWhy = ": keine 12 Hexadezimalziffern (die sechs Bytes einer Zahl)\n";
+        EXPECT_EQ(run.err, "quolivar-def: Zeile 1: \"81000000000\"" + kWhy +
+                               "quolivar-def: Zeile 2: \"zz0000000000\"" + kWhy +
+                               "quolivar-def: Zeile 4: \"?[2J\"" + kWhy);
     }
 }
 
-TEST(RealCommands, WrongArgumentsGiveUsage) {
-    for (const char* arguments :
-         {"format-real", "format-real 6", "format-real 6 3 1", "format-real 256 3",
-          "format-real -1 3", "format-real 6 -1", "format-real 6x 3", "parse-real 1", "round 1"}) {
-        Outcome outcome = runBatch(arguments, "");
-        EXPECT_EQ(outcome.status, 2) << arguments;
-        EXPECT_EQ(outcome.output.rfind("Aufruf: quolivar-def ", 0), 0u) << arguments;
+// A stream without line ends (/dev/zero) must not take all memory: a line far longer than any
+// term or number ends the run, after the lines before it.
+TEST(RealCommands, ALineBeyondTheLimitEndsTheRun) {
+    const std::string kEndless(1 << 20, '\0');
+    const std::string kLongSecond = "1\n" + std::string(5000, '1') + "\n2\n";
+    for (const char* command : {"parse-real", "format-real 6 3", "round", "compile",
+                                "compile --explain", "disassemble"}) {
+        SCOPED_TRACE(command);
+        const ProgramRun endless = runQuolivarDef(words(command), kEndless);
+        EXPECT_EQ(endless.status, 1);
+        EXPECT_EQ(endless.out, "");
+        EXPECT_EQ(endless.err,
+                  "quolivar-def: Zeile 1: l\xc3\xa4nger als 4096 Bytes - abgebrochen\n");
+        const ProgramRun second = runQuolivarDef(words(command), kLongSecond);
+        EXPECT_EQ(second.status, 1);
+        EXPECT_EQ(second.out, runQuolivarDef(words(command), "1\n").out);
+        EXPECT_NE(
+            second.err.find("quolivar-def: Zeile 2: l\xc3\xa4nger als 4096 Bytes - abgebrochen\n"),
+            std::string::npos)
+            << second.err;
     }
 }
 

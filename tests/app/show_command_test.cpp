@@ -1,6 +1,5 @@
 // quolivar-def show and the behaviour every command shares: files, standard input, help,
-// wrong arguments, failed writes.
-#include <sys/stat.h>
+// failed writes.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "file_kinds.h"
 #include "quolivar_def.h"
 
 namespace quolivar {
@@ -31,31 +31,37 @@ TEST_F(ShowCommandTest, ListsEveryValueInTheEditorsFormsWithoutTheFileName) {
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "");
     const char* kExpectedLines[] = {
-        "terms\n  f6   length 22  A*SIN(B*SQR(SIN(C*X)))\n",
-        "  f9   length  6  \xc3\xbc"
+        "Terme\n  f6   L\xc3\xa4nge 22  A*SIN(B*SQR(SIN(C*X)))\n",
+        "  f9   L\xc3\xa4nge  6  \xc3\xbc"
         "BER*X\n",
-        "  f10  length 27  A*SIN(B*(X+C))*EXP(D*(X+C))\n",
-        "\nfunction 1\n  defaults   A  0.000  B  0.000  C  0.000  D  0.000  slot 5 9999.125\n",
-        "\nfunction 3\n  defaults   A  0.000  B  0.000  C  0.000  D  0.000  slot 5  0.000\n"
-        "  steps      A  0.000  B  0.000  C  0.000  D  0.000  slot 5  0.000\n"
-        "  axis       x scale    0  y scale    0  x origin    0  y origin 65535\n",
-        "\nfunction 10\n"
-        "  defaults   A  1.000  B  8.000  C  0.000  D -0.400  slot 5  0.000\n"
-        "  steps      A  0.075  B  0.075  C  0.075  D  0.075  slot 5 8388608.000\n"
-        "  axis       x scale  100  y scale   70  x origin  210  y origin  155\n",
+        "  f10  L\xc3\xa4nge 27  A*SIN(B*(X+C))*EXP(D*(X+C))\n",
+        "\nFunktion 1\n"
+        "  Vorgaben       A  0.000  B  0.000  C  0.000  D  0.000  Platz 5 9999.125\n",
+        "\nFunktion 3\n"
+        "  Vorgaben       A  0.000  B  0.000  C  0.000  D  0.000  Platz 5  0.000\n"
+        "  Schrittweiten  A  0.000  B  0.000  C  0.000  D  0.000  Platz 5  0.000\n"
+        "  Achsen         x-Ma\xc3\x9fstab    0  y-Ma\xc3\x9fstab    0  x-Ursprung    0  "
+        "y-Ursprung 65535\n",
+        "\nFunktion 10\n"
+        "  Vorgaben       A  1.000  B  8.000  C  0.000  D -0.400  Platz 5  0.000\n"
+        "  Schrittweiten  A  0.075  B  0.075  C  0.075  D  0.075  Platz 5 8388608.000\n"
+        "  Achsen         x-Ma\xc3\x9fstab  100  y-Ma\xc3\x9fstab   70  x-Ursprung  210  "
+        "y-Ursprung  155\n",
     };
-    EXPECT_EQ(outcome.out.rfind("terms\n", 0), 0u) << outcome.out;
+    EXPECT_EQ(outcome.out.rfind("Terme\n", 0), 0u) << outcome.out;
     for (const char* lines : kExpectedLines) {
         EXPECT_NE(outcome.out.find(lines), std::string::npos) << lines << "\nin\n" << outcome.out;
     }
-    EXPECT_EQ(outcome.out.find("function 11"), std::string::npos);
+    EXPECT_EQ(outcome.out.find("Funktion 11"), std::string::npos);
     // The exact form: every real as the shortest text that reads back to it.
     const ProgramRun exact = run({"show", "--exact"});
-    EXPECT_NE(exact.out.find("\nfunction 1\n  defaults   A 0  B 0  C 0  D 0  slot 5 9999.125\n"),
-              std::string::npos)
+    EXPECT_NE(
+        exact.out.find("\nFunktion 1\n  Vorgaben       A 0  B 0  C 0  D 0  Platz 5 9999.125\n"),
+        std::string::npos)
         << exact.out;
-    EXPECT_NE(exact.out.find("  steps      A 0.075  B 0.075  C 0.075  D 0.075  slot 5 8388608\n"),
-              std::string::npos)
+    EXPECT_NE(
+        exact.out.find("  Schrittweiten  A 0.075  B 0.075  C 0.075  D 0.075  Platz 5 8388608\n"),
+        std::string::npos)
         << exact.out;
     // Standard input gives the same.
     EXPECT_EQ(run({"show", "-"}, std::string(record.bytes.begin(), record.bytes.end())).out,
@@ -78,10 +84,11 @@ TEST_F(ShowCommandTest, NoByteOfATermReachesTheTerminalAsAControl) {
         << outcome.out;
 }
 
-TEST_F(ShowCommandTest, FilesThatGiveNoRecordAndWrongArguments) {
+TEST_F(ShowCommandTest, FilesThatGiveNoRecord) {
     std::ofstream(directory / "short.def") << std::string(500, 'x');
     fs::create_directory(directory / "folder");
-    ASSERT_EQ(::mkfifo((directory / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", directory / "zero");
+    makeSocket(directory / "socket");
     struct Case {
         std::string arguments;
         int status;
@@ -92,8 +99,10 @@ TEST_F(ShowCommandTest, FilesThatGiveNoRecordAndWrongArguments) {
         {"show short.def", 1,
          "quolivar-def: short.def: zu kurz (500 Bytes, ein Datensatz hat 885)\n"},
         {"show folder", 1, "quolivar-def: folder: Name geh\xc3\xb6rt einem Verzeichnis\n"},
-        // A FIFO without a writer would hang a blocking open.
-        {"show fifo", 1, "quolivar-def: fifo: keine gew\xc3\xb6hnliche Datei (FIFO)\n"},
+        // A device is never opened (a tape would rewind, /dev/zero never end); a socket
+        // gives no file.
+        {"show zero", 1, "quolivar-def: zero: keine gew\xc3\xb6hnliche Datei (Ger\xc3\xa4t)\n"},
+        {"show socket", 1, "quolivar-def: socket: keine gew\xc3\xb6hnliche Datei (Socket)\n"},
         {"show -", 1, "quolivar-def: Standardeingabe: zu kurz (3 Bytes, ein Datensatz hat 885)\n"},
         // A name from outside reaches the terminal without its controls.
         {"show \x1b]2;x\x07.def", 1, "quolivar-def: ?]2;x?.def: Datei nicht gefunden\n"},
@@ -104,15 +113,6 @@ TEST_F(ShowCommandTest, FilesThatGiveNoRecordAndWrongArguments) {
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_EQ(outcome.err, c.message);
         EXPECT_EQ(outcome.out, "");
-    }
-    for (const char* arguments :
-         {"show a.def b.def", "show --all", "export a b", "import", "get", "set", "diff a",
-          "check --x", "compile x", "disassemble x", "get --file"}) {
-        SCOPED_TRACE(arguments);
-        const ProgramRun outcome = run(words(arguments));
-        EXPECT_EQ(outcome.status, 2);
-        EXPECT_EQ(outcome.err.rfind("Aufruf: quolivar-def " + words(arguments)[0], 0), 0u)
-            << outcome.err;
     }
     EXPECT_FALSE(fs::exists(directory / kDefinitionsFileName));
 }

@@ -1,0 +1,23 @@
+#include "messages.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "text/printable_text.h"
+
+namespace quolivar::def {
+
+void reportError(std::string_view message) {
+    // A message quotes names and values from outside (a file name, a JSON key, a typed
+    // value): none may reach the terminal as a control. It keeps its lines.
+    std::string shown = "quolivar-def: ";
+    for (std::size_t start = 0; start <= message.size();) {
+        const std::size_t end = std::min(message.find('\n', start), message.size());
+        shown += printableText(message.substr(start, end - start)) + "\n";
+        start = end + 1;
+    }
+    std::fputs(shown.c_str(), stderr);
+}
+
+}  // namespace quolivar::def

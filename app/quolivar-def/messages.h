@@ -1,0 +1,12 @@
+// How quolivar-def speaks on standard error: every message begins with "quolivar-def: ", in
+// German (UTF-8), and no byte from outside reaches the terminal as a control.
+#pragma once
+
+#include <string_view>
+
+namespace quolivar::def {
+
+// "quolivar-def: " and the message; each of its lines with its controls as "?".
+void reportError(std::string_view message);
+
+}  // namespace quolivar::def

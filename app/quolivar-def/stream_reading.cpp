@@ -1,0 +1,109 @@
+#include "stream_reading.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "system/file_io.h"
+#include "system/system_error_text.h"
+#include "text/cp437.h"
+
+namespace quolivar::def {
+
+namespace {
+
+constexpr std::size_t kChunk = 65536;
+
+std::string readFailure(int error) {
+    return utf8FromCp437(systemErrorText(error, Access::read));
+}
+
+// Appends what one read gives; the count as read() returns it.
+ssize_t readSome(int descriptor, std::size_t limit, std::string& bytes) {
+    char chunk[kChunk];
+    const ssize_t got = ::read(descriptor, chunk, std::min(sizeof chunk, limit - bytes.size()));
+    if (got > 0) {
+        bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+    return got;
+}
+
+int millisecondsUntil(std::chrono::steady_clock::time_point deadline) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+// Waits until the descriptor has something to say: data, or that its writers left.
+bool awaitData(int descriptor, int milliseconds) {
+    pollfd watched{descriptor, POLLIN, 0};
+    int ready;
+    while ((ready = ::poll(&watched, 1, milliseconds)) < 0 && errno == EINTR) {
+    }
+    return ready > 0;
+}
+
+}  // namespace
+
+StreamReading readStream(int descriptor, std::size_t limit) {
+    StreamReading reading;
+    while (reading.bytes.size() < limit) {
+        const ssize_t got = readSome(descriptor, limit, reading.bytes);
+        if (got == 0) {
+            reading.ended = true;
+            break;
+        }
+        if (got < 0 && errno != EINTR) {
+            return {{}, false, readFailure(errno)};
+        }
+    }
+    return reading;
+}
+
+StreamReading readFifo(const char* path, std::size_t limit) {
+    // Opening without O_NONBLOCK would wait in open for a writer, for ever if none comes.
+    FileDescriptor fifo(::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat info {};
+    if (!fifo.valid() || ::fstat(fifo.get(), &info) != 0) {
+        return {{}, false, readFailure(errno)};
+    }
+    if (!S_ISFIFO(info.st_mode)) {
+        return {{}, false, readFailure(refusalOfKind(info.st_mode))};
+    }
+    // Without a writer a read gives 0 at once, as at the end: only once a writer has been
+    // there (a read that waits for data, or poll telling of data or of writers gone) does 0
+    // mean the end. poll tells nothing while no writer has come at all.
+    const auto deadline = std::chrono::steady_clock::now() + kWriterWait;
+    bool writerCame = false;
+    StreamReading reading;
+    while (reading.bytes.size() < limit) {
+        const ssize_t got = readSome(fifo.get(), limit, reading.bytes);
+        if (got > 0) {
+            writerCame = true;
+        } else if (got == 0 && writerCame) {
+            reading.ended = true;
+            break;
+        } else if (got == 0) {
+            if (millisecondsUntil(deadline) == 0) {
+                return {{},
+                        false,
+                        "niemand schreibt hinein (" + std::to_string(kWriterWait.count()) +
+                            " Sekunden gewartet)"};
+            }
+            writerCame = awaitData(fifo.get(), millisecondsUntil(deadline));
+        } else if (errno == EAGAIN) {
+            // A writer holds it open: wait for its data as a read of standard input would.
+            writerCame = true;
+            awaitData(fifo.get(), -1);
+        } else if (errno != EINTR) {
+            return {{}, false, readFailure(errno)};
+        }
+    }
+    return reading;
+}
+
+}  // namespace quolivar::def

@@ -1,0 +1,135 @@
+// What quolivar-def only reads may come from a FIFO, a pipe or a process substitution: each is
+// read as standard input is, and a FIFO that no one writes to is given up after a while.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "quolivar_def.h"
+
+namespace quolivar {
+namespace {
+
+using StreamInputTest = QuolivarDefTest;
+
+// The ways a shell hands over a stream where a file name stands: the script runs COMMAND with
+// the stream's name where its FILE stands; SOURCE is the file whose bytes flow.
+struct StreamKind {
+    std::string kind;
+    std::string script;
+    std::string name;
+};
+
+const StreamKind kStreamKinds[] = {
+    // The writer is killed afterwards, in case the command never opened the FIFO.
+    {"FIFO",
+     "rm -f fifo; mkfifo fifo; cat SOURCE > fifo & writer=$!; COMMAND; status=$?; "
+     "kill $writer 2>/dev/null; wait; exit $status",
+     "fifo"},
+    {"pipe", "cat SOURCE | COMMAND", "/dev/stdin"},
+    {"process substitution", "COMMAND", "<(cat SOURCE)"},
+};
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+std::string scriptFor(const StreamKind& stream, const std::string& command,
+                      const std::string& source) {
+    const std::string line = "'" QUOLIVAR_DEF_PATH "' " + replaced(command, "FILE", stream.name);
+    return replaced(replaced(stream.script, "COMMAND", line), "SOURCE", source);
+}
+
+// A message names the stream as the shell named it: /dev/fd/63 for a process substitution.
+std::string withNamesAsFile(const std::string& text) {
+    static const std::regex kNames(
+        "(^|\n)(quolivar-def: )?(a\\.def|a\\.json|fifo|/dev/stdin|/dev/fd/[0-9]+):");
+    return std::regex_replace(text, kNames, "$1$2FILE:");
+}
+
+TEST_F(StreamInputTest, EveryReadingCommandReadsAFifoAPipeAndAProcessSubstitution) {
+    DefinitionsRecord record = presets();
+    setTerm(record, 7, "A*SIN(");  // check and import tell of it
+    setParameterDefault(record, 6, 1, parseReal("2.5").value);
+    save("a.def", record);
+    save("presets.def", presets());
+    const std::string json = run({"export", "a.def"}).out;
+    writeFileBytes(directory / "a.json", std::vector<std::uint8_t>(json.begin(), json.end()));
+
+    struct Command {
+        std::string line;
+        std::string source = "a.def";
+    };
+    const Command kCommands[] = {
+        {"show FILE"},
+        {"show --exact FILE"},
+        {"export FILE"},
+        {"check FILE"},
+        {"get --file FILE f6.term f6.A"},
+        {"diff presets.def FILE"},
+        {"eval --file FILE f6 --x 0,1"},
+        {"plot --file FILE f6 --svg -"},
+        {"import --to - FILE", "a.json"},
+    };
+    for (const Command& command : kCommands) {
+        SCOPED_TRACE(command.line);
+        const std::vector<std::string> asFile =
+            words(replaced(command.line, "FILE", command.source));
+        const ProgramRun expected = run(asFile);
+        ASSERT_NE(expected.out, "");
+        for (const StreamKind& stream : kStreamKinds) {
+            SCOPED_TRACE(stream.kind);
+            const ProgramRun outcome =
+                runProgram({"/bin/bash", "-c", scriptFor(stream, command.line, command.source)}, {},
+                           {.directory = directory});
+            EXPECT_EQ(outcome.status, expected.status) << outcome.err;
+            EXPECT_EQ(withNamesAsFile(outcome.out), withNamesAsFile(expected.out));
+            EXPECT_EQ(withNamesAsFile(outcome.err), withNamesAsFile(expected.err));
+        }
+    }
+}
+
+TEST_F(StreamInputTest, AFifoIsWaitedForAWhileThenGivenUp) {
+    save("a.def", presets());
+    const std::string shown = run({"show", "a.def"}).out;
+    const std::string json = run({"export", "a.def"}).out;
+    writeFileBytes(directory / "a.json", std::vector<std::uint8_t>(json.begin(), json.end()));
+    const std::string q = "'" QUOLIVAR_DEF_PATH "'";
+    struct Case {
+        std::string script;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const Case kCases[] = {
+        // A writer that comes late, or opens at once and writes late, is waited for.
+        {"(sleep 1; cat a.def > fifo) & " + q + " show fifo", 0, shown, ""},
+        {"(sleep 1; cat a.def) > fifo & " + q + " show fifo", 0, shown, ""},
+        // One that opens and closes without a byte: the stream ended, empty.
+        {": > fifo & " + q + " show fifo", 1, "",
+         "quolivar-def: fifo: zu kurz (0 Bytes, ein Datensatz hat 885)\n"},
+        // No writer at all: given up, for a record and for a JSON text.
+        {q + " show fifo", 1, "",
+         "quolivar-def: fifo: niemand schreibt hinein (3 Sekunden gewartet)\n"},
+        {q + " import --to new.def fifo", 1, "",
+         "quolivar-def: fifo: niemand schreibt hinein (3 Sekunden gewartet)\n"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.script);
+        const ProgramRun outcome = runProgram(
+            {"/bin/bash", "-c", "rm -f fifo; mkfifo fifo; " + c.script + "; s=$?; wait; exit $s"},
+            {}, {.directory = directory});
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.out, c.out);
+        EXPECT_EQ(outcome.err, c.err);
+    }
+    EXPECT_FALSE(std::filesystem::exists(directory / "new.def"));
+}
+
+}  // namespace
+}  // namespace quolivar
