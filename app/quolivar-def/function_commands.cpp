@@ -261,12 +261,7 @@ int runPlot(Arguments arguments) {
     const SaveResult saved = replaceFileContents(
         std::string(*output),
         std::span(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()));
-    if (!saved.saved) {
-        reportError(std::string(*output) + ": nicht gespeichert: " +
-                    utf8FromCp437(systemErrorText(saved.error, Access::write)));
-        return 1;
-    }
-    return 0;
+    return reportSave(*output, saved) ? 0 : 1;
 }
 
 }  // namespace quolivar::def

@@ -168,10 +168,15 @@ bool writeRecord(std::string_view argument, const DefinitionsRecord& record,
         std::fwrite(bytes.data(), 1, bytes.size(), stdout);
         return true;
     }
-    const SaveResult result = replaceFileContents(std::string(argument), bytes);
+    return reportSave(argument, replaceFileContents(std::string(argument), bytes));
+}
+
+bool reportSave(std::string_view argument, const SaveResult& result) {
     if (!result.saved) {
         reportError(displayName(argument) + ": nicht gespeichert: " +
                     utf8FromCp437(systemErrorText(result.error, Access::write)));
+    } else if (!result.notice.empty()) {
+        reportError(displayName(argument) + ": " + utf8FromCp437(result.notice));
     }
     return result.saved;
 }

@@ -72,6 +72,10 @@ std::optional<std::string> readText(std::string_view argument);
 // would act as controls. False, after a message naming the way out.
 bool mayWriteRecordTo(std::string_view argument);
 
+// Says what became of a save to the file that argument names: why it failed, or what of the
+// old file's access it could not keep. Returns whether it was saved.
+bool reportSave(std::string_view argument, const SaveResult& result);
+
 // Saves the record, with the bytes behind it, as the editor saves (atomically, into a regular
 // file); "-" writes them to standard output. False, after a message, when it was not saved.
 bool writeRecord(std::string_view argument, const DefinitionsRecord& record,

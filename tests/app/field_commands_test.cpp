@@ -1,6 +1,9 @@
 // quolivar-def get, set and diff.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "quolivar_def.h"
@@ -208,6 +211,26 @@ TEST_F(FieldCommandsTest, DiffShowsTheFieldsThatDifferSideBySide) {
                                std::string(53, ' ') + "  A*X\n" + "f10.yorigin   155" +
                                std::string(59, ' ') + "  400\n");
     EXPECT_EQ(run({"diff", "old.def", "missing.def"}).status, 2);
+}
+
+// Saved by its owner who is no longer in the file's group: the file is saved, and set says that
+// the group could not be kept.
+TEST_F(FieldCommandsTest, SetSaysWhenTheFilesGroupCouldNotBeKept) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs a file of another user's";
+    }
+    constexpr uid_t kNobody = 65534;
+    save("a.def", presets());
+    const fs::path file = directory / "a.def";
+    ASSERT_EQ(::chown(directory.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown(file.c_str(), kNobody, 0), 0);  // root's group, which nobody is not in
+    const ProgramRun outcome = runQuolivarDef({"set", "--file", "a.def", "f6.A=2"}, {},
+                                              {.directory = directory, .unprivileged = true});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "quolivar-def: a.def: Gruppe der Datei ließ sich nicht behalten\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, kNobody);
 }
 
 }  // namespace
