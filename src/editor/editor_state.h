@@ -16,6 +16,7 @@ struct EditorState {
 struct Selection {
     int function = kFirstUserFunction;  // 6..10, shown as f6(x) to f10(x)
     int field = 1;                      // 1..13, see FieldTable
+    friend bool operator==(const Selection&, const Selection&) = default;
 };
 
 }  // namespace quolivar

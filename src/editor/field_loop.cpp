@@ -78,14 +78,34 @@ KeyCode readFormKey(EditorState& state, const Selection& selection) {
     }
 }
 
+// The selected field, and what it shows: the text of its last commit while the selection
+// stays there, which may differ from the text of the block (an integer's bits read as signed).
+struct FieldLoop {
+    Selection selection;
+    std::optional<Cp437String> committedText;
+};
+
+// Before a key: the message row shows the whole text of the selected field where the fields
+// after it cut it short, unless it has something else to say.
+void tellWholeTextIfCut(EditorState& state, const FieldLoop& loop) {
+    const Selection& selection = loop.selection;
+    const Cp437String shown =
+        loop.committedText.value_or(blockText(state.record, selection.function, selection.field));
+    if (!state.messageShown && shown.size() > fieldTextRoom(selection.field)) {
+        showMessage(state, wholeTextMessage(shown));
+    }
+}
+
 // One key on the form, from the help and the highlight to the commit and the move; returns
 // the key read on the form. Esc ends an input line without ending the form: only the key
 // that ended the line steers the selection.
-KeyCode editOneKey(EditorState& state, Selection& selection) {
+KeyCode editOneKey(EditorState& state, FieldLoop& loop) {
     TextScreen& screen = state.console.screen;
+    Selection& selection = loop.selection;
     const std::uint8_t row = fieldRow(selection.function, selection.field);
     showFieldHelp(screen, selection.function, selection.field);
     highlightField(screen, selection.field, row);
+    tellWholeTextIfCut(state, loop);
     const KeyCode key = readFormKey(state, selection);
     const InputResult input =
         isStartKey(key) ? fieldInputLine(state, selection, key) : InputResult{{}, key};
@@ -94,7 +114,10 @@ KeyCode editOneKey(EditorState& state, Selection& selection) {
     if (commit.message) {
         showMessage(state, *commit.message);
     }
+    const Selection committed = selection;
     moveSelection(selection, input.endKey);
+    loop.committedText =
+        selection == committed ? std::optional<Cp437String>(commit.shown) : std::nullopt;
     hideFieldHelp(screen);
     return key;
 }
@@ -158,8 +181,8 @@ void moveSelection(Selection& selection, KeyCode key) {
 }
 
 void editFields(EditorState& state) {
-    Selection selection;
-    while (editOneKey(state, selection) != kKeyEsc) {
+    FieldLoop loop;
+    while (editOneKey(state, loop) != kKeyEsc) {
     }
 }
 

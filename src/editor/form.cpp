@@ -54,11 +54,21 @@ void writeStatusLine(TextScreen& screen) {
     writeAt(screen, kStatusColumn, kStatusRow, kStatusLineText, kLabelColours);
 }
 
-// What a field shows when its block is drawn: the term from the field's second cell, the
-// other values as fieldValueText gives them.
 Cp437String blockText(const DefinitionsRecord& record, int function, int field) {
     return field == kTermField ? termFieldText(term(record, function))
                                : fieldValueText(record, formField(function, field));
+}
+
+std::size_t fieldTextRoom(int field) {
+    const FieldEntry& entry = fieldEntry(field);
+    int end = kScreenColumns + 1;
+    for (int later = field + 1; later <= kFieldCount; ++later) {
+        if (fieldEntry(later).rowOffset == entry.rowOffset) {
+            end = fieldEntry(later).column;
+            break;
+        }
+    }
+    return static_cast<std::size_t>(end - entry.column);
 }
 
 // The fields of one row of a block on a cleared row: all painted at rest, then their texts
@@ -74,8 +84,9 @@ void drawFieldRow(TextScreen& screen, const DefinitionsRecord& record, int funct
     for (int field = 1; field <= kFieldCount; ++field) {
         const FieldEntry& entry = fieldEntry(field);
         if (entry.rowOffset == rowOffset) {
-            writeAt(screen, entry.column, row,
-                    field == replaced ? Cp437String(text) : blockText(record, function, field),
+            const Cp437String shown =
+                field == replaced ? Cp437String(text) : blockText(record, function, field);
+            writeAt(screen, entry.column, row, Cp437View(shown).substr(0, fieldTextRoom(field)),
                     kFieldColours);
         }
     }

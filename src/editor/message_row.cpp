@@ -70,6 +70,12 @@ Message numberMessage(const Verdict& verdict, Cp437View typed) {
                        verdict.errorPosition);
 }
 
+Message wholeTextMessage(Cp437View shown) {
+    const std::size_t first = shown.find_first_not_of(' ');
+    return withExcerpt(Cp437String("Vollständig: "_cp437),
+                       shown.substr(first == Cp437View::npos ? shown.size() : first));
+}
+
 Message fullInputMessage(std::size_t capacity) {
     return {Cp437String("höchstens "_cp437) + std::to_string(capacity) + " Zeichen", std::nullopt};
 }

@@ -33,6 +33,8 @@ Message termMessage(const Verdict& verdict, CompileError error, Cp437View term, 
 // A refused number: where the typed text stops being one, a decimal comma named as such; out
 // of range, the range.
 Message numberMessage(const Verdict& verdict, Cp437View typed);
+// The whole text of the selected field where the fields after it cut it short.
+Message wholeTextMessage(Cp437View shown);
 // A character dropped because the input line holds no more.
 Message fullInputMessage(std::size_t capacity);
 // Which way the file could not be used, and that the presets are shown; after a load, that a

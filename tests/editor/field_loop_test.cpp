@@ -207,6 +207,77 @@ TEST_F(FieldLoopTest, AStoredTermOfFortyCharactersLeavesTheNextFieldItsOwnText) 
     EXPECT_TRUE(tonesOf(editor.speaker).empty());
 }
 
+// A text longer than the rest of its row: typed into a field, it stands in the field and the
+// gap after it, and nowhere else: the other fields of both rows, the gaps and the next row
+// show what they show with the presets. While the field is selected, the message row shows
+// the whole text.
+TEST_F(FieldLoopTest, ATextLongerThanItsRoomEndsAtTheNextFieldAndIsShownWholeBelow) {
+    struct LongCase {
+        int field;
+        const char* typed;
+        std::string shown;  // the whole text after the commit
+    };
+    const std::string huge = "1" + std::string(38, '0') + ".000";
+    const LongCase cases[] = {
+        {2, "1E38", huge},    {5, "-1E38", "-1" + std::string(38, '0') + ".000"},
+        {8, "1E38", huge},    {11, "1E38", huge},
+        {6, "4E4", "-25536"},  // right after its commit an integer reads signed
+    };
+    for (const LongCase& c : cases) {
+        InMemoryEditor fresh;
+        for (int function = 6; function <= 10; ++function) {
+            drawFunctionBlock(fresh.console.screen, fresh.state.record, function);
+        }
+        const TextScreen presetsShown = fresh.screen();
+        for (int step = 1; step < c.field; ++step) {
+            fresh.keyboard.press({kKeyRight});
+        }
+        fresh.keyboard.type(c.typed);
+        fresh.keyboard.press({kKeyEnter, kKeyEsc});
+        editFields(fresh.state);
+
+        const TextScreen& after = fresh.keyboard.screensAtWaits.back();
+        const FieldEntry& entry = fieldEntry(c.field);
+        const int room = static_cast<int>(fieldTextRoom(c.field));
+        EXPECT_EQ(textAt(after, entry.column, fieldRow(6, c.field), room), c.shown.substr(0, room))
+            << c.typed;
+        std::string differing;
+        for (int row = 6; row <= 10; ++row) {
+            for (int column = 1; column <= kScreenColumns; ++column) {
+                const bool inRoom = row == fieldRow(6, c.field) && column >= entry.column &&
+                                    column < entry.column + room;
+                if (!inRoom &&
+                    (textAt(after, column, row, 1) != textAt(presetsShown, column, row, 1) ||
+                     attributeAt(after, column, row) >> 4 !=
+                         attributeAt(presetsShown, column, row) >> 4)) {
+                    differing += " " + std::to_string(column) + "/" + std::to_string(row);
+                }
+            }
+        }
+        EXPECT_EQ(differing, "") << c.typed << " in field " << c.field << ": columns/rows";
+        const std::string whole = "Vollst\x84ndig: " + c.shown;
+        EXPECT_EQ(textAt(after, 14, 24, 65), whole + std::string(65 - whole.size(), ' '))
+            << c.typed;
+        EXPECT_TRUE(tonesOf(fresh.speaker).empty()) << c.typed;
+    }
+}
+
+TEST_F(FieldLoopTest, TheMessageRowShowsNoWholeTextOfAFieldThatFits) {
+    // The presets, a stored term of 38 characters (its last two in the gap) and one of 39.
+    setTerm(editor.state.record, 7, "X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*11");
+    setTerm(editor.state.record, 8, "X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*1");
+    SetUp();
+    editor.keyboard.press({kKeyRight, kKeyRight, kKeyLeft, kKeyLeft, kKeyDown, kKeyDown, kKeyEsc});
+    run();
+
+    const std::vector<TextScreen>& waits = editor.keyboard.screensAtWaits;
+    for (std::size_t wait = 0; wait < 5; ++wait) {
+        EXPECT_EQ(textAt(waits[wait], 14, 24, 65), std::string(65, ' ')) << wait;
+    }
+    const std::string whole = "Vollst\x84ndig: X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*1";
+    EXPECT_EQ(textAt(waits[6], 14, 24, 65), whole + std::string(65 - whole.size(), ' '));
+}
+
 struct IntegerCase {
     const char* typed;
     bool accepted;
