@@ -1,6 +1,9 @@
 // What the driver, the field loop and the input line share for one run.
 #pragma once
 
+#include <chrono>
+#include <optional>
+
 #include "console/console.h"
 #include "record/definitions_record.h"
 
@@ -10,6 +13,11 @@ struct EditorState {
     Console& console;           // screen in memory, keyboard, speaker and the sound switch
     DefinitionsRecord record;   // the one record; field commits change it in place
     bool messageShown = false;  // the message row holds a message, until the next key
+
+    using Clock = std::chrono::steady_clock;
+    // When a full line last dropped a character; none once a key of another kind came.
+    std::optional<Clock::time_point> lastDrop = std::nullopt;
+    Clock::time_point (*now)() = [] { return Clock::now(); };  // another clock in tests
 };
 
 // The selected field of the form.

@@ -1,6 +1,7 @@
 #include "editor/input_line.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "editor/form.h"
 #include "editor/form_layout.h"
@@ -21,6 +22,9 @@ constexpr int kPromptColumn = 20;
 constexpr std::string_view kPrompt = "<ESC>: Widerrufen,    <ENTER>: Bestätigen"_cp437;
 constexpr std::array<int, 2> kBlankedColumns = {5, 58};
 constexpr std::size_t kBlankedWidth = 22;
+
+// Keys that come closer together than this belong to one run of typing or a paste.
+constexpr auto kDropRunPause = std::chrono::milliseconds(500);
 
 bool isEndKey(KeyCode key) {
     return std::ranges::find(EndKeys, key) != EndKeys.end();
@@ -52,6 +56,19 @@ bool enterCharacter(std::string& buffer, KeyCode key) {
 
 }  // namespace
 
+void dropCharacter(EditorState& state, std::size_t capacity) {
+    showMessage(state, fullInputMessage(capacity));
+    const EditorState::Clock::time_point now = state.now();
+    if (!state.lastDrop || now - *state.lastDrop >= kDropRunPause) {
+        consoleWrite(state.console.screen, "\a");
+    }
+    state.lastDrop = now;
+}
+
+void endDropRun(EditorState& state) {
+    state.lastDrop.reset();
+}
+
 InputResult fieldInputLine(EditorState& state, const Selection& selection, KeyCode firstKey) {
     TextScreen& screen = state.console.screen;
     const FieldEntry& entry = fieldEntry(selection.field);
@@ -65,10 +82,10 @@ InputResult fieldInputLine(EditorState& state, const Selection& selection, KeyCo
         writeAt(screen, entry.column, row, " " + buffer, kInputColours);
         key = readKeyClearingMessage(state);
         if (!isEndKey(key) && !enterCharacter(buffer, key)) {
-            showMessage(state, fullInputMessage(buffer.size()));
-            consoleWrite(screen, "\a");
+            dropCharacter(state, buffer.size());
         }
     } while (!isEndKey(key));
+    endDropRun(state);
     restoreStatusRow(screen);
     if (key == kKeyEsc) {
         return {{}, key};

@@ -125,31 +125,51 @@ TEST(MessageRowTest, AStoredTermThatFailsIsToldAsTheStoredOneAtEveryKeyOnIt) {
     EXPECT_EQ(messageRow(editor.keyboard.screensAtWaits[2]), messageRow(afterEnter));
 }
 
-TEST(MessageRowTest, ACharacterDroppedFromAFullInputLineRingsOnceAndSaysTheCapacity) {
+// The time as a test sets it.
+EditorState::Clock::time_point testTime;
+EditorState::Clock::time_point testNow() {
+    return testTime;
+}
+
+// A paste into a full input line: each character dropped is told on the message row, and the
+// bell rings for the first of the run only; a character after a pause starts a new run.
+TEST(MessageRowTest, CharactersDroppedFromAFullInputLineAreToldAndRingOnceARun) {
     struct FullCase {
         int field;
         std::size_t capacity;
     };
     for (const FullCase c : {FullCase{1, 36}, FullCase{2, 5}, FullCase{6, 3}}) {
-        // One character too many, then one more.
-        const auto editor =
-            enterOnPresetForm(c.field, std::string(c.capacity + 1, '1') + "2", kKeyEnter);
+        InMemoryEditor editor;
+        editor.state.now = testNow;
+        for (int step = 1; step < c.field; ++step) {
+            editor.keyboard.press({kKeyRight});
+        }
+        // The line full, 1000 characters more at once, a pause, one more.
+        const std::size_t pasted = 1000;
+        editor.keyboard.type(std::string(c.capacity + pasted, '1') + "2");
+        editor.keyboard.press({kKeyEnter, kKeyEsc});
+        // Waits: the moves, the opening key, the characters: the last, "2", at wait pause - 1.
+        const std::size_t pause = static_cast<std::size_t>(c.field) + c.capacity + pasted;
+        testTime = {};
+        editor.keyboard.actionsAtWaits[pause - 1] = [] { testTime += std::chrono::seconds(1); };
+        editFields(editor.state);
+        EXPECT_TRUE(editor.keyboard.finished());
 
-        const std::vector<TextScreen>& waits = editor->keyboard.screensAtWaits;
+        const std::vector<TextScreen>& waits = editor.keyboard.screensAtWaits;
         const std::string message = "h\224chstens " + std::to_string(c.capacity) + " Zeichen";
-        const std::size_t afterDrop = static_cast<std::size_t>(c.field) + c.capacity;
-        EXPECT_EQ(messageRow(waits.at(afterDrop - 1)), blanks(65)) << c.field;
-        for (std::size_t wait : {afterDrop, afterDrop + 1}) {
+        const std::size_t firstDrop = static_cast<std::size_t>(c.field) + c.capacity;
+        EXPECT_EQ(messageRow(waits.at(firstDrop - 1)), blanks(65)) << c.field;
+        for (std::size_t wait : {firstDrop, pause - 1, pause}) {
             EXPECT_EQ(messageRow(waits.at(wait)), message + blanks(65 - message.size())) << c.field;
         }
-        EXPECT_EQ(editor->display.bells, 2) << c.field;
+        EXPECT_EQ(editor.display.bells, 2) << c.field;
         // The input line itself went on as always: the buffer stayed full of ones.
         const FieldEntry& entry = fieldEntry(c.field);
-        EXPECT_EQ(textAt(waits.at(afterDrop + 1), entry.column + 1, 7, int(c.capacity)),
+        EXPECT_EQ(textAt(waits.at(pause), entry.column + 1, 7, int(c.capacity)),
                   std::string(c.capacity, '1'))
             << c.field;
-        EXPECT_EQ(messageRow(editor->screen()), blanks(65)) << c.field;
-        EXPECT_TRUE(paintedAs(editor->screen(), 14, 24, 65, kYellowOnCyan)) << c.field;
+        EXPECT_EQ(messageRow(editor.screen()), blanks(65)) << c.field;
+        EXPECT_TRUE(paintedAs(editor.screen(), 14, 24, 65, kYellowOnCyan)) << c.field;
     }
 }
 
