@@ -127,17 +127,25 @@ SaveResult saveAsLastStep(const std::filesystem::path& file, const DefinitionsRe
     return result;
 }
 
-// After J: true when the record was saved. What the file held when it could not be read was
-// never seen, so it is not replaced while it exists; a file that someone changed since the
-// start is replaced only when the user says so.
+// The file as it is now: its bytes, or why it cannot be read.
+LoadResult lookAgain(const std::filesystem::path& file) {
+    DefinitionsRecord unused;
+    return loadDefinitions(file, unused);
+}
+
+// After J: true when the record was saved. What a file holds that cannot be read is never
+// seen, so it is not replaced while it exists, and the reason told is the one of now: the
+// file may have changed since the start. A file that someone changed since the start (one
+// unreadable then and readable now included) is replaced only when the user says so.
 bool saveOnYes(Session& session) {
     EditorState& state = session.state;
-    const FileSnapshot now = takeSnapshot(session.file);
-    if (!mayReplace(session.load) && now.state != FileSnapshot::State::missing) {
-        reportSaveFailure(state, systemErrorText(session.load.error, Access::read));
+    const LoadResult now = lookAgain(session.file);
+    if (!mayReplace(now)) {
+        reportSaveFailure(state, systemErrorText(now.error, Access::read));
         return false;
     }
-    if (changedSince(session.load.snapshot, now) && !confirmOverwritingChangedFile(state)) {
+    if (changedSince(session.load.snapshot, now.snapshot) &&
+        !confirmOverwritingChangedFile(state)) {
         return false;
     }
     const SaveResult result = saveAsLastStep(session.file, state.record);

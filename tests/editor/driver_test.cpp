@@ -10,6 +10,7 @@
 #include "editor/driver.h"
 #include "editor/input_line.h"
 #include "editor_harness.h"
+#include "file_kinds.h"
 #include "form_colours.h"
 #include "numbers/real48.h"
 #include "record/definitions_file.h"
@@ -331,6 +332,55 @@ TEST_F(DriverTest, AFileMissingAtTheStartThatExistsNowCountsAsChanged) {
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(textAt(atWait(2), 24, 23, 31), "Datei wurde inzwischen ge\204ndert");
     EXPECT_EQ(fileBytes(file).size(), kRecordSize);
+}
+
+// J looks at the file again: one that cannot be read now is refused with today's reason, one
+// that can be read now, whatever it was at the start, counts as changed.
+TEST_F(DriverTest, AtJTheFileIsLookedAtAgain) {
+    struct AgainCase {
+        const char* name;
+        std::function<void()> atStart;
+        std::function<void()> meanwhile;
+        std::string reported;  // the report's reason, or else the changed-file question
+    };
+    const AgainCase cases[] = {
+        {"a FIFO still", [&] { makeFifo(file); }, [] {}, "keine gew\224hnliche Datei (FIFO)"},
+        {"a FIFO, then a directory", [&] { makeFifo(file); },
+         [&] {
+             fs::remove(file);
+             fs::create_directory(file);
+         },
+         "Name geh\224rt einem Verzeichnis"},
+        {"a FIFO, then a record", [&] { makeFifo(file); },
+         [&] {
+             fs::remove(file);
+             writeFileBytes(file, someRecordBytes());
+         },
+         "Datei wurde inzwischen ge\204ndert"},
+        {"a record, then a FIFO", [&] { writeFileBytes(file, someRecordBytes()); },
+         [&] {
+             fs::remove(file);
+             makeFifo(file);
+         },
+         "keine gew\224hnliche Datei (FIFO)"},
+    };
+    for (const AgainCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file);
+        c.atStart();
+        InMemoryEditor fresh;
+        // Waits: Esc, the question; the file changes while it stands; J, and then a key
+        // after the report or N at the changed-file question; Esc, Esc.
+        fresh.keyboard.press({kKeyEsc, 'J', 'N', kKeyEsc, kKeyEsc});
+        fresh.keyboard.actionsAtWaits[1] = c.meanwhile;
+        EXPECT_EQ(runEditor(fresh.console, file), 0);
+        EXPECT_TRUE(fresh.keyboard.finished());
+
+        const TextScreen& afterJ = fresh.keyboard.screensAtWaits.at(2);
+        const bool question = c.reported.starts_with("Datei");
+        EXPECT_EQ(textAt(afterJ, 24, question ? 23 : 24, int(c.reported.size())), c.reported);
+        EXPECT_EQ(fs::status(file).type() == fs::file_type::regular, question);
+    }
 }
 
 TEST_F(DriverTest, TwoEditorsOnOneFileNoLongerDropTheFirstOnesEditsUnasked) {
