@@ -1,10 +1,8 @@
 #include "editor/driver.h"
 
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "editor/editor_state.h"
 #include "editor/field_loop.h"
@@ -13,6 +11,7 @@
 #include "editor/form_texts.h"
 #include "editor/message_row.h"
 #include "editor/palette.h"
+#include "editor/start_notices.h"
 #include "record/definitions_file.h"
 #include "system/signal_hold.h"
 #include "system/system_error_text.h"
@@ -155,14 +154,11 @@ bool saveOnYes(Session& session) {
     return result.saved;
 }
 
-// One screen cycle, the notice (if any) on its form; true when the program is to end.
-bool runScreenCycle(Session& session, const std::optional<Message>& notice) {
+// One screen cycle; true when the program is to end.
+bool runScreenCycle(Session& session) {
     EditorState& state = session.state;
     state.console.soundEnabled = true;
     drawScreen(state);
-    if (notice) {
-        showMessage(state, *notice);
-    }
     editFields(state);
     switch (answerOf(askWhetherToSave(state))) {
         case Answer::discard:
@@ -199,9 +195,9 @@ int runEditor(Console& console, const std::filesystem::path& file, const RecordW
     if (watch.begin) {
         watch.begin(state.record, loaded);
     }
-    // The first form tells what became of the file; later ones have nothing new to say.
-    std::optional<Message> notice = startMessage(session.load);
-    while (!runScreenCycle(session, std::exchange(notice, std::nullopt))) {
+    // The first form tells what became of the file, one notice a key.
+    state.pendingMessages = startNotices(file, session.load);
+    while (!runScreenCycle(session)) {
     }
     if (watch.end) {
         watch.end();

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <optional>
 
 #include "console/console.h"
+#include "editor/message.h"
 #include "record/definitions_record.h"
 
 namespace quolivar {
@@ -13,6 +15,8 @@ struct EditorState {
     Console& console;           // screen in memory, keyboard, speaker and the sound switch
     DefinitionsRecord record;   // the one record; field commits change it in place
     bool messageShown = false;  // the message row holds a message, until the next key
+    // Messages for the row once it is free, one a key: what the start found, say.
+    std::deque<Message> pendingMessages{};
 
     using Clock = std::chrono::steady_clock;
     // When a full line last dropped a character; none once a key of another kind came.

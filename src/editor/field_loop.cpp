@@ -105,6 +105,7 @@ KeyCode editOneKey(EditorState& state, FieldLoop& loop) {
     const std::uint8_t row = fieldRow(selection.function, selection.field);
     showFieldHelp(screen, selection.function, selection.field);
     highlightField(screen, selection.field, row);
+    showPendingMessage(state);
     tellWholeTextIfCut(state, loop);
     const KeyCode key = readFormKey(state, selection);
     const InputResult input =

@@ -121,6 +121,13 @@ void showMessage(EditorState& state, const Message& message) {
     state.messageShown = true;
 }
 
+void showPendingMessage(EditorState& state) {
+    if (!state.messageShown && !state.pendingMessages.empty()) {
+        showMessage(state, state.pendingMessages.front());
+        state.pendingMessages.pop_front();
+    }
+}
+
 void clearMessage(EditorState& state) {
     if (state.messageShown) {
         writeAt(state.console.screen, kMessageColumn, kMessageRow, std::string(kMessageWidth, ' '),

@@ -9,20 +9,11 @@
 #include <string_view>
 
 #include "editor/editor_state.h"
+#include "editor/message.h"
 #include "fields/commit_rules.h"
 #include "record/definitions_file.h"
 
 namespace quolivar {
-
-// Row 24, columns 14 to 78: the form never writes there; the save question covers its middle.
-inline constexpr std::size_t kMessageWidth = 65;
-
-struct Message {
-    Cp437String text;  // at most kMessageWidth characters
-    // The cell set apart, from 0: the character at an error, or the blank just behind the
-    // text when it ended too early.
-    std::optional<std::size_t> marked;
-};
 
 // Where a refused term came from: typed into the field, or already stored (from the file).
 enum class TermSource { typed, stored };
@@ -42,6 +33,8 @@ Message fullInputMessage(std::size_t capacity);
 std::optional<Message> startMessage(const LoadResult& load);
 
 void showMessage(EditorState& state, const Message& message);
+// The next of the messages waiting for the row, when the row is free.
+void showPendingMessage(EditorState& state);
 // Cyan blanks again, if a message is shown.
 void clearMessage(EditorState& state);
 // Waits for a key; a message shown goes once the key is there.

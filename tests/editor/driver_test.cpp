@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -287,6 +288,118 @@ TEST_F(DriverTest, TheFirstFormTellsWhatBecameOfTheFile) {
         EXPECT_EQ(textAt(waits.at(1), 14, 24, 10) + textAt(waits.at(1), 58, 24, 21),
                   std::string(31, ' '))
             << c.name;
+    }
+}
+
+// Runs the editor on a file named relative to the test's directory, as a user names it in
+// a shell there.
+class StartNoticesTest : public DriverTest {
+  protected:
+    void SetUp() override {
+        before_ = fs::current_path();
+        fs::current_path(directory);
+    }
+    void TearDown() override { fs::current_path(before_); }
+
+    // The message row at each of the first waits, blanks at the end taken off.
+    std::vector<std::string> messagesOnStart(const fs::path& named, std::size_t waits) {
+        InMemoryEditor fresh;
+        for (std::size_t key = 0; key < waits; ++key) {
+            fresh.keyboard.press({kKeyRight});
+        }
+        fresh.keyboard.press({kKeyEsc, kKeyEsc});
+        EXPECT_EQ(runEditor(fresh.console, named), 0);
+        std::vector<std::string> messages;
+        for (std::size_t wait = 0; wait < waits; ++wait) {
+            std::string row = textAt(fresh.keyboard.screensAtWaits.at(wait), 14, 24, 65);
+            row.erase(row.find_last_not_of(' ') + 1);
+            messages.push_back(row);
+        }
+        return messages;
+    }
+    // Makes the file's last change the given number of hours ago.
+    static void aged(const fs::path& path, int hours) {
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(hours));
+    }
+
+  private:
+    fs::path before_;
+};
+
+TEST_F(StartNoticesTest, TheFirstFormsNoticesComeOneAKey) {
+    const std::string compare = "Ansehen: quolivar-def diff ";
+    const std::string newer = "Neuer als die Datei und nicht geladen: ";
+    const std::string longName(60, 'n');
+    struct NoticeCase {
+        const char* name;
+        fs::path file;
+        std::function<void()> prepare;
+        std::vector<std::string> messages;  // at the first waits; blank at the rest
+    };
+    const NoticeCase cases[] = {
+        {"a left-over save beside no file",
+         "mirelvax.def",
+         [] { writeFileBytes("mirelvax.def.save", {1}); },
+         {"Datei nicht gefunden - Vorgaben gezeigt", newer + "mirelvax.def.save",
+          compare + "mirelvax.def mirelvax.def.save", ""}},
+        {"the file newer than its saves",
+         "mirelvax.def",
+         [&] {
+             writeFileBytes("mirelvax.def.save", {1});
+             writeFileBytes("mirelvax.def.save.1", {1});
+             aged("mirelvax.def.save", 2);
+             aged("mirelvax.def.save.1", 2);
+             writeFileBytes("mirelvax.def", someRecordBytes());
+         },
+         {""}},
+        {"the newest of the newer saves",
+         "mirelvax.def",
+         [&] {
+             writeFileBytes("mirelvax.def", someRecordBytes());
+             aged("mirelvax.def", 5);
+             for (int number : {2, 7, 99}) {
+                 const std::string name = "mirelvax.def.save." + std::to_string(number);
+                 writeFileBytes(name, {1});
+                 aged(name, number == 7 ? 1 : 3);
+             }
+             writeFileBytes("mirelvax.def.save", {1});
+             aged("mirelvax.def.save", 9);
+         },
+         {newer + "mirelvax.def.save.7", compare + "mirelvax.def mirelvax.def.save.7", ""}},
+        {"a file of two names with a save",
+         "mirelvax.def",
+         [&] {
+             writeFileBytes("mirelvax.def", someRecordBytes());
+             fs::create_hard_link("mirelvax.def", "zweiter Name.def");
+             aged("mirelvax.def", 1);
+             writeFileBytes("mirelvax.def.save", {1});
+         },
+         {"Datei hat 2 harte Links: J ersetzt sie nur unter diesem Namen",
+          newer + "mirelvax.def.save", compare + "mirelvax.def mirelvax.def.save", ""}},
+        {"a name with a quote",
+         "it's.def",
+         [&] {
+             writeFileBytes("it's.def", someRecordBytes());
+             aged("it's.def", 1);
+             writeFileBytes("it's.def.save", {1});
+         },
+         {newer + "it's.def.save", compare + "'it'\\''s.def' 'it'\\''s.def.save'", ""}},
+        {"a name too long for the command",
+         longName,
+         [&] {
+             writeFileBytes(longName, someRecordBytes());
+             aged(longName, 1);
+             writeFileBytes(longName + ".save.3", {1});
+         },
+         {(newer + longName).substr(0, 65), compare + "DATEI DATEI.save.3", ""}},
+    };
+    for (const NoticeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+            fs::remove(entry.path());
+        }
+        c.prepare();
+        EXPECT_EQ(messagesOnStart(c.file, c.messages.size()), c.messages);
     }
 }
 
