@@ -419,7 +419,7 @@ TEST_F(FieldLoopTest, F2InTheInputLineIsACharacterAndARefusedStepRings) {
     EXPECT_EQ(editor.state.record, before);
     ASSERT_EQ(editor.display.pages.size(), 3u);  // F2, A, and again after the refused step
     EXPECT_EQ(editor.display.bells, 1);
-    EXPECT_TRUE(pageRow(editor.display.pages[2], 1).find(" A=17") != std::string::npos);
+    EXPECT_TRUE(pageRow(editor.display.pages[2], 1).find(" A=1.7E38 ") != std::string::npos);
 }
 
 TEST(ErrorTuneTest, RingsTheBellOnceWhenNoSoundDeviceOpened) {
