@@ -32,6 +32,7 @@ constexpr std::string_view kHelp =
     "  Esc              Eingabe widerrufen, auf dem Formular: Ende mit Speicherfrage\n"
     "  F1               Hilfe zu Tasten, Termen und Datei\n"
     "  F2               Vorschau des Graphen\n"
+    "  F4               Text des Feldes bearbeiten, nach einem Fehler die Eingabe\n"
     "  J, N, Esc        an der Speicherfrage: speichern, weiter, verwerfen\n"
     "  Strg-C           sofort beenden, ohne zu speichern\n"
     "\n"

@@ -1,15 +1,22 @@
 // What the driver, the field loop and the input line share for one run.
 #pragma once
 
+#include <array>
 #include <chrono>
+#include <cstddef>
 #include <deque>
 #include <optional>
 
 #include "console/console.h"
 #include "editor/message.h"
+#include "fields/field.h"
 #include "record/definitions_record.h"
+#include "text/cp437.h"
 
 namespace quolivar {
+
+inline constexpr std::size_t kFormFields =
+    (kLastUserFunction - kFirstUserFunction + 1) * static_cast<std::size_t>(kFieldCount);
 
 struct EditorState {
     Console& console;           // screen in memory, keyboard, speaker and the sound switch
@@ -17,6 +24,9 @@ struct EditorState {
     bool messageShown = false;  // the message row holds a message, until the next key
     // Messages for the row once it is free, one a key: what the start found, say.
     std::deque<Message> pendingMessages{};
+    // Of each field of the form (see formFieldIndex), the text of its last refused entry until
+    // an entry there is stored, for F4 to correct; empty: none.
+    std::array<Cp437String, kFormFields> refusedEntries{};
 
     using Clock = std::chrono::steady_clock;
     // When a full line last dropped a character; none once a key of another kind came.
@@ -30,5 +40,11 @@ struct Selection {
     int field = 1;                      // 1..13, see FieldTable
     friend bool operator==(const Selection&, const Selection&) = default;
 };
+
+// 0 for f6 field 1 to 64 for f10 field 13.
+inline std::size_t formFieldIndex(const Selection& selection) {
+    return static_cast<std::size_t>((selection.function - kFirstUserFunction) * kFieldCount +
+                                    selection.field - 1);
+}
 
 }  // namespace quolivar

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "editor/correction_line.h"
 #include "editor/form.h"
 #include "editor/form_layout.h"
 #include "editor/help_page.h"
@@ -36,8 +37,8 @@ CommitOutcome keepStoredValue(EditorState& state, const Field& field) {
     const TermVerdict verdict = checkTermText(stored);
     if (!verdict.accepted()) {
         playErrorTune(state.console);
-        outcome.message =
-            termMessage(verdict, verdict.compiled.error(), stored, TermSource::stored);
+        outcome.message = pointingToF4(
+            termMessage(verdict, verdict.compiled.error(), stored, TermSource::stored));
     }
     return outcome;
 }
@@ -108,8 +109,9 @@ KeyCode editOneKey(EditorState& state, FieldLoop& loop) {
     showPendingMessage(state);
     tellWholeTextIfCut(state, loop);
     const KeyCode key = readFormKey(state, selection);
-    const InputResult input =
-        isStartKey(key) ? fieldInputLine(state, selection, key) : InputResult{{}, key};
+    const InputResult input = isStartKey(key) ? fieldInputLine(state, selection, key)
+                              : key == kKeyF4 ? correctFieldText(state, selection)
+                                              : InputResult{{}, key};
     const CommitOutcome commit = commitField(state, selection, input.text);
     redrawFieldRow(screen, state.record, selection.function, selection.field, commit.shown);
     if (commit.message) {
@@ -142,13 +144,17 @@ CommitOutcome commitField(EditorState& state, const Selection& selection,
     }
     const FieldCommit commit = commitTypedText(state.record, field, editText);
     CommitOutcome outcome{commit.shown, std::nullopt};
-    if (!commit.verdict.accepted()) {
-        playErrorTune(state.console);
-        outcome.message =
-            field.kind == FieldKind::term
-                ? termMessage(commit.verdict, commit.compiled.error(), editText, TermSource::typed)
-                : numberMessage(commit.verdict, editText);
+    Cp437String& refused = state.refusedEntries[formFieldIndex(selection)];
+    if (commit.verdict.accepted()) {
+        refused.clear();
+        return outcome;
     }
+    refused = withoutTrailingBlanks(editText);
+    playErrorTune(state.console);
+    outcome.message = pointingToF4(
+        field.kind == FieldKind::term
+            ? termMessage(commit.verdict, commit.compiled.error(), editText, TermSource::typed)
+            : numberMessage(commit.verdict, editText));
     return outcome;
 }
 

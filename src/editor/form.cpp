@@ -1,5 +1,7 @@
 #include "editor/form.h"
 
+#include <array>
+
 #include "editor/form_texts.h"
 #include "fields/value_text.h"
 
@@ -11,6 +13,11 @@ constexpr int kBlockRows = 3;           // the label, then two rows of fields
 constexpr int kFirstBlockLabelRow = 6;  // f6's
 constexpr int kBlockLabelColumn = 3;
 constexpr int kStatusColumn = 26;
+
+constexpr int kPromptBarColumn = 2;
+constexpr int kPromptBarWidth = 78;
+constexpr std::array<int, 2> kBlankedColumns = {5, 58};
+constexpr std::size_t kBlankedWidth = 22;
 
 // The help area: the label and the first line in one row, the second line below. Hiding
 // paints both rows up to one column, the second from a column of its own.
@@ -52,6 +59,19 @@ void paintAt(TextScreen& screen, int column, int row, int count, ColourPair colo
 
 void writeStatusLine(TextScreen& screen) {
     writeAt(screen, kStatusColumn, kStatusRow, kStatusLineText, kLabelColours);
+}
+
+void showPrompt(TextScreen& screen, int column, Cp437View prompt) {
+    paintAt(screen, kPromptBarColumn, kStatusRow, kPromptBarWidth, kLabelColours);
+    writeAt(screen, column, kStatusRow, prompt, kLabelColours);
+}
+
+void restoreStatusRow(TextScreen& screen) {
+    const std::string blanks(kBlankedWidth, ' ');
+    for (int column : kBlankedColumns) {
+        writeAt(screen, column, kStatusRow, blanks, kLabelColours);
+    }
+    writeStatusLine(screen);
 }
 
 Cp437String blockText(const DefinitionsRecord& record, int function, int field) {

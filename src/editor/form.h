@@ -20,6 +20,12 @@ void writeAt(TextScreen& screen, int column, int row, Cp437View text, ColourPair
 void paintAt(TextScreen& screen, int column, int row, int count, ColourPair colours);
 
 void writeStatusLine(TextScreen& screen);
+// The prompt of a line open in a field, over the status row: a bar from column 2 to 79, the
+// text from column (5 at the least, so that restoreStatusRow covers it).
+void showPrompt(TextScreen& screen, int column, Cp437View prompt);
+// The status row again once a line is closed: blanks and the status line cover columns 5 to
+// 79.
+void restoreStatusRow(TextScreen& screen);
 // What a field shows when its block is drawn: the term from the field's second cell, the
 // other values as fieldValueText gives them.
 Cp437String blockText(const DefinitionsRecord& record, int function, int field);

@@ -40,6 +40,11 @@ inline constexpr std::array<HelpText, kFieldCount> HelpTexts = {{
 }};
 
 inline constexpr Cp437View kStatusLineText = "Cursortasten:Auswahl, <ESC>:Ende";
+// Over the status line while a line is open in a field: the input line of the start keys, and
+// the line that F4 opens to correct a field's text.
+inline constexpr Cp437View kInputPrompt = "<ESC>: Widerrufen,    <ENTER>: Bestätigen"_cp437;
+inline constexpr Cp437View kCorrectionPrompt =
+    "<ESC>: Widerrufen, <ENTER>: Bestätigen, ← → Pos1 Ende, Rück Entf: löschen"_cp437;
 // Where a key is awaited only to go on.
 inline constexpr Cp437View kAnyKeyText = "Weiter mit beliebiger Taste";
 

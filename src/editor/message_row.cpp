@@ -20,11 +20,7 @@ constexpr ColourPair kMarkColours{14, 0};
 
 constexpr std::string_view kPresetsShown = " - Vorgaben gezeigt";
 constexpr std::string_view kPresetsShownShort = " - Vorgaben";
-
-std::string_view withoutTrailingBlanks(std::string_view text) {
-    const std::size_t last = text.find_last_not_of(' ');
-    return text.substr(0, last == std::string_view::npos ? 0 : last + 1);
-}
+constexpr std::string_view kCorrectWithF4 = " - F4: korrigieren";
 
 std::string atPosition(std::string_view what, std::size_t position) {
     return std::string(what) + ", Stelle " + std::to_string(position) + ": ";
@@ -68,6 +64,18 @@ Message numberMessage(const Verdict& verdict, Cp437View typed) {
     }
     return withExcerpt(atPosition(refusal.words, verdict.errorPosition), number,
                        verdict.errorPosition);
+}
+
+Cp437View withoutTrailingBlanks(Cp437View text) {
+    const std::size_t last = text.find_last_not_of(' ');
+    return text.substr(0, last == Cp437View::npos ? 0 : last + 1);
+}
+
+Message pointingToF4(Message refusal) {
+    if (refusal.text.size() + kCorrectWithF4.size() <= kMessageWidth) {
+        refusal.text += kCorrectWithF4;
+    }
+    return refusal;
 }
 
 Message wholeTextMessage(Cp437View shown) {

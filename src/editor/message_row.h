@@ -24,6 +24,10 @@ Message termMessage(const Verdict& verdict, CompileError error, Cp437View term, 
 // A refused number: where the typed text stops being one, a decimal comma named as such; out
 // of range, the range.
 Message numberMessage(const Verdict& verdict, Cp437View typed);
+// A refusal, ending with the key that corrects the text where the row has room for it.
+Message pointingToF4(Message refusal);
+// The text without the blanks at its end.
+Cp437View withoutTrailingBlanks(Cp437View text);
 // The whole text of the selected field where the fields after it cut it short.
 Message wholeTextMessage(Cp437View shown);
 // A character dropped because the input line holds no more.

@@ -26,7 +26,7 @@ TEST(QuolivarArguments, HelpNamesTheFileArgumentAndTheKeys) {
         EXPECT_EQ(run.status, 0) << help;
         EXPECT_EQ(run.out.substr(0, kUsage.size()), kUsage) << help;
         for (const char* named : {"DATEI", "mirelvax.def", "F1", "F2", "Vorschau des Graphen",
-                                  "Cursortasten", "Esc", "DATEI.save"}) {
+                                  "Cursortasten", "Esc", "DATEI.save", "F4"}) {
             EXPECT_NE(run.out.find(named), std::string::npos) << help << ": " << named;
         }
         EXPECT_EQ(run.err, "") << help;

@@ -345,10 +345,15 @@ TEST_F(FieldLoopTest, F1ShowsTheHelpAndAnyKeyBringsTheFormBackAsItWas) {
     for (int row = 1; row <= kScreenRows; ++row) {
         all += pageRow(help, row) + "\n";
     }
-    for (const char* shown : {"(SIN(X))*A", "1*SIN(X)", "A+B^C*D = (A+B^C)*D", "-X^2 = (-X)^2",
-                              "2^3^4 = (2^3)^4", "36 Zeichen", "1E$10", "PI", "SQRT",
-                              "mirelvax.def", "DATEI.save", "255", "F2: Vorschau des Graphen"}) {
+    for (const char* shown :
+         {"(SIN(X))*A", "1*SIN(X)", "A+B^C*D = (A+B^C)*D", "-X^2 = (-X)^2", "2^3^4 = (2^3)^4",
+          "36 Zeichen", "1E$10", "PI", "SQRT", "mirelvax.def", "DATEI.save", "255",
+          "F2: Vorschau des Graphen", "F4: Feld bearbeiten", "40 Zeichen"}) {
         EXPECT_NE(all.find(shown), std::string::npos) << shown << "\n" << all;
+    }
+    // Every line whole: none reaches the last column, where it would be cut.
+    for (int row = 1; row <= kScreenRows; ++row) {
+        EXPECT_EQ(help.cells[static_cast<std::size_t>(row * 80 - 1)].glyph, U' ') << row;
     }
     // What the page shows as terms and numbers in terms, the compiler takes.
     for (const char* term : {"(SIN(X))*A", "1*SIN(X)", "A+B^C*D", "-X^2", "X*-2", "2^3^4",

@@ -59,9 +59,12 @@ std::unique_ptr<InMemoryEditor> enterOnPresetForm(int field, std::string_view ty
 struct RefusalCase {
     int field;
     const char* typed;
-    std::string message;
-    const char* marked;  // the message from the cell set apart to its end; nullptr: none
+    std::string message;     // before the pointer to F4
+    const char* marked;      // the message from the cell set apart to its end; nullptr: none
+    bool pointsToF4 = true;  // where the row has room for it
 };
+
+constexpr std::string_view kPointerToF4 = " - F4: korrigieren";
 
 TEST(MessageRowTest, ARefusedEntrySaysWhyAndWhereUntilTheNextKey) {
     const std::string longTerm = "(X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X";  // 36, no ")"
@@ -75,8 +78,8 @@ TEST(MessageRowTest, ARefusedEntrySaysWhyAndWhereUntilTheNextKey) {
         {1, "X+", "Operand fehlt, Stelle 3: X+", ""},
         {1, "2E", "ung\201ltige Zahl, Stelle 1: 2E", "2E"},
         // Only the end of a long term fits; the blank where ")" is missing is set apart.
-        {1, longTerm.c_str(), "schlie\341ende Klammer fehlt, Stelle 37: " + longTerm.substr(10),
-         ""},
+        {1, longTerm.c_str(), "schlie\341ende Klammer fehlt, Stelle 37: " + longTerm.substr(10), "",
+         false},
         {2, "0,5", "Dezimalpunkt statt Komma, Stelle 2: 0,5", ",5"},
         {2, "1..2", "ung\201ltige Zahl, Stelle 3: 1..2", ".2"},
         {2, "1\b", "ung\201ltige Zahl, Stelle 2: 1\b", "\b"},
@@ -94,8 +97,9 @@ TEST(MessageRowTest, ARefusedEntrySaysWhyAndWhereUntilTheNextKey) {
         InMemoryEditor& fresh = *refused;
         const TextScreen& after = fresh.keyboard.screensAtWaits.back();
         const TextScreen& before = revoked->keyboard.screensAtWaits.back();
-        ASSERT_LE(c.message.size(), 65u) << c.typed;
-        EXPECT_EQ(messageRow(after), c.message + blanks(65 - c.message.size())) << c.typed;
+        const std::string message = c.message + std::string(c.pointsToF4 ? kPointerToF4 : "");
+        ASSERT_LE(message.size(), 65u) << c.typed;
+        EXPECT_EQ(messageRow(after), message + blanks(65 - message.size())) << c.typed;
         const int markedColumn =
             c.marked ? 14 + static_cast<int>(c.message.size() - std::strlen(c.marked)) : 0;
         for (int column = 14; column <= 78; ++column) {
