@@ -6,6 +6,7 @@
 #include "editor/correction_line.h"
 #include "editor/form.h"
 #include "editor/form_layout.h"
+#include "editor/form_texts.h"
 #include "editor/help_page.h"
 #include "editor/input_line.h"
 #include "editor/plot_preview.h"
@@ -41,6 +42,16 @@ CommitOutcome keepStoredValue(EditorState& state, const Field& field) {
             termMessage(verdict, verdict.compiled.error(), stored, TermSource::stored));
     }
     return outcome;
+}
+
+// For a printable key that opens no input (nor moves, as the cursor keys are no printable
+// ones): how such an input is typed. A point or a comma begins a number in any field.
+std::optional<Message> hintForKey(KeyCode key, const Field& field) {
+    if (key < ' ' || key > '~' || isStartKey(key)) {
+        return std::nullopt;
+    }
+    const bool number = field.kind != FieldKind::term || key == '.' || key == ',';
+    return Message{Cp437String(number ? kNumberHint : kTermHint), std::nullopt};
 }
 
 // One step within first..last; true when it wrapped around to the other end.
@@ -114,8 +125,11 @@ KeyCode editOneKey(EditorState& state, FieldLoop& loop) {
                                               : InputResult{{}, key};
     const CommitOutcome commit = commitField(state, selection, input.text);
     redrawFieldRow(screen, state.record, selection.function, selection.field, commit.shown);
-    if (commit.message) {
-        showMessage(state, *commit.message);
+    // A fault of the value comes before the hint.
+    if (const std::optional<Message> told =
+            commit.message ? commit.message
+                           : hintForKey(key, formField(selection.function, selection.field))) {
+        showMessage(state, *told);
     }
     const Selection committed = selection;
     moveSelection(selection, input.endKey);

@@ -115,6 +115,77 @@ TEST(MessageRowTest, ARefusedEntrySaysWhyAndWhereUntilTheNextKey) {
     }
 }
 
+// A printable key that opens no input and moves nothing says how such an input is typed,
+// and leaves the form as it is; Enter, Tab, the editing and the function keys stay silent.
+TEST(MessageRowTest, KeysThatOpenNothingSayHowAnInputIsTyped) {
+    const std::string term = "Term mit Funktion vorn: (SIN(X)) oder 1*SIN(X) eingeben, oder F4";
+    const std::string number = "Zahl mit Ziffer vorn: 0.5 statt .5 eingeben, oder F4";
+    struct KeyCase {
+        int field;
+        KeyCode key;
+        std::string told;  // empty: nothing
+    };
+    const KeyCase cases[] = {
+        {1, 'S', term},
+        {1, 'I', term},
+        {1, 'N', term},
+        {1, 'E', term},
+        {1, 'e', term},
+        {1, ' ', term},
+        {1, '+', term},
+        {1, '*', term},
+        {1, '.', number},
+        {1, ',', number},
+        {2, 'S', number},
+        {2, 'E', number},
+        {2, '.', number},
+        {2, ' ', number},
+        {2, '+', number},
+        {6, ',', number},
+        {13, '$', number},
+        {1, kKeyEnter, ""},
+        {2, 9, ""},
+        {1, kKeyBackspace, ""},
+        {1, 7, ""},
+        {6, 23, ""},
+        {6, 26, ""},
+        {1, 18, ""},
+        {1, 3, ""},
+        {1, 17, ""},
+        {1, 203, ""},
+        {2, 211, ""},
+        {1, kKeyShiftTab, ""},
+        {1, kKeyAlt, ""},
+        {1, 127, ""},
+        {1, 132, ""},
+    };
+    // On the preset form: to the field of f6, the key, then Esc.
+    const auto afterKey = [](int field, KeyCode key) {
+        auto editor = std::make_unique<InMemoryEditor>();
+        for (int function = 6; function <= 10; ++function) {
+            drawFunctionBlock(editor->console.screen, editor->state.record, function);
+        }
+        for (int step = 1; step < field; ++step) {
+            editor->keyboard.press({kKeyRight});
+        }
+        editor->keyboard.press({key, kKeyEsc});
+        editFields(editor->state);
+        EXPECT_TRUE(editor->keyboard.finished());
+        return editor;
+    };
+    for (const KeyCase& c : cases) {
+        const auto pressed = afterKey(c.field, c.key);
+        // What the form is to show: the same field after a key that does nothing.
+        const auto silent = afterKey(c.field, kKeyEnter);
+        const TextScreen& after = pressed->keyboard.screensAtWaits.at(c.field);
+        EXPECT_EQ(messageRow(after), c.told + blanks(65 - c.told.size())) << int(c.key);
+        EXPECT_TRUE(sameOutsideMessageRow(after, silent->keyboard.screensAtWaits.at(c.field)))
+            << int(c.key);
+        EXPECT_EQ(pressed->state.record, presetRecord()) << int(c.key);
+        EXPECT_TRUE(tonesOf(pressed->speaker).empty()) << int(c.key);
+    }
+}
+
 TEST(MessageRowTest, AStoredTermThatFailsIsToldAsTheStoredOneAtEveryKeyOnIt) {
     InMemoryEditor editor;
     setTerm(editor.state.record, 6, "(X");
