@@ -173,22 +173,7 @@ TEST(CorrectionLineTest, OpensWithTheStoredValueAsText) {
     }
 }
 
-// The field loop on the preset form, from f6 field 1.
-class CorrectionLoopTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        for (int function = 6; function <= 10; ++function) {
-            drawFunctionBlock(editor.console.screen, editor.state.record, function);
-        }
-    }
-    void run() {
-        editFields(editor.state);
-        EXPECT_TRUE(editor.keyboard.finished());
-    }
-    const TextScreen& atWait(std::size_t n) const { return editor.keyboard.screensAtWaits.at(n); }
-
-    InMemoryEditor editor;
-};
+class CorrectionLoopTest : public FieldLoopFixture {};
 
 TEST_F(CorrectionLoopTest, ARefusedEntryIsCorrectedInsteadOfTypedAgain) {
     editor.keyboard.type("a*sin(b*x");

@@ -58,21 +58,8 @@ TEST(MoveSelectionTest, RightWalksAllFieldsOnceAndDownToo) {
     }
 }
 
-// The field loop on the preset form, from f6 field 1.
-class FieldLoopTest : public ::testing::Test {
+class FieldLoopTest : public FieldLoopFixture {
   protected:
-    void SetUp() override {
-        for (int function = 6; function <= 10; ++function) {
-            drawFunctionBlock(editor.console.screen, editor.state.record, function);
-        }
-    }
-    void run() {
-        editFields(editor.state);
-        EXPECT_TRUE(editor.keyboard.finished());
-    }
-    const TextScreen& lastWait() const { return editor.keyboard.screensAtWaits.back(); }
-
-    InMemoryEditor editor;
     const DefinitionsRecord presets = presetRecord();
 };
 
@@ -225,9 +212,7 @@ TEST_F(FieldLoopTest, ATextLongerThanItsRoomEndsAtTheNextFieldAndIsShownWholeBel
     };
     for (const LongCase& c : cases) {
         InMemoryEditor fresh;
-        for (int function = 6; function <= 10; ++function) {
-            drawFunctionBlock(fresh.console.screen, fresh.state.record, function);
-        }
+        drawForm(fresh);
         const TextScreen presetsShown = fresh.screen();
         for (int step = 1; step < c.field; ++step) {
             fresh.keyboard.press({kKeyRight});

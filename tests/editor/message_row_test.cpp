@@ -43,9 +43,7 @@ bool sameOutsideMessageRow(const TextScreen& a, const TextScreen& b) {
 // key ends, then Esc on the form.
 std::unique_ptr<InMemoryEditor> enterOnPresetForm(int field, std::string_view typed, KeyCode end) {
     auto editor = std::make_unique<InMemoryEditor>();
-    for (int function = 6; function <= 10; ++function) {
-        drawFunctionBlock(editor->console.screen, editor->state.record, function);
-    }
+    drawForm(*editor);
     for (int step = 1; step < field; ++step) {
         editor->keyboard.press({kKeyRight});
     }
@@ -162,9 +160,7 @@ TEST(MessageRowTest, KeysThatOpenNothingSayHowAnInputIsTyped) {
     // On the preset form: to the field of f6, the key, then Esc.
     const auto afterKey = [](int field, KeyCode key) {
         auto editor = std::make_unique<InMemoryEditor>();
-        for (int function = 6; function <= 10; ++function) {
-            drawFunctionBlock(editor->console.screen, editor->state.record, function);
-        }
+        drawForm(*editor);
         for (int step = 1; step < field; ++step) {
             editor->keyboard.press({kKeyRight});
         }
