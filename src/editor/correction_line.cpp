@@ -70,8 +70,7 @@ Cp437String storedValueText(const DefinitionsRecord& record, const Field& field)
             return *std::move(exact);
         }
     }
-    const Cp437String shown = fieldValueText(record, field);
-    return shown.substr(std::min(shown.find_first_not_of(' '), shown.size()));
+    return Cp437String(withoutLeadingBlanks(fieldValueText(record, field)));
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ constexpr int kFirstBlockLabelRow = 6;  // f6's
 constexpr int kBlockLabelColumn = 3;
 constexpr int kStatusColumn = 26;
 
+// While a line is open in a field, its prompt covers the status row: a bar from column 2 to
+// 79, the text on it. Closing blanks what the status line does not cover again.
 constexpr int kPromptBarColumn = 2;
 constexpr int kPromptBarWidth = 78;
 constexpr std::array<int, 2> kBlankedColumns = {5, 58};

@@ -15,7 +15,7 @@ namespace quolivar {
 
 namespace {
 
-constexpr int kPromptColumn = 20;
+constexpr int kPromptColumn = 20;  // the prompt's first column, over the status row
 
 // Keys that come closer together than this belong to one run of typing or a paste.
 constexpr auto kDropRunPause = std::chrono::milliseconds(500);

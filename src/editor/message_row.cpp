@@ -71,6 +71,10 @@ Cp437View withoutTrailingBlanks(Cp437View text) {
     return text.substr(0, last == Cp437View::npos ? 0 : last + 1);
 }
 
+Cp437View withoutLeadingBlanks(Cp437View text) {
+    return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+}
+
 Message pointingToF4(Message refusal) {
     if (refusal.text.size() + kCorrectWithF4.size() <= kMessageWidth) {
         refusal.text += kCorrectWithF4;
@@ -79,9 +83,7 @@ Message pointingToF4(Message refusal) {
 }
 
 Message wholeTextMessage(Cp437View shown) {
-    const std::size_t first = shown.find_first_not_of(' ');
-    return withExcerpt(Cp437String("Vollständig: "_cp437),
-                       shown.substr(first == Cp437View::npos ? shown.size() : first));
+    return withExcerpt(Cp437String("Vollständig: "_cp437), withoutLeadingBlanks(shown));
 }
 
 Message fullInputMessage(std::size_t capacity) {
