@@ -1,8 +1,8 @@
 // Any record and any keys in the preview of one of its functions: the parameters stay values
 // a Real48 holds, the record is never changed, and every page is whole: its two text rows
 // and a canvas of blanks, braille or half blocks in the preview's colours only. The rows are
-// 80 wide, whatever the term, the values and the hint; each value's span stays in the row and
-// holds the start of that value's own text, and a notice has its span.
+// 80 wide, whatever the term, the values and the hint; the header begins with the function's
+// name and holds each value whole in its span, and a notice has its span.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -45,12 +45,13 @@ void requireWholeRows(const DefinitionsRecord& record, const PreviewState& previ
     const std::string_view functionTerm = term(record, preview.function);
     const PreviewHeader header = previewHeader(preview.function, functionTerm, preview.parameters);
     require(header.text.size() == kScreenColumns);
+    // Every value whole, the function's name before them.
+    require(header.text.starts_with(functionTitle(preview.function, "")));
     for (std::size_t slot = 0; slot < header.values.size(); ++slot) {
-        if (const std::optional<RowSpan> span = header.values[slot]) {
-            require(span->start + span->length <= kScreenColumns);
-            require(parameterText(slot, preview.parameters[slot])
-                        .starts_with(header.text.substr(span->start, span->length)));
-        }
+        const RowSpan& span = header.values[slot];
+        require(span.start + span.length <= kScreenColumns);
+        require(header.text.substr(span.start, span.length) ==
+                previewParameterText(slot, preview.parameters[slot]));
     }
     const Plot plot =
         plotTerm(functionTerm, preview.parameters, plotFrame(record, preview.function));

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "common/quoted_text.h"
 #include "common/standard_output.h"
@@ -16,6 +17,7 @@
 #include "terminal/emergency_save.h"
 #include "terminal/terminal_console.h"
 #include "text/cp437.h"
+#include "text/printable_text.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ constexpr std::string_view kHelp =
     "  Esc              Eingabe widerrufen, auf dem Formular: Ende mit Speicherfrage\n"
     "  F1               Hilfe zu Tasten, Termen und Datei\n"
     "  F2               Vorschau des Graphen\n"
+    "  F4               Text des Feldes bearbeiten, nach einem Fehler die Eingabe\n"
     "  J, N, Esc        an der Speicherfrage: speichern, weiter, verwerfen\n"
     "  Strg-C           sofort beenden, ohne zu speichern\n"
     "\n"
@@ -39,6 +42,21 @@ constexpr std::string_view kHelp =
     "255 nach Strg-C, 128 + n nach Signal n.\n";
 
 constexpr int kUsageStatus = 2;
+constexpr int kNoStartStatus = 1;
+
+// A directory as FILE: a save would put its new file, and a hang-up the unsaved edits, beside
+// it under hidden names ("sub/.save"). A name that can only be a directory ("sub/", ".")
+// counts as one, whether or not it exists.
+bool namesDirectory(const std::filesystem::path& file) {
+    const std::filesystem::path name = file.filename();
+    std::error_code ignored;
+    return name.empty() || name == "." || name == ".." ||
+           std::filesystem::is_directory(file, ignored);
+}
+
+std::string quoted(const std::filesystem::path& file) {
+    return "\"" + quolivar::printableText(file.string()) + "\"";
+}
 
 enum class Action { edit, help, version, refuse };
 
@@ -75,6 +93,10 @@ Arguments parseArguments(int argc, char** argv) {
             arguments.file = argument;
             fileGiven = true;
         }
+    }
+    // A FILE named in the call that is a directory is the call's fault.
+    if (fileGiven && namesDirectory(arguments.file)) {
+        return refused(quoted(arguments.file) + " nennt ein Verzeichnis, keine Datei");
     }
     return arguments;
 }
@@ -115,11 +137,17 @@ int main(int argc, char** argv) {
         case Action::edit:
             break;
     }
+    // The default name taken by a directory is no fault of the call: the editor cannot start.
+    if (namesDirectory(arguments.file)) {
+        print(stderr, "quolivar: " + quoted(arguments.file) +
+                          " ist ein Verzeichnis, keine Datei - Start abgebrochen.\n");
+        return kNoStartStatus;
+    }
     const quolivar::IntegrityResult integrity = quolivar::checkOwnExecutable();
     if (integrity.outcome != quolivar::IntegrityOutcome::intact) {
         print(stderr, integrityFailure(integrity));
         print(stderr, "\n");
-        return 1;
+        return kNoStartStatus;
     }
     // Past a file-size limit a write is to fail with EFBIG, so that the save reports it,
     // instead of the signal ending the editor with the edits lost.
@@ -129,7 +157,7 @@ int main(int argc, char** argv) {
     if (!terminal) {
         print(stderr, error);
         print(stderr, "\n");
-        return 1;
+        return kNoStartStatus;
     }
     quolivar::Console console{
         {}, false, terminal->display(), terminal->keyboard(), terminal->speaker()};

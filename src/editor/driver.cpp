@@ -1,10 +1,8 @@
 #include "editor/driver.h"
 
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "editor/editor_state.h"
 #include "editor/field_loop.h"
@@ -13,6 +11,7 @@
 #include "editor/form_texts.h"
 #include "editor/message_row.h"
 #include "editor/palette.h"
+#include "editor/start_notices.h"
 #include "record/definitions_file.h"
 #include "system/signal_hold.h"
 #include "system/system_error_text.h"
@@ -127,17 +126,25 @@ SaveResult saveAsLastStep(const std::filesystem::path& file, const DefinitionsRe
     return result;
 }
 
-// After J: true when the record was saved. What the file held when it could not be read was
-// never seen, so it is not replaced while it exists; a file that someone changed since the
-// start is replaced only when the user says so.
+// The file as it is now: its bytes, or why it cannot be read.
+LoadResult lookAgain(const std::filesystem::path& file) {
+    DefinitionsRecord unused;
+    return loadDefinitions(file, unused);
+}
+
+// After J: true when the record was saved. What a file holds that cannot be read is never
+// seen, so it is not replaced while it exists, and the reason told is the one of now: the
+// file may have changed since the start. A file that someone changed since the start (one
+// unreadable then and readable now included) is replaced only when the user says so.
 bool saveOnYes(Session& session) {
     EditorState& state = session.state;
-    const FileSnapshot now = takeSnapshot(session.file);
-    if (!mayReplace(session.load) && now.state != FileSnapshot::State::missing) {
-        reportSaveFailure(state, systemErrorText(session.load.error, Access::read));
+    const LoadResult now = lookAgain(session.file);
+    if (!mayReplace(now)) {
+        reportSaveFailure(state, systemErrorText(now.error, Access::read));
         return false;
     }
-    if (changedSince(session.load.snapshot, now) && !confirmOverwritingChangedFile(state)) {
+    if (changedSince(session.load.snapshot, now.snapshot) &&
+        !confirmOverwritingChangedFile(state)) {
         return false;
     }
     const SaveResult result = saveAsLastStep(session.file, state.record);
@@ -147,14 +154,11 @@ bool saveOnYes(Session& session) {
     return result.saved;
 }
 
-// One screen cycle, the notice (if any) on its form; true when the program is to end.
-bool runScreenCycle(Session& session, const std::optional<Message>& notice) {
+// One screen cycle; true when the program is to end.
+bool runScreenCycle(Session& session) {
     EditorState& state = session.state;
     state.console.soundEnabled = true;
     drawScreen(state);
-    if (notice) {
-        showMessage(state, *notice);
-    }
     editFields(state);
     switch (answerOf(askWhetherToSave(state))) {
         case Answer::discard:
@@ -191,9 +195,9 @@ int runEditor(Console& console, const std::filesystem::path& file, const RecordW
     if (watch.begin) {
         watch.begin(state.record, loaded);
     }
-    // The first form tells what became of the file; later ones have nothing new to say.
-    std::optional<Message> notice = startMessage(session.load);
-    while (!runScreenCycle(session, std::exchange(notice, std::nullopt))) {
+    // The first form tells what became of the file, one notice a key.
+    state.pendingMessages = startNotices(file, session.load);
+    while (!runScreenCycle(session)) {
     }
     if (watch.end) {
         watch.end();

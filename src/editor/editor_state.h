@@ -1,21 +1,50 @@
 // What the driver, the field loop and the input line share for one run.
 #pragma once
 
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <deque>
+#include <optional>
+
 #include "console/console.h"
+#include "editor/message.h"
+#include "fields/field.h"
 #include "record/definitions_record.h"
+#include "text/cp437.h"
 
 namespace quolivar {
+
+inline constexpr std::size_t kFormFields =
+    (kLastUserFunction - kFirstUserFunction + 1) * static_cast<std::size_t>(kFieldCount);
 
 struct EditorState {
     Console& console;           // screen in memory, keyboard, speaker and the sound switch
     DefinitionsRecord record;   // the one record; field commits change it in place
     bool messageShown = false;  // the message row holds a message, until the next key
+    // Messages for the row once it is free, one a key: what the start found, say.
+    std::deque<Message> pendingMessages{};
+    // Of each field of the form (see formFieldIndex), the text of its last refused entry until
+    // an entry there is stored, for F4 to correct; empty: none.
+    std::array<Cp437String, kFormFields> refusedEntries{};
+
+    using Clock = std::chrono::steady_clock;
+    // When a full line last dropped a character; none once a key of another kind came.
+    std::optional<Clock::time_point> lastDrop = std::nullopt;
+    Clock::time_point (*now)() = [] { return Clock::now(); };  // another clock in tests
 };
 
 // The selected field of the form.
 struct Selection {
     int function = kFirstUserFunction;  // 6..10, shown as f6(x) to f10(x)
     int field = 1;                      // 1..13, see FieldTable
+    friend bool operator==(const Selection&, const Selection&) = default;
 };
+
+// 0 for f6 field 1 to 64 for f10 field 13.
+inline std::size_t formFieldIndex(const Selection& selection) {
+    return static_cast<std::size_t>((selection.function - kFirstUserFunction) * kFieldCount +
+                                    selection.field - 1);
+}
 
 }  // namespace quolivar

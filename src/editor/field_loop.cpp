@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "editor/correction_line.h"
 #include "editor/form.h"
 #include "editor/form_layout.h"
+#include "editor/form_texts.h"
 #include "editor/help_page.h"
 #include "editor/input_line.h"
 #include "editor/plot_preview.h"
@@ -36,10 +38,20 @@ CommitOutcome keepStoredValue(EditorState& state, const Field& field) {
     const TermVerdict verdict = checkTermText(stored);
     if (!verdict.accepted()) {
         playErrorTune(state.console);
-        outcome.message =
-            termMessage(verdict, verdict.compiled.error(), stored, TermSource::stored);
+        outcome.message = pointingToF4(
+            termMessage(verdict, verdict.compiled.error(), stored, TermSource::stored));
     }
     return outcome;
+}
+
+// For a printable key that opens no input (nor moves, as the cursor keys are no printable
+// ones): how such an input is typed. A point or a comma begins a number in any field.
+std::optional<Message> hintForKey(KeyCode key, const Field& field) {
+    if (key < ' ' || key > '~' || isStartKey(key)) {
+        return std::nullopt;
+    }
+    const bool number = field.kind != FieldKind::term || key == '.' || key == ',';
+    return Message{Cp437String(number ? kNumberHint : kTermHint), std::nullopt};
 }
 
 // One step within first..last; true when it wrapped around to the other end.
@@ -78,23 +90,51 @@ KeyCode readFormKey(EditorState& state, const Selection& selection) {
     }
 }
 
+// The selected field, and what it shows: the text of its last commit while the selection
+// stays there, which may differ from the text of the block (an integer's bits read as signed).
+struct FieldLoop {
+    Selection selection;
+    std::optional<Cp437String> committedText;
+};
+
+// Before a key: the message row shows the whole text of the selected field where the fields
+// after it cut it short, unless it has something else to say.
+void tellWholeTextIfCut(EditorState& state, const FieldLoop& loop) {
+    const Selection& selection = loop.selection;
+    const Cp437String shown =
+        loop.committedText.value_or(blockText(state.record, selection.function, selection.field));
+    if (!state.messageShown && shown.size() > fieldTextRoom(selection.field)) {
+        showMessage(state, wholeTextMessage(shown));
+    }
+}
+
 // One key on the form, from the help and the highlight to the commit and the move; returns
 // the key read on the form. Esc ends an input line without ending the form: only the key
 // that ended the line steers the selection.
-KeyCode editOneKey(EditorState& state, Selection& selection) {
+KeyCode editOneKey(EditorState& state, FieldLoop& loop) {
     TextScreen& screen = state.console.screen;
+    Selection& selection = loop.selection;
     const std::uint8_t row = fieldRow(selection.function, selection.field);
     showFieldHelp(screen, selection.function, selection.field);
     highlightField(screen, selection.field, row);
+    showPendingMessage(state);
+    tellWholeTextIfCut(state, loop);
     const KeyCode key = readFormKey(state, selection);
-    const InputResult input =
-        isStartKey(key) ? fieldInputLine(state, selection, key) : InputResult{{}, key};
+    const InputResult input = isStartKey(key) ? fieldInputLine(state, selection, key)
+                              : key == kKeyF4 ? correctFieldText(state, selection)
+                                              : InputResult{{}, key};
     const CommitOutcome commit = commitField(state, selection, input.text);
     redrawFieldRow(screen, state.record, selection.function, selection.field, commit.shown);
-    if (commit.message) {
-        showMessage(state, *commit.message);
+    // A fault of the value comes before the hint.
+    if (const std::optional<Message> told =
+            commit.message ? commit.message
+                           : hintForKey(key, formField(selection.function, selection.field))) {
+        showMessage(state, *told);
     }
+    const Selection committed = selection;
     moveSelection(selection, input.endKey);
+    loop.committedText =
+        selection == committed ? std::optional<Cp437String>(commit.shown) : std::nullopt;
     hideFieldHelp(screen);
     return key;
 }
@@ -118,13 +158,17 @@ CommitOutcome commitField(EditorState& state, const Selection& selection,
     }
     const FieldCommit commit = commitTypedText(state.record, field, editText);
     CommitOutcome outcome{commit.shown, std::nullopt};
-    if (!commit.verdict.accepted()) {
-        playErrorTune(state.console);
-        outcome.message =
-            field.kind == FieldKind::term
-                ? termMessage(commit.verdict, commit.compiled.error(), editText, TermSource::typed)
-                : numberMessage(commit.verdict, editText);
+    Cp437String& refused = state.refusedEntries[formFieldIndex(selection)];
+    if (commit.verdict.accepted()) {
+        refused.clear();
+        return outcome;
     }
+    refused = withoutTrailingBlanks(editText);
+    playErrorTune(state.console);
+    outcome.message = pointingToF4(
+        field.kind == FieldKind::term
+            ? termMessage(commit.verdict, commit.compiled.error(), editText, TermSource::typed)
+            : numberMessage(commit.verdict, editText));
     return outcome;
 }
 
@@ -158,8 +202,8 @@ void moveSelection(Selection& selection, KeyCode key) {
 }
 
 void editFields(EditorState& state) {
-    Selection selection;
-    while (editOneKey(state, selection) != kKeyEsc) {
+    FieldLoop loop;
+    while (editOneKey(state, loop) != kKeyEsc) {
     }
 }
 

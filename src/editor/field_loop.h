@@ -27,8 +27,9 @@ struct CommitOutcome {
 };
 
 // Checks and stores editText in the selected field (commitTypedText) and gives the text
-// to show there; a refused text plays the error tune and says why. An empty editText (nothing
-// typed, or revoked) keeps the stored value exactly; only a stored term is checked again.
+// to show there; a refused text plays the error tune, says why, and is kept for F4 until an
+// entry there is stored. An empty editText (nothing typed, or revoked) keeps the stored value
+// exactly; only a stored term is checked again.
 CommitOutcome commitField(EditorState& state, const Selection& selection,
                           std::string_view editText);
 

@@ -1,5 +1,7 @@
 #include "editor/form.h"
 
+#include <array>
+
 #include "editor/form_texts.h"
 #include "fields/value_text.h"
 
@@ -11,6 +13,13 @@ constexpr int kBlockRows = 3;           // the label, then two rows of fields
 constexpr int kFirstBlockLabelRow = 6;  // f6's
 constexpr int kBlockLabelColumn = 3;
 constexpr int kStatusColumn = 26;
+
+// While a line is open in a field, its prompt covers the status row: a bar from column 2 to
+// 79, the text on it. Closing blanks what the status line does not cover again.
+constexpr int kPromptBarColumn = 2;
+constexpr int kPromptBarWidth = 78;
+constexpr std::array<int, 2> kBlankedColumns = {5, 58};
+constexpr std::size_t kBlankedWidth = 22;
 
 // The help area: the label and the first line in one row, the second line below. Hiding
 // paints both rows up to one column, the second from a column of its own.
@@ -54,11 +63,34 @@ void writeStatusLine(TextScreen& screen) {
     writeAt(screen, kStatusColumn, kStatusRow, kStatusLineText, kLabelColours);
 }
 
-// What a field shows when its block is drawn: the term from the field's second cell, the
-// other values as fieldValueText gives them.
+void showPrompt(TextScreen& screen, int column, Cp437View prompt) {
+    paintAt(screen, kPromptBarColumn, kStatusRow, kPromptBarWidth, kLabelColours);
+    writeAt(screen, column, kStatusRow, prompt, kLabelColours);
+}
+
+void restoreStatusRow(TextScreen& screen) {
+    const std::string blanks(kBlankedWidth, ' ');
+    for (int column : kBlankedColumns) {
+        writeAt(screen, column, kStatusRow, blanks, kLabelColours);
+    }
+    writeStatusLine(screen);
+}
+
 Cp437String blockText(const DefinitionsRecord& record, int function, int field) {
     return field == kTermField ? termFieldText(term(record, function))
                                : fieldValueText(record, formField(function, field));
+}
+
+std::size_t fieldTextRoom(int field) {
+    const FieldEntry& entry = fieldEntry(field);
+    int end = kScreenColumns + 1;
+    for (int later = field + 1; later <= kFieldCount; ++later) {
+        if (fieldEntry(later).rowOffset == entry.rowOffset) {
+            end = fieldEntry(later).column;
+            break;
+        }
+    }
+    return static_cast<std::size_t>(end - entry.column);
 }
 
 // The fields of one row of a block on a cleared row: all painted at rest, then their texts
@@ -74,8 +106,9 @@ void drawFieldRow(TextScreen& screen, const DefinitionsRecord& record, int funct
     for (int field = 1; field <= kFieldCount; ++field) {
         const FieldEntry& entry = fieldEntry(field);
         if (entry.rowOffset == rowOffset) {
-            writeAt(screen, entry.column, row,
-                    field == replaced ? Cp437String(text) : blockText(record, function, field),
+            const Cp437String shown =
+                field == replaced ? Cp437String(text) : blockText(record, function, field);
+            writeAt(screen, entry.column, row, Cp437View(shown).substr(0, fieldTextRoom(field)),
                     kFieldColours);
         }
     }

@@ -40,6 +40,16 @@ inline constexpr std::array<HelpText, kFieldCount> HelpTexts = {{
 }};
 
 inline constexpr Cp437View kStatusLineText = "Cursortasten:Auswahl, <ESC>:Ende";
+// Over the status line while a line is open in a field: the input line of the start keys, and
+// the line that F4 opens to correct a field's text.
+inline constexpr Cp437View kInputPrompt = "<ESC>: Widerrufen,    <ENTER>: Bestätigen"_cp437;
+inline constexpr Cp437View kCorrectionPrompt =
+    "<ESC>: Widerrufen, <ENTER>: Bestätigen, ← → Pos1 Ende, Rück Entf: löschen"_cp437;
+// On the message row after a printable key that opens no input on the form: how a term and
+// how a number is typed there.
+inline constexpr Cp437View kTermHint =
+    "Term mit Funktion vorn: (SIN(X)) oder 1*SIN(X) eingeben, oder F4";
+inline constexpr Cp437View kNumberHint = "Zahl mit Ziffer vorn: 0.5 statt .5 eingeben, oder F4";
 // Where a key is awaited only to go on.
 inline constexpr Cp437View kAnyKeyText = "Weiter mit beliebiger Taste";
 

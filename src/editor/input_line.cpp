@@ -1,9 +1,11 @@
 #include "editor/input_line.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "editor/form.h"
 #include "editor/form_layout.h"
+#include "editor/form_texts.h"
 #include "editor/message_row.h"
 #include "editor/palette.h"
 #include "fields/field_commit.h"
@@ -13,31 +15,13 @@ namespace quolivar {
 
 namespace {
 
-// While the line is open, the prompt covers the status line: a bar from column 2 to 79, the
-// text from column 20. Closing blanks what the status line does not cover again.
-constexpr int kPromptBarColumn = 2;
-constexpr int kPromptBarWidth = 78;
-constexpr int kPromptColumn = 20;
-constexpr std::string_view kPrompt = "<ESC>: Widerrufen,    <ENTER>: Bestätigen"_cp437;
-constexpr std::array<int, 2> kBlankedColumns = {5, 58};
-constexpr std::size_t kBlankedWidth = 22;
+constexpr int kPromptColumn = 20;  // the prompt's first column, over the status row
+
+// Keys that come closer together than this belong to one run of typing or a paste.
+constexpr auto kDropRunPause = std::chrono::milliseconds(500);
 
 bool isEndKey(KeyCode key) {
     return std::ranges::find(EndKeys, key) != EndKeys.end();
-}
-
-void showPrompt(TextScreen& screen) {
-    paintAt(screen, kPromptBarColumn, kStatusRow, kPromptBarWidth, kLabelColours);
-    writeAt(screen, kPromptColumn, kStatusRow, kPrompt, kLabelColours);
-}
-
-// The blanks and the status line cover columns 5 to 79, and so the whole prompt.
-void restoreStatusRow(TextScreen& screen) {
-    const std::string blanks(kBlankedWidth, ' ');
-    for (int column : kBlankedColumns) {
-        writeAt(screen, column, kStatusRow, blanks, kLabelColours);
-    }
-    writeStatusLine(screen);
 }
 
 // A position that holds a blank is free; a full buffer ignores the character (false).
@@ -52,11 +36,24 @@ bool enterCharacter(std::string& buffer, KeyCode key) {
 
 }  // namespace
 
+void dropCharacter(EditorState& state, std::size_t capacity) {
+    showMessage(state, fullInputMessage(capacity));
+    const EditorState::Clock::time_point now = state.now();
+    if (!state.lastDrop || now - *state.lastDrop >= kDropRunPause) {
+        consoleWrite(state.console.screen, "\a");
+    }
+    state.lastDrop = now;
+}
+
+void endDropRun(EditorState& state) {
+    state.lastDrop.reset();
+}
+
 InputResult fieldInputLine(EditorState& state, const Selection& selection, KeyCode firstKey) {
     TextScreen& screen = state.console.screen;
     const FieldEntry& entry = fieldEntry(selection.field);
     const std::uint8_t row = fieldRow(selection.function, selection.field);
-    showPrompt(screen);
+    showPrompt(screen, kPromptColumn, kInputPrompt);
     std::string buffer(static_cast<std::size_t>(entry.width - 1), ' ');
     buffer[0] = static_cast<char>(firstKey);
     KeyCode key = 0;
@@ -65,10 +62,10 @@ InputResult fieldInputLine(EditorState& state, const Selection& selection, KeyCo
         writeAt(screen, entry.column, row, " " + buffer, kInputColours);
         key = readKeyClearingMessage(state);
         if (!isEndKey(key) && !enterCharacter(buffer, key)) {
-            showMessage(state, fullInputMessage(buffer.size()));
-            consoleWrite(screen, "\a");
+            dropCharacter(state, buffer.size());
         }
     } while (!isEndKey(key));
+    endDropRun(state);
     restoreStatusRow(screen);
     if (key == kKeyEsc) {
         return {{}, key};

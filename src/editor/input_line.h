@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "editor/editor_state.h"
@@ -21,7 +22,14 @@ struct InputResult {
 
 // Opens the line on the selected field with firstKey, one of the StartKeys, as its first
 // character, and takes keys until one of the EndKeys. A character that no longer fits is
-// dropped, with one bell and a message.
+// dropped, with a message (see dropCharacter).
 InputResult fieldInputLine(EditorState& state, const Selection& selection, KeyCode firstKey);
+
+// A character that a line of this capacity no longer holds: the message row says so, and the
+// bell rings for the first of a run of them, so that a paste into a full line rings once. A
+// run goes on while such characters keep coming; a pause or a key of another kind
+// (endDropRun) ends it.
+void dropCharacter(EditorState& state, std::size_t capacity);
+void endDropRun(EditorState& state);
 
 }  // namespace quolivar

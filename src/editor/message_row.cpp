@@ -20,11 +20,7 @@ constexpr ColourPair kMarkColours{14, 0};
 
 constexpr std::string_view kPresetsShown = " - Vorgaben gezeigt";
 constexpr std::string_view kPresetsShownShort = " - Vorgaben";
-
-std::string_view withoutTrailingBlanks(std::string_view text) {
-    const std::size_t last = text.find_last_not_of(' ');
-    return text.substr(0, last == std::string_view::npos ? 0 : last + 1);
-}
+constexpr std::string_view kCorrectWithF4 = " - F4: korrigieren";
 
 std::string atPosition(std::string_view what, std::size_t position) {
     return std::string(what) + ", Stelle " + std::to_string(position) + ": ";
@@ -70,6 +66,26 @@ Message numberMessage(const Verdict& verdict, Cp437View typed) {
                        verdict.errorPosition);
 }
 
+Cp437View withoutTrailingBlanks(Cp437View text) {
+    const std::size_t last = text.find_last_not_of(' ');
+    return text.substr(0, last == Cp437View::npos ? 0 : last + 1);
+}
+
+Cp437View withoutLeadingBlanks(Cp437View text) {
+    return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+}
+
+Message pointingToF4(Message refusal) {
+    if (refusal.text.size() + kCorrectWithF4.size() <= kMessageWidth) {
+        refusal.text += kCorrectWithF4;
+    }
+    return refusal;
+}
+
+Message wholeTextMessage(Cp437View shown) {
+    return withExcerpt(Cp437String("Vollständig: "_cp437), withoutLeadingBlanks(shown));
+}
+
 Message fullInputMessage(std::size_t capacity) {
     return {Cp437String("höchstens "_cp437) + std::to_string(capacity) + " Zeichen", std::nullopt};
 }
@@ -113,6 +129,13 @@ void showMessage(EditorState& state, const Message& message) {
                 kMarkColours);
     }
     state.messageShown = true;
+}
+
+void showPendingMessage(EditorState& state) {
+    if (!state.messageShown && !state.pendingMessages.empty()) {
+        showMessage(state, state.pendingMessages.front());
+        state.pendingMessages.pop_front();
+    }
 }
 
 void clearMessage(EditorState& state) {

@@ -9,20 +9,11 @@
 #include <string_view>
 
 #include "editor/editor_state.h"
+#include "editor/message.h"
 #include "fields/commit_rules.h"
 #include "record/definitions_file.h"
 
 namespace quolivar {
-
-// Row 24, columns 14 to 78: the form never writes there; the save question covers its middle.
-inline constexpr std::size_t kMessageWidth = 65;
-
-struct Message {
-    Cp437String text;  // at most kMessageWidth characters
-    // The cell set apart, from 0: the character at an error, or the blank just behind the
-    // text when it ended too early.
-    std::optional<std::size_t> marked;
-};
 
 // Where a refused term came from: typed into the field, or already stored (from the file).
 enum class TermSource { typed, stored };
@@ -33,6 +24,13 @@ Message termMessage(const Verdict& verdict, CompileError error, Cp437View term, 
 // A refused number: where the typed text stops being one, a decimal comma named as such; out
 // of range, the range.
 Message numberMessage(const Verdict& verdict, Cp437View typed);
+// A refusal, ending with the key that corrects the text where the row has room for it.
+Message pointingToF4(Message refusal);
+// The text without the blanks at its end, or at its start.
+Cp437View withoutTrailingBlanks(Cp437View text);
+Cp437View withoutLeadingBlanks(Cp437View text);
+// The whole text of the selected field where the fields after it cut it short.
+Message wholeTextMessage(Cp437View shown);
 // A character dropped because the input line holds no more.
 Message fullInputMessage(std::size_t capacity);
 // Which way the file could not be used, and that the presets are shown; after a load, that a
@@ -40,6 +38,8 @@ Message fullInputMessage(std::size_t capacity);
 std::optional<Message> startMessage(const LoadResult& load);
 
 void showMessage(EditorState& state, const Message& message);
+// The next of the messages waiting for the row, when the row is free.
+void showPendingMessage(EditorState& state);
 // Cyan blanks again, if a message is shown.
 void clearMessage(EditorState& state);
 // Waits for a key; a message shown goes once the key is there.

@@ -41,7 +41,7 @@ Cp437String keyHint(const DefinitionsRecord& record, const PreviewState& preview
         return Cp437String(kChooseHint);
     }
     return Cp437String("Parameter ") + kParameterNames[*preview.chosen] +
-           Cp437String(": ↑ + um "_cp437) + formatReal(chosenStep(record, preview), 0, 3) +
+           Cp437String(": ↑ + um "_cp437) + previewNumber(chosenStep(record, preview)) +
            Cp437String(" mehr, ↓ - weniger"_cp437);
 }
 

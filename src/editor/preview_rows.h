@@ -7,7 +7,9 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 
+#include "numbers/real48.h"
 #include "plot/plot.h"
 #include "text/cp437.h"
 
@@ -20,16 +22,22 @@ struct RowSpan {
     friend bool operator==(const RowSpan&, const RowSpan&) = default;
 };
 
+// A value as the preview's rows show it: with the form's three decimals where that takes at
+// most 10 characters, else in a short form: its shortest exact text where that is short
+// enough, or with an exponent and as many digits as fit ("-1.7E38", "1.26765E30").
+std::string previewNumber(Real48 value);
+// "B=1.000": the name of parameter slot (0..3 for A..D) and its value as previewNumber gives
+// it; "?" for a value no Real48 holds.
+std::string previewParameterText(std::size_t slot, double value);
+
 struct PreviewHeader {
     Cp437String text;
-    // Where each parameter's "B=1.000" stands, as far as it shows; none for one that the row
-    // has no room left for.
-    std::array<std::optional<RowSpan>, kParameterNames.size()> values;
+    // Where each parameter's "B=1.000" stands.
+    std::array<RowSpan, kParameterNames.size()> values;
 };
 
-// The function's title on the left, the parameter values closing the row; a term too long for
-// the room left is cut, its last character then "»". Values too long for the row fill it from
-// its start.
+// The function's title on the left, the parameter values closing the row, each whole; a term
+// too long for the room left is cut, its last character then "»".
 PreviewHeader previewHeader(int function, Cp437View term, const ParameterValues& parameters);
 
 struct PreviewBottomRow {

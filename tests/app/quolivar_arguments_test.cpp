@@ -1,10 +1,14 @@
 // The editor's command line, run before any terminal is needed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "file_kinds.h"
 #include "run_program.h"
+#include "test_files.h"
 
 namespace quolivar {
 namespace {
@@ -22,7 +26,7 @@ TEST(QuolivarArguments, HelpNamesTheFileArgumentAndTheKeys) {
         EXPECT_EQ(run.status, 0) << help;
         EXPECT_EQ(run.out.substr(0, kUsage.size()), kUsage) << help;
         for (const char* named : {"DATEI", "mirelvax.def", "F1", "F2", "Vorschau des Graphen",
-                                  "Cursortasten", "Esc", "DATEI.save"}) {
+                                  "Cursortasten", "Esc", "DATEI.save", "F4"}) {
             EXPECT_NE(run.out.find(named), std::string::npos) << help << ": " << named;
         }
         EXPECT_EQ(run.err, "") << help;
@@ -53,6 +57,31 @@ TEST(QuolivarArguments, WrongArgumentsAreRefusedWithTheUsageLine) {
         EXPECT_EQ(run.err, c.why + std::string(kUsage));
         EXPECT_EQ(run.out, "");
     }
+}
+
+// A directory as FILE would put a save's new file and the unsaved edits of a hang-up under
+// hidden names beside it: a named one is a wrong argument, the default name taken by one keeps
+// the editor from starting. Both are told before any terminal is needed.
+TEST(QuolivarArguments, ADirectoryAsTheFileIsRefusedAtTheStart) {
+    TemporaryDirectory temporary("quolivar-arguments");
+    const std::filesystem::path directory = temporary.path();
+    std::filesystem::create_directory(directory / "sub");
+    std::filesystem::create_directory_symlink("sub", directory / "link");
+    RunOptions there;
+    there.directory = directory;
+    for (const char* named : {"sub", "sub/", ".", "..", "link", "missing/", "sub/."}) {
+        const ProgramRun run = runEditor({named}, there);
+        EXPECT_EQ(run.status, 2) << named;
+        EXPECT_EQ(run.err, "quolivar: \"" + std::string(named) +
+                               "\" nennt ein Verzeichnis, keine Datei\n" + std::string(kUsage));
+    }
+    std::filesystem::create_directory(directory / "mirelvax.def");
+    const ProgramRun byDefault = runEditor({}, there);
+    EXPECT_EQ(byDefault.status, 1);
+    EXPECT_EQ(byDefault.err,
+              "quolivar: \"mirelvax.def\" ist ein Verzeichnis, keine Datei - Start "
+              "abgebrochen.\n");
+    EXPECT_EQ(entriesOf(directory), (std::set<std::string>{"link", "mirelvax.def", "sub"}));
 }
 
 TEST(QuolivarArguments, AFileArgumentGoesOnToTheStart) {

@@ -554,6 +554,85 @@ TEST_F(EditorE2eTest, ARefusedTermIsToldOnTheMessageRowWithTheErrorSetApart) {
     expectEnd(*session, 0);
 }
 
+constexpr int kMagenta = 5;
+
+// Waits for the F4 line in a field: its text from the field's second cell in the input line's
+// colours, the terminal's cursor visible on the cell given (row and column from 1).
+void expectCorrectionLine(PtySession& session, int row, int column, std::string_view text,
+                          int cursorColumn) {
+    expectShown(session, {row, column, text, kYellow, kMagenta});
+    const std::pair<int, int> cursor{row - 1, cursorColumn - 1};
+    EXPECT_TRUE(session.waitFor([&] {
+        return session.cursorVisible() && session.cursorPosition() == cursor;
+    })) << "the cursor at row "
+        << session.cursorPosition().first + 1 << ", column " << session.cursorPosition().second + 1;
+}
+
+// F4 corrects a refused entry and a stored term in place, stores nothing for a real's
+// unchanged text, and Esc leaves the field as it was.
+TEST_F(EditorE2eTest, F4CorrectsAFieldsTextInPlace) {
+    DefinitionsRecord record = presets();
+    setTerm(record, 7, "A*SIN(2*X)");
+    setParameterDefault(record, 6, 1, parseReal("0.0625").value);
+    writeFileBytes(file, bytesOf(record));
+    auto session = start();
+
+    // A refused "A*SIN(B*X" in f6, then F4: the line holds it, End, ")" and Enter store it.
+    session->sendText("a*sin(b*x");
+    session->sendKey("Enter");
+    ASSERT_TRUE(session->waitForText("Stelle 10: A*SIN(B*X - F4: korrigieren"))
+        << session->screenText();
+    session->sendKey("F4");
+    expectCorrectionLine(*session, 7, 2, " A*SIN(B*X ", 12);
+    expectShown(*session, {25, 6, "<ESC>: Widerrufen, <ENTER>: Best\u00e4tigen", kBlue, kCyan});
+    session->sendKey("End");
+    session->sendText(")");
+    session->sendKey("Enter");
+    expectShown(*session, {7, 2, " A*SIN(B*X) ", kYellow, kBrown});
+    EXPECT_TRUE(session->waitFor([&] { return !session->cursorVisible(); }));
+    expectShown(*session, {25, 26, "Cursortasten:Auswahl, <ESC>:Ende", kBlue, kCyan});
+
+    // 0.0625 in f6's A, shown as " 0.063": F4 holds its exact text, Enter stores nothing.
+    session->sendKey("Right");
+    expectShown(*session, {7, 41, " 0.063", kYellow, kBrown});
+    session->sendKey("F4");
+    expectCorrectionLine(*session, 7, 41, " 0625 ", 46);  // "0.0625" scrolled to its end
+    session->sendKey("Enter");
+    expectShown(*session, {7, 41, " 0.063", kYellow, kBrown});
+
+    // f7's stored term: Left three times, Backspace and "3" change one character of it.
+    session->sendKey("Left");
+    session->sendKey("Down");
+    expectShown(*session, {10, 2, " A*SIN(2*X) ", kYellow, kBrown});
+    session->sendKey("F4");
+    expectCorrectionLine(*session, 10, 2, " A*SIN(2*X) ", 13);
+    for (int i = 0; i < 3; ++i) {
+        session->sendKey("Left");
+    }
+    session->sendKey("Backspace");
+    session->sendText("3");
+    expectCorrectionLine(*session, 10, 2, " A*SIN(3*X) ", 10);
+    session->sendKey("Enter");
+    expectShown(*session, {10, 2, " A*SIN(3*X) ", kYellow, kBrown});
+
+    // Esc in the F4 line: the field as it was.
+    session->sendKey("F4");
+    expectCorrectionLine(*session, 10, 2, " A*SIN(3*X) ", 13);
+    session->sendKey("Backspace");
+    session->sendKey("Backspace");
+    session->sendText("9");
+    expectCorrectionLine(*session, 10, 2, " A*SIN(3*9 ", 12);
+    session->sendKey("Esc");
+    expectShown(*session, {10, 2, " A*SIN(3*X) ", kYellow, kBrown});
+
+    session->sendKey("Esc");
+    answerQuestion(*session, "J");
+    expectEnd(*session, 0);
+    setTerm(record, 6, "A*SIN(B*X)");
+    setTerm(record, 7, "A*SIN(3*X)");
+    EXPECT_EQ(fileBytes(file), bytesOf(record));
+}
+
 TEST_F(EditorE2eTest, AFileArgumentInAnotherDirectoryIsEditedAndSavedThere) {
     const fs::path elsewhere = directory / "elsewhere" / "deeper";
     fs::create_directories(elsewhere);

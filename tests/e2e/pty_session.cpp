@@ -205,6 +205,12 @@ PtySession::~PtySession() {
     vterm_free(vterm_);
 }
 
+std::pair<int, int> PtySession::cursorPosition() const {
+    VTermPos position{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
+    return {position.row, position.col};
+}
+
 int PtySession::onTermProperty(int property, const void* value, void* self) {
     auto* session = static_cast<PtySession*>(self);
     const auto* v = static_cast<const VTermValue*>(value);

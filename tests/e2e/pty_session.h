@@ -81,6 +81,8 @@ class PtySession {
     std::string screenText() const;              // the rows, each ended by '\n'
     bool alternateScreen() const { return alternateScreen_; }
     bool cursorVisible() const { return cursorVisible_; }
+    // Where the terminal's cursor stands: row and column, both from 0.
+    std::pair<int, int> cursorPosition() const;
     // Everything the program has written to the terminal so far.
     std::size_t bytesWritten() const { return bytesWritten_; }
     // The pseudo-terminal's modes as the program left them (also after it ended).

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "editor/driver.h"
 #include "editor/input_line.h"
 #include "editor_harness.h"
+#include "file_kinds.h"
 #include "form_colours.h"
 #include "numbers/real48.h"
 #include "record/definitions_file.h"
@@ -289,6 +291,118 @@ TEST_F(DriverTest, TheFirstFormTellsWhatBecameOfTheFile) {
     }
 }
 
+// Runs the editor on a file named relative to the test's directory, as a user names it in
+// a shell there.
+class StartNoticesTest : public DriverTest {
+  protected:
+    void SetUp() override {
+        before_ = fs::current_path();
+        fs::current_path(directory);
+    }
+    void TearDown() override { fs::current_path(before_); }
+
+    // The message row at each of the first waits, blanks at the end taken off.
+    std::vector<std::string> messagesOnStart(const fs::path& named, std::size_t waits) {
+        InMemoryEditor fresh;
+        for (std::size_t key = 0; key < waits; ++key) {
+            fresh.keyboard.press({kKeyRight});
+        }
+        fresh.keyboard.press({kKeyEsc, kKeyEsc});
+        EXPECT_EQ(runEditor(fresh.console, named), 0);
+        std::vector<std::string> messages;
+        for (std::size_t wait = 0; wait < waits; ++wait) {
+            std::string row = textAt(fresh.keyboard.screensAtWaits.at(wait), 14, 24, 65);
+            row.erase(row.find_last_not_of(' ') + 1);
+            messages.push_back(row);
+        }
+        return messages;
+    }
+    // Makes the file's last change the given number of hours ago.
+    static void aged(const fs::path& path, int hours) {
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(hours));
+    }
+
+  private:
+    fs::path before_;
+};
+
+TEST_F(StartNoticesTest, TheFirstFormsNoticesComeOneAKey) {
+    const std::string compare = "Ansehen: quolivar-def diff ";
+    const std::string newer = "Neuer als die Datei und nicht geladen: ";
+    const std::string longName(60, 'n');
+    struct NoticeCase {
+        const char* name;
+        fs::path file;
+        std::function<void()> prepare;
+        std::vector<std::string> messages;  // at the first waits; blank at the rest
+    };
+    const NoticeCase cases[] = {
+        {"a left-over save beside no file",
+         "mirelvax.def",
+         [] { writeFileBytes("mirelvax.def.save", {1}); },
+         {"Datei nicht gefunden - Vorgaben gezeigt", newer + "mirelvax.def.save",
+          compare + "mirelvax.def mirelvax.def.save", ""}},
+        {"the file newer than its saves",
+         "mirelvax.def",
+         [&] {
+             writeFileBytes("mirelvax.def.save", {1});
+             writeFileBytes("mirelvax.def.save.1", {1});
+             aged("mirelvax.def.save", 2);
+             aged("mirelvax.def.save.1", 2);
+             writeFileBytes("mirelvax.def", someRecordBytes());
+         },
+         {""}},
+        {"the newest of the newer saves",
+         "mirelvax.def",
+         [&] {
+             writeFileBytes("mirelvax.def", someRecordBytes());
+             aged("mirelvax.def", 5);
+             for (int number : {2, 7, 99}) {
+                 const std::string name = "mirelvax.def.save." + std::to_string(number);
+                 writeFileBytes(name, {1});
+                 aged(name, number == 7 ? 1 : 3);
+             }
+             writeFileBytes("mirelvax.def.save", {1});
+             aged("mirelvax.def.save", 9);
+         },
+         {newer + "mirelvax.def.save.7", compare + "mirelvax.def mirelvax.def.save.7", ""}},
+        {"a file of two names with a save",
+         "mirelvax.def",
+         [&] {
+             writeFileBytes("mirelvax.def", someRecordBytes());
+             fs::create_hard_link("mirelvax.def", "zweiter Name.def");
+             aged("mirelvax.def", 1);
+             writeFileBytes("mirelvax.def.save", {1});
+         },
+         {"Datei hat 2 harte Links: J ersetzt sie nur unter diesem Namen",
+          newer + "mirelvax.def.save", compare + "mirelvax.def mirelvax.def.save", ""}},
+        {"a name with a quote",
+         "it's.def",
+         [&] {
+             writeFileBytes("it's.def", someRecordBytes());
+             aged("it's.def", 1);
+             writeFileBytes("it's.def.save", {1});
+         },
+         {newer + "it's.def.save", compare + "'it'\\''s.def' 'it'\\''s.def.save'", ""}},
+        {"a name too long for the command",
+         longName,
+         [&] {
+             writeFileBytes(longName, someRecordBytes());
+             aged(longName, 1);
+             writeFileBytes(longName + ".save.3", {1});
+         },
+         {(newer + longName).substr(0, 65), compare + "DATEI DATEI.save.3", ""}},
+    };
+    for (const NoticeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+            fs::remove(entry.path());
+        }
+        c.prepare();
+        EXPECT_EQ(messagesOnStart(c.file, c.messages.size()), c.messages);
+    }
+}
+
 TEST_F(DriverTest, AFileChangedMeanwhileIsReplacedOnlyWhenTheUserSaysSo) {
     const std::vector<std::uint8_t> theirs(kRecordSize, 0x42);
     for (KeyCode answer : {KeyCode{'N'}, kKeyEsc, KeyCode{'j'}}) {
@@ -331,6 +445,55 @@ TEST_F(DriverTest, AFileMissingAtTheStartThatExistsNowCountsAsChanged) {
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(textAt(atWait(2), 24, 23, 31), "Datei wurde inzwischen ge\204ndert");
     EXPECT_EQ(fileBytes(file).size(), kRecordSize);
+}
+
+// J looks at the file again: one that cannot be read now is refused with today's reason, one
+// that can be read now, whatever it was at the start, counts as changed.
+TEST_F(DriverTest, AtJTheFileIsLookedAtAgain) {
+    struct AgainCase {
+        const char* name;
+        std::function<void()> atStart;
+        std::function<void()> meanwhile;
+        std::string reported;  // the report's reason, or else the changed-file question
+    };
+    const AgainCase cases[] = {
+        {"a FIFO still", [&] { makeFifo(file); }, [] {}, "keine gew\224hnliche Datei (FIFO)"},
+        {"a FIFO, then a directory", [&] { makeFifo(file); },
+         [&] {
+             fs::remove(file);
+             fs::create_directory(file);
+         },
+         "Name geh\224rt einem Verzeichnis"},
+        {"a FIFO, then a record", [&] { makeFifo(file); },
+         [&] {
+             fs::remove(file);
+             writeFileBytes(file, someRecordBytes());
+         },
+         "Datei wurde inzwischen ge\204ndert"},
+        {"a record, then a FIFO", [&] { writeFileBytes(file, someRecordBytes()); },
+         [&] {
+             fs::remove(file);
+             makeFifo(file);
+         },
+         "keine gew\224hnliche Datei (FIFO)"},
+    };
+    for (const AgainCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file);
+        c.atStart();
+        InMemoryEditor fresh;
+        // Waits: Esc, the question; the file changes while it stands; J, and then a key
+        // after the report or N at the changed-file question; Esc, Esc.
+        fresh.keyboard.press({kKeyEsc, 'J', 'N', kKeyEsc, kKeyEsc});
+        fresh.keyboard.actionsAtWaits[1] = c.meanwhile;
+        EXPECT_EQ(runEditor(fresh.console, file), 0);
+        EXPECT_TRUE(fresh.keyboard.finished());
+
+        const TextScreen& afterJ = fresh.keyboard.screensAtWaits.at(2);
+        const bool question = c.reported.starts_with("Datei");
+        EXPECT_EQ(textAt(afterJ, 24, question ? 23 : 24, int(c.reported.size())), c.reported);
+        EXPECT_EQ(fs::status(file).type() == fs::file_type::regular, question);
+    }
 }
 
 TEST_F(DriverTest, TwoEditorsOnOneFileNoLongerDropTheFirstOnesEditsUnasked) {

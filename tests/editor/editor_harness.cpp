@@ -1,6 +1,7 @@
 #include "editor_harness.h"
 
 #include "editor/field_loop.h"
+#include "editor/form.h"
 #include "record/definitions_record.h"
 
 namespace quolivar::testing {
@@ -53,6 +54,17 @@ DefinitionsRecord presetRecord() {
     DefinitionsRecord record;
     fillDefaults(record);
     return record;
+}
+
+void drawForm(InMemoryEditor& editor) {
+    for (int function = kFirstUserFunction; function <= kLastUserFunction; ++function) {
+        drawFunctionBlock(editor.console.screen, editor.state.record, function);
+    }
+}
+
+void FieldLoopFixture::run() {
+    editFields(editor.state);
+    EXPECT_TRUE(editor.keyboard.finished());
 }
 
 InMemoryEditor::InMemoryEditor() {

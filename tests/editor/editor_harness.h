@@ -44,4 +44,20 @@ struct InMemoryEditor {
 // The default record: built-in presets over zero bytes.
 DefinitionsRecord presetRecord();
 
+// The five function blocks of the editor's record on its screen, as a screen cycle draws them.
+void drawForm(InMemoryEditor& editor);
+
+// The field loop on the preset form, from f6 field 1.
+class FieldLoopFixture : public ::testing::Test {
+  protected:
+    void SetUp() override { drawForm(editor); }
+    // Until Esc on the form, every key of the script taken.
+    void run();
+    // The screen as it stood when the program waited for its n-th key (from 0), or its last.
+    const TextScreen& atWait(std::size_t n) const { return editor.keyboard.screensAtWaits.at(n); }
+    const TextScreen& lastWait() const { return editor.keyboard.screensAtWaits.back(); }
+
+    InMemoryEditor editor;
+};
+
 }  // namespace quolivar::testing

@@ -58,21 +58,8 @@ TEST(MoveSelectionTest, RightWalksAllFieldsOnceAndDownToo) {
     }
 }
 
-// The field loop on the preset form, from f6 field 1.
-class FieldLoopTest : public ::testing::Test {
+class FieldLoopTest : public FieldLoopFixture {
   protected:
-    void SetUp() override {
-        for (int function = 6; function <= 10; ++function) {
-            drawFunctionBlock(editor.console.screen, editor.state.record, function);
-        }
-    }
-    void run() {
-        editFields(editor.state);
-        EXPECT_TRUE(editor.keyboard.finished());
-    }
-    const TextScreen& lastWait() const { return editor.keyboard.screensAtWaits.back(); }
-
-    InMemoryEditor editor;
     const DefinitionsRecord presets = presetRecord();
 };
 
@@ -207,6 +194,75 @@ TEST_F(FieldLoopTest, AStoredTermOfFortyCharactersLeavesTheNextFieldItsOwnText) 
     EXPECT_TRUE(tonesOf(editor.speaker).empty());
 }
 
+// A text longer than the rest of its row: typed into a field, it stands in the field and the
+// gap after it, and nowhere else: the other fields of both rows, the gaps and the next row
+// show what they show with the presets. While the field is selected, the message row shows
+// the whole text.
+TEST_F(FieldLoopTest, ATextLongerThanItsRoomEndsAtTheNextFieldAndIsShownWholeBelow) {
+    struct LongCase {
+        int field;
+        const char* typed;
+        std::string shown;  // the whole text after the commit
+    };
+    const std::string huge = "1" + std::string(38, '0') + ".000";
+    const LongCase cases[] = {
+        {2, "1E38", huge},    {5, "-1E38", "-1" + std::string(38, '0') + ".000"},
+        {8, "1E38", huge},    {11, "1E38", huge},
+        {6, "4E4", "-25536"},  // right after its commit an integer reads signed
+    };
+    for (const LongCase& c : cases) {
+        InMemoryEditor fresh;
+        drawForm(fresh);
+        const TextScreen presetsShown = fresh.screen();
+        for (int step = 1; step < c.field; ++step) {
+            fresh.keyboard.press({kKeyRight});
+        }
+        fresh.keyboard.type(c.typed);
+        fresh.keyboard.press({kKeyEnter, kKeyEsc});
+        editFields(fresh.state);
+
+        const TextScreen& after = fresh.keyboard.screensAtWaits.back();
+        const FieldEntry& entry = fieldEntry(c.field);
+        const int room = static_cast<int>(fieldTextRoom(c.field));
+        EXPECT_EQ(textAt(after, entry.column, fieldRow(6, c.field), room), c.shown.substr(0, room))
+            << c.typed;
+        std::string differing;
+        for (int row = 6; row <= 10; ++row) {
+            for (int column = 1; column <= kScreenColumns; ++column) {
+                const bool inRoom = row == fieldRow(6, c.field) && column >= entry.column &&
+                                    column < entry.column + room;
+                if (!inRoom &&
+                    (textAt(after, column, row, 1) != textAt(presetsShown, column, row, 1) ||
+                     attributeAt(after, column, row) >> 4 !=
+                         attributeAt(presetsShown, column, row) >> 4)) {
+                    differing += " " + std::to_string(column) + "/" + std::to_string(row);
+                }
+            }
+        }
+        EXPECT_EQ(differing, "") << c.typed << " in field " << c.field << ": columns/rows";
+        const std::string whole = "Vollst\x84ndig: " + c.shown;
+        EXPECT_EQ(textAt(after, 14, 24, 65), whole + std::string(65 - whole.size(), ' '))
+            << c.typed;
+        EXPECT_TRUE(tonesOf(fresh.speaker).empty()) << c.typed;
+    }
+}
+
+TEST_F(FieldLoopTest, TheMessageRowShowsNoWholeTextOfAFieldThatFits) {
+    // The presets, a stored term of 38 characters (its last two in the gap) and one of 39.
+    setTerm(editor.state.record, 7, "X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*11");
+    setTerm(editor.state.record, 8, "X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*1");
+    SetUp();
+    editor.keyboard.press({kKeyRight, kKeyRight, kKeyLeft, kKeyLeft, kKeyDown, kKeyDown, kKeyEsc});
+    run();
+
+    const std::vector<TextScreen>& waits = editor.keyboard.screensAtWaits;
+    for (std::size_t wait = 0; wait < 5; ++wait) {
+        EXPECT_EQ(textAt(waits[wait], 14, 24, 65), std::string(65, ' ')) << wait;
+    }
+    const std::string whole = "Vollst\x84ndig: X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*1";
+    EXPECT_EQ(textAt(waits[6], 14, 24, 65), whole + std::string(65 - whole.size(), ' '));
+}
+
 struct IntegerCase {
     const char* typed;
     bool accepted;
@@ -274,10 +330,15 @@ TEST_F(FieldLoopTest, F1ShowsTheHelpAndAnyKeyBringsTheFormBackAsItWas) {
     for (int row = 1; row <= kScreenRows; ++row) {
         all += pageRow(help, row) + "\n";
     }
-    for (const char* shown : {"(SIN(X))*A", "1*SIN(X)", "A+B^C*D = (A+B^C)*D", "-X^2 = (-X)^2",
-                              "2^3^4 = (2^3)^4", "36 Zeichen", "1E$10", "PI", "SQRT",
-                              "mirelvax.def", "DATEI.save", "255", "F2: Vorschau des Graphen"}) {
+    for (const char* shown :
+         {"(SIN(X))*A", "1*SIN(X)", "A+B^C*D = (A+B^C)*D", "-X^2 = (-X)^2", "2^3^4 = (2^3)^4",
+          "36 Zeichen", "1E$10", "PI", "SQRT", "mirelvax.def", "DATEI.save", "255",
+          "F2: Vorschau des Graphen", "F4: Feld bearbeiten", "40 Zeichen"}) {
         EXPECT_NE(all.find(shown), std::string::npos) << shown << "\n" << all;
+    }
+    // Every line whole: none reaches the last column, where it would be cut.
+    for (int row = 1; row <= kScreenRows; ++row) {
+        EXPECT_EQ(help.cells[static_cast<std::size_t>(row * 80 - 1)].glyph, U' ') << row;
     }
     // What the page shows as terms and numbers in terms, the compiler takes.
     for (const char* term : {"(SIN(X))*A", "1*SIN(X)", "A+B^C*D", "-X^2", "X*-2", "2^3^4",
@@ -348,7 +409,7 @@ TEST_F(FieldLoopTest, F2InTheInputLineIsACharacterAndARefusedStepRings) {
     EXPECT_EQ(editor.state.record, before);
     ASSERT_EQ(editor.display.pages.size(), 3u);  // F2, A, and again after the refused step
     EXPECT_EQ(editor.display.bells, 1);
-    EXPECT_TRUE(pageRow(editor.display.pages[2], 1).find(" A=17") != std::string::npos);
+    EXPECT_TRUE(pageRow(editor.display.pages[2], 1).find(" A=1.7E38 ") != std::string::npos);
 }
 
 TEST(ErrorTuneTest, RingsTheBellOnceWhenNoSoundDeviceOpened) {

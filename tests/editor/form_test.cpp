@@ -90,6 +90,7 @@ TEST(FormTest, IntegersReadUnsignedAndLongTextsCoverTheCellsToTheirRight) {
     setAxisSetting(record, 6, AxisSetting::xScale, 65531);
     setAxisSetting(record, 6, AxisSetting::yOrigin, 40000);
     setParameterDefault(record, 6, 1, real("12345.5"));
+    setParameterDefault(record, 6, 4, real("1E38"));
     setTerm(record, 6, "X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+1234");  // 40 characters
     drawFunctionBlock(editor.console.screen, record, 6);
     const TextScreen& screen = editor.screen();
@@ -101,6 +102,11 @@ TEST(FormTest, IntegersReadUnsignedAndLongTextsCoverTheCellsToTheirRight) {
     // takes its own cells back.
     EXPECT_EQ(textAt(screen, 41, 7, 7), "12345.5");
     EXPECT_EQ(textAt(screen, 48, 7, 6), " 1.000");
+    // A text longer than the rest of its row ends where the next field begins: 1E38 in D,
+    // "1" and 38 zeros, leaves the scales, the row's end and the next row as they were.
+    EXPECT_EQ(textAt(screen, 62, 7, 19), "1000000065531  35  ");
+    EXPECT_EQ(attributeAt(screen, 79, 7) >> 4, 3);
+    EXPECT_EQ(textAt(screen, 1, 8, 1), " ");
     // Characters 37 and 38 of the term stand in columns 39 and 40; 39 and 40 lie under
     // field 2.
     EXPECT_EQ(textAt(screen, 39, 7, 2), "12");

@@ -51,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       InputCase{"BlankChangesNothing", 8, {'1', ' ', '2', 13}, "12   ", 13},
                       InputCase{"BackspaceIsEntered", 3, {'1', '2', 8, 13}, "12\x08  ", 13},
                       InputCase{"OtherKeysAreEntered", 4, {'x', 201, 9, 'q', 13}, "X\xc9\tQ ", 13},
+                      InputCase{"F4IsACharacterToo", 4, {'x', 204, 13}, "X\xcc   ", 13},
                       InputCase{"UmlautsStay", 5, {'a', 132, 13}, "A\x84   ", 13},
                       InputCase{"EscRevokes", 2, {'1', '2', 27}, "", 27},
                       InputCase{"EscRevokesAFullLine", 6, {'9', '9', '9', '9', 27}, "", 27},

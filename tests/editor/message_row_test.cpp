@@ -43,9 +43,7 @@ bool sameOutsideMessageRow(const TextScreen& a, const TextScreen& b) {
 // key ends, then Esc on the form.
 std::unique_ptr<InMemoryEditor> enterOnPresetForm(int field, std::string_view typed, KeyCode end) {
     auto editor = std::make_unique<InMemoryEditor>();
-    for (int function = 6; function <= 10; ++function) {
-        drawFunctionBlock(editor->console.screen, editor->state.record, function);
-    }
+    drawForm(*editor);
     for (int step = 1; step < field; ++step) {
         editor->keyboard.press({kKeyRight});
     }
@@ -59,9 +57,12 @@ std::unique_ptr<InMemoryEditor> enterOnPresetForm(int field, std::string_view ty
 struct RefusalCase {
     int field;
     const char* typed;
-    std::string message;
-    const char* marked;  // the message from the cell set apart to its end; nullptr: none
+    std::string message;     // before the pointer to F4
+    const char* marked;      // the message from the cell set apart to its end; nullptr: none
+    bool pointsToF4 = true;  // where the row has room for it
 };
+
+constexpr std::string_view kPointerToF4 = " - F4: korrigieren";
 
 TEST(MessageRowTest, ARefusedEntrySaysWhyAndWhereUntilTheNextKey) {
     const std::string longTerm = "(X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X";  // 36, no ")"
@@ -69,13 +70,14 @@ TEST(MessageRowTest, ARefusedEntrySaysWhyAndWhereUntilTheNextKey) {
         {1, "(X", "schlie\341ende Klammer fehlt, Stelle 3: (X", ""},
         {1, "X)", "schlie\341ende Klammer zu viel, Stelle 2: X)", ")"},
         {1, "2(X)", "Operator erwartet, Stelle 2: 2(X)", "(X)"},
-        {1, "A*Q", "unbekannter Name, Stelle 4: A*Q", ""},
+        {1, "A*Q", "unbekannter Name, Stelle 3: A*Q", "Q"},
+        {1, "2*FOO(X)", "unbekannter Name, Stelle 3: 2*FOO(X)", "FOO(X)"},
         {1, "A*SIN-X", "Klammer nach Funktion fehlt, Stelle 6: A*SIN-X", "-X"},
         {1, "X+", "Operand fehlt, Stelle 3: X+", ""},
         {1, "2E", "ung\201ltige Zahl, Stelle 1: 2E", "2E"},
         // Only the end of a long term fits; the blank where ")" is missing is set apart.
-        {1, longTerm.c_str(), "schlie\341ende Klammer fehlt, Stelle 37: " + longTerm.substr(10),
-         ""},
+        {1, longTerm.c_str(), "schlie\341ende Klammer fehlt, Stelle 37: " + longTerm.substr(10), "",
+         false},
         {2, "0,5", "Dezimalpunkt statt Komma, Stelle 2: 0,5", ",5"},
         {2, "1..2", "ung\201ltige Zahl, Stelle 3: 1..2", ".2"},
         {2, "1\b", "ung\201ltige Zahl, Stelle 2: 1\b", "\b"},
@@ -93,8 +95,9 @@ TEST(MessageRowTest, ARefusedEntrySaysWhyAndWhereUntilTheNextKey) {
         InMemoryEditor& fresh = *refused;
         const TextScreen& after = fresh.keyboard.screensAtWaits.back();
         const TextScreen& before = revoked->keyboard.screensAtWaits.back();
-        ASSERT_LE(c.message.size(), 65u) << c.typed;
-        EXPECT_EQ(messageRow(after), c.message + blanks(65 - c.message.size())) << c.typed;
+        const std::string message = c.message + std::string(c.pointsToF4 ? kPointerToF4 : "");
+        ASSERT_LE(message.size(), 65u) << c.typed;
+        EXPECT_EQ(messageRow(after), message + blanks(65 - message.size())) << c.typed;
         const int markedColumn =
             c.marked ? 14 + static_cast<int>(c.message.size() - std::strlen(c.marked)) : 0;
         for (int column = 14; column <= 78; ++column) {
@@ -107,6 +110,75 @@ TEST(MessageRowTest, ARefusedEntrySaysWhyAndWhereUntilTheNextKey) {
         // Esc, the next key, cleared it.
         EXPECT_EQ(messageRow(fresh.screen()), blanks(65)) << c.typed;
         EXPECT_TRUE(paintedAs(fresh.screen(), 14, 24, 65, kYellowOnCyan)) << c.typed;
+    }
+}
+
+// A printable key that opens no input and moves nothing says how such an input is typed,
+// and leaves the form as it is; Enter, Tab, the editing and the function keys stay silent.
+TEST(MessageRowTest, KeysThatOpenNothingSayHowAnInputIsTyped) {
+    const std::string term = "Term mit Funktion vorn: (SIN(X)) oder 1*SIN(X) eingeben, oder F4";
+    const std::string number = "Zahl mit Ziffer vorn: 0.5 statt .5 eingeben, oder F4";
+    struct KeyCase {
+        int field;
+        KeyCode key;
+        std::string told;  // empty: nothing
+    };
+    const KeyCase cases[] = {
+        {1, 'S', term},
+        {1, 'I', term},
+        {1, 'N', term},
+        {1, 'E', term},
+        {1, 'e', term},
+        {1, ' ', term},
+        {1, '+', term},
+        {1, '*', term},
+        {1, '.', number},
+        {1, ',', number},
+        {2, 'S', number},
+        {2, 'E', number},
+        {2, '.', number},
+        {2, ' ', number},
+        {2, '+', number},
+        {6, ',', number},
+        {13, '$', number},
+        {1, kKeyEnter, ""},
+        {2, 9, ""},
+        {1, kKeyBackspace, ""},
+        {1, 7, ""},
+        {6, 23, ""},
+        {6, 26, ""},
+        {1, 18, ""},
+        {1, 3, ""},
+        {1, 17, ""},
+        {1, 203, ""},
+        {2, 211, ""},
+        {1, kKeyShiftTab, ""},
+        {1, kKeyAlt, ""},
+        {1, 127, ""},
+        {1, 132, ""},
+    };
+    // On the preset form: to the field of f6, the key, then Esc.
+    const auto afterKey = [](int field, KeyCode key) {
+        auto editor = std::make_unique<InMemoryEditor>();
+        drawForm(*editor);
+        for (int step = 1; step < field; ++step) {
+            editor->keyboard.press({kKeyRight});
+        }
+        editor->keyboard.press({key, kKeyEsc});
+        editFields(editor->state);
+        EXPECT_TRUE(editor->keyboard.finished());
+        return editor;
+    };
+    for (const KeyCase& c : cases) {
+        const auto pressed = afterKey(c.field, c.key);
+        // What the form is to show: the same field after a key that does nothing.
+        const auto silent = afterKey(c.field, kKeyEnter);
+        const TextScreen& after = pressed->keyboard.screensAtWaits.at(c.field);
+        EXPECT_EQ(messageRow(after), c.told + blanks(65 - c.told.size())) << int(c.key);
+        EXPECT_TRUE(sameOutsideMessageRow(after, silent->keyboard.screensAtWaits.at(c.field)))
+            << int(c.key);
+        EXPECT_EQ(pressed->state.record, presetRecord()) << int(c.key);
+        EXPECT_TRUE(tonesOf(pressed->speaker).empty()) << int(c.key);
     }
 }
 
@@ -124,31 +196,51 @@ TEST(MessageRowTest, AStoredTermThatFailsIsToldAsTheStoredOneAtEveryKeyOnIt) {
     EXPECT_EQ(messageRow(editor.keyboard.screensAtWaits[2]), messageRow(afterEnter));
 }
 
-TEST(MessageRowTest, ACharacterDroppedFromAFullInputLineRingsOnceAndSaysTheCapacity) {
+// The time as a test sets it.
+EditorState::Clock::time_point testTime;
+EditorState::Clock::time_point testNow() {
+    return testTime;
+}
+
+// A paste into a full input line: each character dropped is told on the message row, and the
+// bell rings for the first of the run only; a character after a pause starts a new run.
+TEST(MessageRowTest, CharactersDroppedFromAFullInputLineAreToldAndRingOnceARun) {
     struct FullCase {
         int field;
         std::size_t capacity;
     };
     for (const FullCase c : {FullCase{1, 36}, FullCase{2, 5}, FullCase{6, 3}}) {
-        // One character too many, then one more.
-        const auto editor =
-            enterOnPresetForm(c.field, std::string(c.capacity + 1, '1') + "2", kKeyEnter);
+        InMemoryEditor editor;
+        editor.state.now = testNow;
+        for (int step = 1; step < c.field; ++step) {
+            editor.keyboard.press({kKeyRight});
+        }
+        // The line full, 1000 characters more at once, a pause, one more.
+        const std::size_t pasted = 1000;
+        editor.keyboard.type(std::string(c.capacity + pasted, '1') + "2");
+        editor.keyboard.press({kKeyEnter, kKeyEsc});
+        // Waits: the moves, the opening key, the characters: the last, "2", at wait pause - 1.
+        const std::size_t pause = static_cast<std::size_t>(c.field) + c.capacity + pasted;
+        testTime = {};
+        editor.keyboard.actionsAtWaits[pause - 1] = [] { testTime += std::chrono::seconds(1); };
+        editFields(editor.state);
+        EXPECT_TRUE(editor.keyboard.finished());
 
-        const std::vector<TextScreen>& waits = editor->keyboard.screensAtWaits;
+        const std::vector<TextScreen>& waits = editor.keyboard.screensAtWaits;
         const std::string message = "h\224chstens " + std::to_string(c.capacity) + " Zeichen";
-        const std::size_t afterDrop = static_cast<std::size_t>(c.field) + c.capacity;
-        EXPECT_EQ(messageRow(waits.at(afterDrop - 1)), blanks(65)) << c.field;
-        for (std::size_t wait : {afterDrop, afterDrop + 1}) {
+        const std::size_t firstDrop = static_cast<std::size_t>(c.field) + c.capacity;
+        EXPECT_EQ(messageRow(waits.at(firstDrop - 1)), blanks(65)) << c.field;
+        for (std::size_t wait : {firstDrop, pause - 1, pause}) {
             EXPECT_EQ(messageRow(waits.at(wait)), message + blanks(65 - message.size())) << c.field;
         }
-        EXPECT_EQ(editor->display.bells, 2) << c.field;
+        EXPECT_EQ(editor.display.bells, 2) << c.field;
         // The input line itself went on as always: the buffer stayed full of ones.
         const FieldEntry& entry = fieldEntry(c.field);
-        EXPECT_EQ(textAt(waits.at(afterDrop + 1), entry.column + 1, 7, int(c.capacity)),
+        EXPECT_EQ(textAt(waits.at(pause), entry.column + 1, 7, int(c.capacity)),
                   std::string(c.capacity, '1'))
             << c.field;
-        EXPECT_EQ(messageRow(editor->screen()), blanks(65)) << c.field;
-        EXPECT_TRUE(paintedAs(editor->screen(), 14, 24, 65, kYellowOnCyan)) << c.field;
+        EXPECT_EQ(messageRow(editor.screen()), blanks(65)) << c.field;
+        EXPECT_TRUE(paintedAs(editor.screen(), 14, 24, 65, kYellowOnCyan)) << c.field;
     }
 }
 

@@ -69,16 +69,15 @@ int expectCanvas(const Page& page, const Plot& plot, CellGlyphs glyphs) {
 constexpr ParameterValues kOnes = {1, 1, 1, 1};
 constexpr std::size_t kRowWidth = kScreenColumns;
 
-// The header is a whole row, and each span holds as much of its own value as shows.
+// The header is a whole row, and each span holds its own value, whole.
 void expectWholeHeader(const PreviewHeader& header, const ParameterValues& parameters) {
     EXPECT_EQ(header.text.size(), kRowWidth);
     for (std::size_t slot = 0; slot < header.values.size(); ++slot) {
-        if (const std::optional<RowSpan> span = header.values[slot]) {
-            ASSERT_LE(span->start + span->length, kRowWidth) << slot;
-            EXPECT_EQ(header.text.substr(span->start, span->length),
-                      parameterText(slot, parameters[slot]).substr(0, span->length))
-                << slot;
-        }
+        const RowSpan& span = header.values[slot];
+        ASSERT_LE(span.start + span.length, kRowWidth) << slot;
+        EXPECT_EQ(header.text.substr(span.start, span.length),
+                  previewParameterText(slot, parameters[slot]))
+            << slot;
     }
 }
 
@@ -87,8 +86,8 @@ TEST(PreviewRowsTest, HeaderNamesFunctionTermAndParameters) {
     const PreviewHeader header = previewHeader(6, "A*SIN(B*SQR(SIN(C*X)))", parameters);
     EXPECT_EQ(header.text, Cp437String("f6(x)=A*SIN(B*SQR(SIN(C*X)))") + Cp437String(15, ' ') +
                                " A=1.000 B=-2.500 C=0.125 D=12345.500");
-    EXPECT_EQ(header.values, (std::array<std::optional<RowSpan>, 4>{
-                                 RowSpan{44, 7}, RowSpan{52, 8}, RowSpan{61, 7}, RowSpan{69, 11}}));
+    EXPECT_EQ(header.values, (std::array<RowSpan, 4>{RowSpan{44, 7}, RowSpan{52, 8}, RowSpan{61, 7},
+                                                     RowSpan{69, 11}}));
     expectWholeHeader(header, parameters);
 
     // The longest term of the last function fits beside values of five characters.
@@ -106,20 +105,39 @@ TEST(PreviewRowsTest, HeaderCutsATermWhenValuesAreLong) {
 
     // A value no Real48 holds.
     const PreviewHeader unheld = previewHeader(6, "X", {1e300, 1, 1, 1});
-    EXPECT_EQ(unheld.text.substr(unheld.values[0]->start - 1, 5), " A=? ");
+    EXPECT_EQ(unheld.text.substr(unheld.values[0].start - 1, 5), " A=? ");
     expectWholeHeader(unheld, {1e300, 1, 1, 1});
 }
 
-TEST(PreviewRowsTest, ValuesTooLongForTheHeaderShowAsFarAsTheyFit) {
-    // Each value "A=1267650600228229401496703205376.000" (2 to the 100th), 37 characters: the
-    // values fill the row from its start, C is cut after its first digit and D drops out.
-    const double huge = std::ldexp(1.0, 100);
-    const ParameterValues parameters = {huge, huge, huge, huge};
-    const PreviewHeader header = previewHeader(6, "X", parameters);
-    EXPECT_EQ(header.values, (std::array<std::optional<RowSpan>, 4>{RowSpan{1, 37}, RowSpan{39, 37},
-                                                                    RowSpan{77, 3}, std::nullopt}));
-    expectWholeHeader(header, parameters);
-    expectWholeHeader(previewHeader(6, "X", {1e30, 1e30, 1e30, 1}), {1e30, 1e30, 1e30, 1});
+TEST(PreviewRowsTest, ValuesTooLongForTheHeaderShowInAShortForm) {
+    struct ShortCase {
+        double value;
+        const char* shown;
+    };
+    const ShortCase cases[] = {
+        {12345.5, "12345.500"},  // three decimals while they fit ten characters
+        {-99999.5, "-99999.500"},
+        {1234567, "1234567"},  // else the shortest exact text
+        {-1.7e38, "-1.7E38"},
+        {1e20, "1E20"},
+        {std::ldexp(1.0, 100), "1.26765E30"},  // else with an exponent and the digits that fit
+        {-std::ldexp(1.0, 100), "-1.2677E30"},
+        {-1234567.125, "-1.23457E6"},
+    };
+    for (const ShortCase& c : cases) {
+        const std::optional<Real48> real = real48FromDouble(c.value);
+        ASSERT_TRUE(real) << c.shown;
+        EXPECT_EQ(previewNumber(*real), c.shown);
+        EXPECT_EQ(previewParameterText(2, real48ToDouble(*real)), std::string("C=") + c.shown);
+    }
+
+    // Four of the longest: the title and every value whole, the term cut.
+    const ParameterValues longest = {-std::ldexp(1.0, 100), -std::ldexp(1.0, 100), -1.7e38,
+                                     -std::ldexp(1.0, 100)};
+    const PreviewHeader header = previewHeader(10, std::string(40, 'X'), longest);
+    EXPECT_EQ(header.text, "f10(x)=" + std::string(23, 'X') +
+                               "\xaf A=-1.2677E30 B=-1.2677E30 C=-1.7E38 D=-1.2677E30");
+    expectWholeHeader(header, longest);
 }
 
 TEST(PreviewRowsTest, BottomRowGivesTheNoticeOrElseTheKeysThenTheWayBack) {
@@ -275,6 +293,12 @@ TEST(PlotPreviewTest, TheChosenParameterStandsOutAndTheBottomRowGivesItsStep) {
     }
     EXPECT_TRUE(
         pageText(page, 25).starts_with(" Parameter C: \x18 + um 0.250 mehr, \x19 - weniger "));
+    // A step whose three decimals would not fit, in its short form.
+    setStepWidth(record, 10, 1, *real48FromDouble(1e38));
+    PreviewState huge = startPreview(record, 10);
+    respondToPreviewKey(huge, record, 'a');
+    EXPECT_TRUE(pageText(previewPage(record, huge, true), 25)
+                    .starts_with(" Parameter A: \x18 + um 1E38 mehr, \x19 - weniger "));
     EXPECT_GT(
         expectCanvas(page, plotTerm(term(record, 10), preview.parameters, plotFrame(record, 10)),
                      CellGlyphs::braille),

@@ -30,13 +30,14 @@ TEST(CommitRulesTest, TermsAreStoredWithoutTrailingBlanksWhenTheCompilerAndTheRe
     // Trailing blanks are no part of the term, however many.
     EXPECT_TRUE(checkTermText(forty + std::string(20, ' ')).accepted());
 
-    // The compiler's error, placed in the typed text: the compiler counts 10 here, in its
-    // prepared text with the leading blank and the parameter's mark.
+    // The compiler's error, placed in the typed text: the compiler counts 10 here, behind the
+    // name in its prepared text with the leading blank and the parameter's mark; the user is
+    // shown the name itself.
     const TermVerdict unknown = checkTermText("A*Q  ");
     EXPECT_EQ(unknown.refusal, Refusal::termError);
     EXPECT_EQ(unknown.compiled.error(), CompileError::unknownName);
     EXPECT_EQ(unknown.compiled.errorPosition, 10);
-    EXPECT_EQ(unknown.errorPosition, 4u);
+    EXPECT_EQ(unknown.errorPosition, 3u);
     const TermVerdict unclosed = checkTermText("(X");
     EXPECT_EQ(unclosed.compiled.error(), CompileError::noClosingParen);
     EXPECT_EQ(unclosed.errorPosition, 3u);

@@ -82,7 +82,7 @@ TEST(FieldCommitTest, ARefusalSaysWhyAndWhere) {
     DefinitionsRecord record = presets();
     const FieldCommit term = commitTypedText(record, {6, FieldKind::term, 0}, "A*Q  ");
     EXPECT_EQ(term.verdict.refusal, Refusal::termError);
-    EXPECT_EQ(term.verdict.errorPosition, 4u);
+    EXPECT_EQ(term.verdict.errorPosition, 3u);
     EXPECT_EQ(term.compiled.error(), CompileError::unknownName);
     const FieldCommit number = commitTypedText(record, {6, FieldKind::stepWidth, 1}, "0,5");
     EXPECT_EQ(number.verdict.refusal, Refusal::notANumber);

@@ -67,14 +67,21 @@ INSTANTIATE_TEST_SUITE_P(
                     TypedCase{"(X", CompileError::noClosingParen, 3, kNoClosingParen},
                     // the code is the last error's: the missing operand, then the missing ")"
                     TypedCase{"X DIV (", CompileError::noClosingParen, 8, kNoClosingParen},
-                    TypedCase{"SIN X", CompileError::unknownName, 6, kUnknownName},
-                    TypedCase{"A B", CompileError::unknownName, 4, kUnknownName},
+                    // an unknown name at its first character, as the parser read it: blanks
+                    // skipped; an operand that starts with no name at that character
+                    TypedCase{"2*FOO(X)", CompileError::unknownName, 3, kUnknownName},
+                    TypedCase{"A*Q", CompileError::unknownName, 3, kUnknownName},
+                    TypedCase{"SIN X", CompileError::unknownName, 1, kUnknownName},
+                    TypedCase{"A B", CompileError::unknownName, 1, kUnknownName},
+                    TypedCase{"X+*2", CompileError::unknownName, 3, kUnknownName},
+                    // the code is the last error's, Q, the position the first's: after SIN
+                    TypedCase{"SIN-Q", CompileError::unknownName, 4, kUnknownName},
                     // behind parameters and words the typed characters count, not the prepared ones
                     TypedCase{"A+B)", CompileError::unopenedParen, 4,
                               "schlie\xE1"
                               "ende Klammer zu viel"},
                     TypedCase{"A*X MOD B 2", CompileError::afterOperand, 11, kAfterOperand},
-                    TypedCase{"XMODY*2", CompileError::unknownName, 6, kUnknownName},
+                    TypedCase{"XMODY*2", CompileError::unknownName, 5, kUnknownName},
                     TypedCase{"X MoD 2", CompileError::unknownName, 7, kUnknownName},
                     TypedCase{"  2A", CompileError::afterOperand, 4, kAfterOperand},
                     TypedCase{"SIN 2", CompileError::noArgument, 5, "Klammer nach Funktion fehlt"},

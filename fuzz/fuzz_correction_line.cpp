@@ -1,0 +1,158 @@
+// Any key stream into the line that F4 opens, on any field of any record, with or without a
+// refused entry to correct: nothing crashes, the text never passes the line's capacity, the
+// cursor and the window stay on it, the line draws only in its field, the message row and the
+// prompt row, the record is untouched while the line is open, and afterwards it changes only
+// through the field's one commit of the text that the line hands on.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string_view>
+#include <utility>
+
+#include "editor/correction_line.h"
+#include "editor/field_loop.h"
+#include "editor/form.h"
+#include "editor/form_layout.h"
+#include "fields/field_commit.h"
+
+namespace {
+
+using namespace quolivar;
+
+void require(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+class QuietDisplay : public Display {
+  public:
+    void show(const TextScreen&) override {}
+    void ringBells(int) override {}
+    void showPage(const Page&) override {}
+    bool showsUnicode() const override { return true; }
+};
+
+class SilentSpeaker : public Speaker {
+  public:
+    void soundOn(std::uint16_t) override {}
+    void soundOff() override {}
+    void delayMs(std::uint16_t) override {}
+    bool audible() override { return false; }
+};
+
+// The keys of the input, then Esc for good; at each wait the check runs first.
+class FuzzKeyboard : public Keyboard {
+  public:
+    FuzzKeyboard(std::string_view keys, std::function<void()> check)
+        : keys_(keys), check_(std::move(check)) {}
+    KeyCode waitForKey() override {
+        check_();
+        if (next_ == keys_.size()) {
+            return kKeyEsc;
+        }
+        return static_cast<KeyCode>(keys_[next_++]);
+    }
+    void discardTypeAhead() override {}
+
+  private:
+    std::string_view keys_;
+    std::size_t next_ = 0;
+    std::function<void()> check_;
+};
+
+void requireInLine(const CorrectionLine& line) {
+    require(line.text.size() <= line.capacity);
+    require(line.cursor <= line.text.size());
+    require(line.scroll <= line.cursor && line.cursor < line.scroll + line.window);
+}
+
+constexpr int kMessageRow = kStatusRow - 1;
+
+// The screen's cells that the line may write: its field, the message row (a character
+// dropped) and the prompt row.
+bool mayWrite(const Selection& selection, int cell) {
+    const FieldEntry& entry = fieldEntry(selection.field);
+    const int row = cell / kScreenColumns + 1;
+    const int column = cell % kScreenColumns + 1;
+    return row == kStatusRow || row == kMessageRow ||
+           (row == fieldRow(selection.function, selection.field) && column >= entry.column &&
+            column < entry.column + entry.width);
+}
+
+}  // namespace
+
+// Byte 0: the field (f6 field 1 to f10 field 13); byte 1: the length of a refused entry to
+// correct, 0 for none, its bytes next; then the record's 885 bytes; then the keys.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2 || size < 2 + data[1] + kRecordSize) {
+        return 0;
+    }
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const auto index = static_cast<int>(data[0] % kFormFields);
+    const Selection selection{kFirstUserFunction + index / kFieldCount, 1 + index % kFieldCount};
+    const std::string_view refused = input.substr(2, data[1]);
+    DefinitionsRecord original;
+    std::memcpy(original.bytes.data(), data + 2 + refused.size(), kRecordSize);
+    const std::string_view keys = input.substr(2 + refused.size() + kRecordSize);
+
+    // The line's own steps, key by key.
+    QuietDisplay display;
+    SilentSpeaker speaker;
+    FuzzKeyboard unused("", [] {});
+    Console modelConsole{{}, true, display, unused, speaker};
+    EditorState model{modelConsole, original};
+    model.refusedEntries[formFieldIndex(selection)] = Cp437String(refused);
+    CorrectionLine line = openCorrectionLine(selection, textToCorrect(model, selection));
+    requireInLine(line);
+    for (char key : keys) {
+        const CorrectionStep step = applyCorrectionKey(line, static_cast<KeyCode>(key));
+        requireInLine(line);
+        if (step == CorrectionStep::commit || step == CorrectionStep::revoke) {
+            break;
+        }
+    }
+
+    // The line on a console: the record as it was at every key, the screen changed only in the
+    // field and the prompt row.
+    TextScreen opened{};
+    bool first = true;
+    EditorState* running = nullptr;
+    FuzzKeyboard keyboard(keys, [&] {
+        require(running->record == original);
+        const TextScreen& now = running->console.screen;
+        if (first) {
+            opened = now;
+            first = false;
+        }
+        for (int cell = 0; cell < kScreenCells; ++cell) {
+            require(mayWrite(selection, cell) ||
+                    (now.cells[2 * cell] == opened.cells[2 * cell] &&
+                     now.cells[2 * cell + 1] == opened.cells[2 * cell + 1]));
+        }
+    });
+    Console console{{}, true, display, keyboard, speaker};
+    EditorState state{console, original};
+    running = &state;
+    state.refusedEntries[formFieldIndex(selection)] = Cp437String(refused);
+    for (int function = kFirstUserFunction; function <= kLastUserFunction; ++function) {
+        drawFunctionBlock(console.screen, state.record, function);
+    }
+    const InputResult result = correctFieldText(state, selection);
+    require(state.record == original);
+    require(result.text.size() <= line.capacity);
+    // What the line hands on: nothing, or its text, an emptied one as one blank.
+    require(result.text.empty() || result.text == (line.text.empty() ? " " : line.text));
+
+    // The commit of that text, and nothing else, changes the record.
+    commitField(state, selection, result.text);
+    DefinitionsRecord expected = original;
+    if (!result.text.empty()) {
+        commitTypedText(expected, formField(selection.function, selection.field), result.text);
+    }
+    require(state.record == expected);
+    return 0;
+}

@@ -1,0 +1,171 @@
+#include "editor/correction_line.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "editor/form.h"
+#include "editor/form_layout.h"
+#include "editor/form_texts.h"
+#include "editor/message_row.h"
+#include "editor/palette.h"
+#include "fields/field.h"
+#include "fields/field_commit.h"
+#include "fields/value_text.h"
+#include "numbers/shortest_real.h"
+
+namespace quolivar {
+
+namespace {
+
+// The editing keys, as the console translates them.
+constexpr KeyCode kKeyDelete = 7;
+constexpr KeyCode kKeyHome = 23;
+constexpr KeyCode kKeyEnd = 26;
+
+constexpr int kPromptColumn = 6;
+
+std::size_t capacityOf(const Field& field) {
+    return field.kind == FieldKind::term ? kTermCapacity : kNumberTextCapacity;
+}
+
+// Codes above 126 are also the codes of keys (Ctrl+PgUp is ä), and no term or number holds
+// them; a blank goes in, as the user may want one inside a term.
+bool isPrintable(KeyCode key) {
+    return key >= ' ' && key < 127;
+}
+
+// The cursor in view, and as much text as the window holds shown.
+void scrollToCursor(CorrectionLine& line) {
+    line.scroll = std::min(line.scroll, line.cursor);
+    if (line.cursor >= line.scroll + line.window) {
+        line.scroll = line.cursor + 1 - line.window;
+    }
+    const std::size_t cells = line.text.size() + 1;  // the cell behind the text included
+    line.scroll = std::min(line.scroll, cells > line.window ? cells - line.window : 0);
+}
+
+// One blank, then the window's characters, exactly the field's width; the hardware cursor on
+// the cell of the cursor.
+void showCorrectionLine(TextScreen& screen, const Selection& selection,
+                        const CorrectionLine& line) {
+    const FieldEntry& entry = fieldEntry(selection.field);
+    const std::uint8_t row = fieldRow(selection.function, selection.field);
+    Cp437String shown = " " + line.text.substr(line.scroll, line.window);
+    shown.resize(entry.width, ' ');
+    writeAt(screen, entry.column, row, shown, kInputColours);
+    moveCursor(screen, static_cast<std::uint8_t>(entry.column + 1 + line.cursor - line.scroll),
+               row);
+}
+
+// The stored value exactly, as a text the commit reads back to it.
+Cp437String storedValueText(const DefinitionsRecord& record, const Field& field) {
+    if (field.kind == FieldKind::term) {
+        return Cp437String(term(record, field.function));
+    }
+    if (isReal(field)) {
+        // No text gives a zero whose other bytes are set: the form's text then, kept
+        // unchanged like any other.
+        if (std::optional<std::string> exact = shortestReal(realValue(record, field))) {
+            return *std::move(exact);
+        }
+    }
+    return Cp437String(withoutLeadingBlanks(fieldValueText(record, field)));
+}
+
+}  // namespace
+
+CorrectionLine openCorrectionLine(const Selection& selection, Cp437View text) {
+    CorrectionLine line;
+    line.capacity = capacityOf(formField(selection.function, selection.field));
+    line.text = text.substr(0, line.capacity);
+    line.cursor = line.text.size();
+    line.window = fieldEntry(selection.field).width - 1u;
+    scrollToCursor(line);
+    return line;
+}
+
+CorrectionStep applyCorrectionKey(CorrectionLine& line, KeyCode key) {
+    switch (key) {
+        case kKeyEnter:
+        case kKeyUp:
+        case kKeyDown:
+            return CorrectionStep::commit;
+        case kKeyEsc:
+            return CorrectionStep::revoke;
+        case kKeyLeft:
+            line.cursor -= line.cursor > 0 ? 1 : 0;
+            break;
+        case kKeyRight:
+            line.cursor += line.cursor < line.text.size() ? 1 : 0;
+            break;
+        case kKeyHome:
+            line.cursor = 0;
+            break;
+        case kKeyEnd:
+            line.cursor = line.text.size();
+            break;
+        case kKeyBackspace:
+            if (line.cursor > 0) {
+                line.text.erase(--line.cursor, 1);
+            }
+            break;
+        case kKeyDelete:
+            if (line.cursor < line.text.size()) {
+                line.text.erase(line.cursor, 1);
+            }
+            break;
+        default:
+            if (!isPrintable(key)) {
+                break;
+            }
+            if (line.text.size() >= line.capacity) {
+                return CorrectionStep::dropped;
+            }
+            line.text.insert(line.cursor++, inCapitals(std::string(1, static_cast<char>(key))));
+    }
+    scrollToCursor(line);
+    return CorrectionStep::goOn;
+}
+
+Cp437String textToCorrect(const EditorState& state, const Selection& selection) {
+    const Cp437String& refused = state.refusedEntries[formFieldIndex(selection)];
+    return refused.empty()
+               ? storedValueText(state.record, formField(selection.function, selection.field))
+               : refused;
+}
+
+InputResult correctFieldText(EditorState& state, const Selection& selection) {
+    TextScreen& screen = state.console.screen;
+    const Cp437String opened = textToCorrect(state, selection);
+    const bool storedValue = state.refusedEntries[formFieldIndex(selection)].empty();
+    CorrectionLine line = openCorrectionLine(selection, opened);
+    showPrompt(screen, kPromptColumn, kCorrectionPrompt);
+    setCursorShape(screen, cursorUnderline);
+    CorrectionStep step = CorrectionStep::goOn;
+    KeyCode key = 0;
+    while (step == CorrectionStep::goOn || step == CorrectionStep::dropped) {
+        showCorrectionLine(screen, selection, line);
+        key = readKeyClearingMessage(state);
+        step = applyCorrectionKey(line, key);
+        if (step == CorrectionStep::dropped) {
+            dropCharacter(state, line.capacity);
+        } else {
+            endDropRun(state);
+        }
+    }
+    setCursorShape(screen, cursorHidden);
+    restoreStatusRow(screen);
+    if (step == CorrectionStep::revoke) {
+        return {{}, kKeyEnter};
+    }
+    // The stored value's own text changes nothing: the value stays exactly as it is.
+    if (storedValue && line.text == opened) {
+        return {{}, key};
+    }
+    // The commit takes an empty text for nothing typed; an emptied line goes to it as one
+    // blank, which every field reads as no text, so that it is refused as an entry.
+    return {line.text.empty() ? Cp437String(" ") : line.text, key};
+}
+
+}  // namespace quolivar

@@ -1,0 +1,125 @@
+#include "editor/start_notices.h"
+
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "editor/message_row.h"
+#include "text/cp437.h"
+#include "text/printable_text.h"
+
+namespace quolivar {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLastSaveNumber = 99;  // FILE.save.99, the emergency save's last name
+
+// Characters a shell takes as they are in a word.
+constexpr std::string_view kPlainInShell =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._/+-,:@%=";
+
+// A name as the user would type it into a shell: in single quotes where it needs them.
+std::string forShell(std::string_view name) {
+    if (!name.empty() && name.find_first_not_of(kPlainInShell) == std::string_view::npos) {
+        return std::string(name);
+    }
+    std::string quoted = "'";
+    for (char c : name) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+// A text from outside (a file name) as the screen shows it: each character as its code page
+// 437 byte, and a control character, a character the code page lacks or a byte that is no
+// UTF-8 as "?".
+Cp437String onScreen(std::string_view utf8) {
+    const std::string printable = printableText(utf8);
+    Cp437String shown;
+    for (std::string_view rest = printable; !rest.empty();) {
+        const std::optional<DecodedCharacter> decoded = decodeUtf8(rest);
+        const std::optional<std::uint8_t> byte =
+            decoded ? cp437FromTyped(decoded->character) : std::nullopt;
+        shown.push_back(byte ? static_cast<char>(*byte) : '?');
+        rest.remove_prefix(decoded ? decoded->length : 1);
+    }
+    return shown;
+}
+
+fs::path saveName(const fs::path& file, int number) {
+    fs::path name = file;
+    name += ".save";
+    if (number > 0) {
+        name += "." + std::to_string(number);
+    }
+    return name;
+}
+
+// A save replaces the file by a new one under its name (that is what makes it atomic), so the
+// file's other hard links keep the old bytes.
+std::optional<Message> hardLinksNotice(const fs::path& file, const LoadResult& load) {
+    std::error_code error;
+    const std::uintmax_t links = fs::hard_link_count(file, error);
+    if (!mayReplace(load) || error || links < 2) {
+        return std::nullopt;
+    }
+    return Message{
+        "Datei hat " + std::to_string(links) + " harte Links: J ersetzt sie nur unter diesem Namen",
+        std::nullopt};
+}
+
+// Its name, then how to compare it with the file: with the names as given where they fit, else
+// with the placeholder of the help.
+std::deque<Message> leftOverSaveNotices(const fs::path& file, const fs::path& save) {
+    const std::string prefix = "Ansehen: quolivar-def diff ";
+    Cp437String compare =
+        prefix + onScreen(forShell(file.string()) + " " + forShell(save.string()));
+    if (compare.size() > kMessageWidth) {
+        compare = prefix + "DATEI DATEI" + onScreen(save.string().substr(file.string().size()));
+    }
+    return {Message{"Neuer als die Datei und nicht geladen: " + onScreen(save.filename().string()),
+                    std::nullopt},
+            Message{std::move(compare), std::nullopt}};
+}
+
+}  // namespace
+
+std::optional<fs::path> newerLeftOverSave(const fs::path& file) {
+    std::error_code error;
+    const fs::file_time_type fileTime = fs::last_write_time(file, error);
+    const bool fileThere = !error;
+    std::optional<fs::path> newest;
+    fs::file_time_type newestTime;
+    for (int number = 0; number <= kLastSaveNumber; ++number) {
+        const fs::path candidate = saveName(file, number);
+        if (!fs::is_regular_file(candidate, error)) {
+            continue;
+        }
+        const fs::file_time_type time = fs::last_write_time(candidate, error);
+        if (!error && (!fileThere || time > fileTime) && (!newest || time > newestTime)) {
+            newest = candidate;
+            newestTime = time;
+        }
+    }
+    return newest;
+}
+
+std::deque<Message> startNotices(const fs::path& file, const LoadResult& load) {
+    std::deque<Message> notices;
+    if (std::optional<Message> loaded = startMessage(load)) {
+        notices.push_back(std::move(*loaded));
+    }
+    if (std::optional<Message> links = hardLinksNotice(file, load)) {
+        notices.push_back(std::move(*links));
+    }
+    if (const std::optional<fs::path> save = newerLeftOverSave(file)) {
+        for (Message& notice : leftOverSaveNotices(file, *save)) {
+            notices.push_back(std::move(notice));
+        }
+    }
+    return notices;
+}
+
+}  // namespace quolivar

@@ -1,0 +1,306 @@
+// The line that F4 opens on a field: its keys, the text it opens with, and its road through
+// the field's one commit.
+#include "editor/correction_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/field_loop.h"
+#include "editor/form.h"
+#include "editor/form_layout.h"
+#include "editor_harness.h"
+#include "form_colours.h"
+#include "numbers/real48.h"
+
+namespace quolivar::testing {
+namespace {
+
+constexpr KeyCode kDelete = 7;
+constexpr KeyCode kHome = 23;
+constexpr KeyCode kEnd = 26;
+
+struct KeysCase {
+    const char* name;
+    Selection selection;
+    std::string opened;
+    std::vector<KeyCode> keys;
+    std::string text;  // afterwards
+    std::size_t cursor;
+    std::size_t scroll;
+    CorrectionStep last;  // the step of the last key
+};
+
+TEST(CorrectionLineTest, KeysMoveTheCursorDeleteAndInsert) {
+    const Selection termField{6, 1};
+    const Selection realField{6, 2};
+    const Selection integerField{6, 6};
+    const std::string forty = "X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+1234";
+    const KeysCase cases[] = {
+        {"opens behind the text", termField, "A*X", {}, "A*X", 3, 0, CorrectionStep::goOn},
+        {"Left stops at the start",
+         termField,
+         "A*X",
+         {kKeyLeft, kKeyLeft, kKeyLeft, kKeyLeft},
+         "A*X",
+         0,
+         0,
+         CorrectionStep::goOn},
+        {"Right stops behind the end",
+         termField,
+         "A*X",
+         {kHome, kKeyRight, kKeyRight, kKeyRight, kKeyRight},
+         "A*X",
+         3,
+         0,
+         CorrectionStep::goOn},
+        {"Backspace deletes before the cursor, Del under it",
+         termField,
+         "A*SIN(X)",
+         {kKeyLeft, kKeyLeft, kKeyBackspace, kDelete},
+         "A*SIN)",
+         5,
+         0,
+         CorrectionStep::goOn},
+        {"Backspace at the start and Del at the end do nothing",
+         termField,
+         "X",
+         {kDelete, kHome, kKeyBackspace},
+         "X",
+         0,
+         0,
+         CorrectionStep::goOn},
+        {"characters go in at the cursor, small ones as capitals",
+         termField,
+         "A*X",
+         {kHome, kKeyRight, 'b', ' ', kEnd, '+', '1'},
+         "AB *X+1",
+         7,
+         0,
+         CorrectionStep::goOn},
+        {"other keys do nothing",
+         termField,
+         "X",
+         {9, kKeyF1, kKeyF4, kKeyAlt, 132, 0, 127, kKeyShiftTab},
+         "X",
+         1,
+         0,
+         CorrectionStep::goOn},
+        {"a full term takes nothing more",
+         termField,
+         forty,
+         {kHome, '1'},
+         forty,
+         0,
+         0,
+         CorrectionStep::dropped},
+        {"nor a full number",
+         integerField,
+         std::string(21, '9'),
+         {'9'},
+         std::string(21, '9'),
+         21,
+         19,
+         CorrectionStep::dropped},
+        {"a long text scrolls to the cursor",
+         realField,
+         "0.0625",
+         {kKeyLeft, kKeyLeft, kKeyLeft, kKeyLeft, kKeyLeft},
+         "0.0625",
+         1,
+         1,
+         CorrectionStep::goOn},
+        {"and back, as much text shown as fits",
+         realField,
+         "0.0625",
+         {kHome, kEnd, kKeyBackspace, kKeyBackspace},
+         "0.06",
+         4,
+         0,
+         CorrectionStep::goOn},
+        {"Enter commits", realField, "1", {'2', kKeyEnter}, "12", 2, 0, CorrectionStep::commit},
+        {"Up commits", realField, "1", {kKeyUp}, "1", 1, 0, CorrectionStep::commit},
+        {"Down commits", realField, "1", {kKeyDown}, "1", 1, 0, CorrectionStep::commit},
+        {"Esc revokes", realField, "1", {'2', kKeyEsc}, "12", 2, 0, CorrectionStep::revoke},
+    };
+    for (const KeysCase& c : cases) {
+        CorrectionLine line = openCorrectionLine(c.selection, c.opened);
+        CorrectionStep step = CorrectionStep::goOn;
+        for (KeyCode key : c.keys) {
+            step = applyCorrectionKey(line, key);
+        }
+        EXPECT_EQ(line.text, c.text) << c.name;
+        EXPECT_EQ(line.cursor, c.cursor) << c.name;
+        EXPECT_EQ(line.scroll, c.scroll) << c.name;
+        EXPECT_EQ(step, c.last) << c.name;
+    }
+}
+
+struct OpenedCase {
+    int field;
+    std::function<void(DefinitionsRecord&)> store;
+    std::string opened;
+};
+
+// The stored value exactly: the term as stored, a real as its shortest exact text (so that it
+// reads back to the same six bytes), an integer as the form shows it, without its blanks.
+TEST(CorrectionLineTest, OpensWithTheStoredValueAsText) {
+    const std::string forty = "X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*11";
+    const OpenedCase cases[] = {
+        {1, [](DefinitionsRecord&) {}, "A*SIN(B*SQR(SIN(C*X)))"},
+        {1, [&](DefinitionsRecord& r) { setTerm(r, 6, forty); }, forty},
+        {1, [](DefinitionsRecord& r) { setTerm(r, 6, "x  "); }, "x  "},
+        {2, [](DefinitionsRecord& r) { setParameterDefault(r, 6, 1, parseReal("0.0625").value); },
+         "0.0625"},
+        {5, [](DefinitionsRecord& r) { setParameterDefault(r, 6, 4, parseReal("-1E38").value); },
+         "-1E38"},
+        {11, [](DefinitionsRecord&) {}, "0.1"},
+        {6, [](DefinitionsRecord&) {}, "50"},
+        {13, [](DefinitionsRecord& r) { setAxisSetting(r, 6, AxisSetting::yOrigin, 65531); },
+         "65531"},
+        // A zero whose other bytes are set, which no text gives: the form's text.
+        {3,
+         [](DefinitionsRecord& r) {
+             setParameterDefault(r, 6, 2, Real48{{0, 1, 2, 3, 4, 5}});
+         },
+         "0.000"},
+    };
+    for (const OpenedCase& c : cases) {
+        InMemoryEditor editor;
+        c.store(editor.state.record);
+        EXPECT_EQ(textToCorrect(editor.state, {6, c.field}), c.opened) << c.opened;
+    }
+}
+
+class CorrectionLoopTest : public FieldLoopFixture {};
+
+TEST_F(CorrectionLoopTest, ARefusedEntryIsCorrectedInsteadOfTypedAgain) {
+    editor.keyboard.type("a*sin(b*x");
+    editor.keyboard.press({kKeyEnter, kKeyF4, kEnd, ')', kKeyEnter, kKeyEsc});
+    run();
+
+    EXPECT_EQ(term(editor.state.record, 6), "A*SIN(B*X)");
+    EXPECT_EQ(tonesOf(editor.speaker), errorTune());
+    // Waits: 9 characters, Enter, F4 (the refusal told), End: the line holds the refused text.
+    const std::string told = "schlie\341ende Klammer fehlt, Stelle 10: A*SIN(B*X - F4: korrigieren";
+    EXPECT_EQ(textAt(atWait(10), 14, 24, 65), told);
+    const TextScreen& open = atWait(11);
+    EXPECT_EQ(textAt(open, 2, 7, 37), " A*SIN(B*X" + std::string(27, ' '));
+    EXPECT_TRUE(paintedAs(open, 2, 7, 37, kYellowOnMagenta));
+    EXPECT_EQ(open.cursorShape, cursorUnderline);
+    EXPECT_EQ(open.cursorColumn, 12);  // behind the text
+    EXPECT_EQ(open.cursorRow, 7);
+    EXPECT_EQ(textAt(open, 6, 25, 73),
+              "<ESC>: Widerrufen, <ENTER>: Best\x84tigen, \x1b \x1a Pos1 Ende, R\x81"
+              "ck Entf: l\x94schen");
+    EXPECT_TRUE(paintedAs(open, 2, 25, 78, kBlueOnCyan));
+    // Afterwards: committed, the cursor hidden, the status line back.
+    const TextScreen& after = atWait(14);
+    EXPECT_EQ(textAt(after, 2, 7, 12), " A*SIN(B*X) ");
+    EXPECT_TRUE(paintedAs(after, 2, 7, 37, kYellowOnBrown));
+    EXPECT_EQ(after.cursorShape, cursorHidden);
+    EXPECT_EQ(textAt(after, 5, 25, 75),
+              std::string(21, ' ') + "Cursortasten:Auswahl, <ESC>:Ende" + std::string(22, ' '));
+}
+
+TEST_F(CorrectionLoopTest, OneCharacterOfAStoredTermIsChanged) {
+    setTerm(editor.state.record, 7, "A*SIN(2*X)");
+    DefinitionsRecord expected = editor.state.record;
+    setTerm(expected, 7, "A*SIN(3*X)");
+    editor.keyboard.press(
+        {kKeyDown, kKeyF4, kKeyLeft, kKeyLeft, kKeyLeft, kKeyBackspace, '3', kKeyEnter, kKeyEsc});
+    run();
+
+    EXPECT_EQ(editor.state.record, expected);
+    EXPECT_TRUE(tonesOf(editor.speaker).empty());
+}
+
+// F4 and then Enter, Up or Down on each field, whatever it holds, stores nothing: the value
+// stays exactly as it is, as when moving through the field. Up and Down move as after an
+// input; Esc stays.
+TEST_F(CorrectionLoopTest, AnUnchangedTextStoresNothingOnEveryField) {
+    DefinitionsRecord& record = editor.state.record;
+    setTerm(record, 6, "x*x  ");
+    setParameterDefault(record, 6, 1, parseReal("0.0625").value);
+    setParameterDefault(record, 6, 2, Real48{{0, 1, 2, 3, 4, 5}});
+    setParameterDefault(record, 6, 3, parseReal("1.7E38").value);
+    setParameterDefault(record, 6, 4, parseReal("-2.9387358771E-39").value);
+    setAxisSetting(record, 6, AxisSetting::xScale, 40000);
+    setAxisSetting(record, 6, AxisSetting::yScale, 65535);
+    setStepWidth(record, 6, 1, parseReal("123456789012345").value);
+    setStepWidth(record, 6, 2, parseReal("1E-38").value);
+    const DefinitionsRecord before = record;
+    SetUp();
+    for (int field = 1; field <= kFieldCount; ++field) {
+        editor.keyboard.press({kKeyF4, kKeyEnter, kKeyF4, kKeyEsc, kKeyRight});
+    }
+    editor.keyboard.press({kKeyF4, kKeyDown, kKeyF4, kKeyUp, kKeyEsc});
+    run();
+
+    EXPECT_EQ(record, before);
+    EXPECT_TRUE(tonesOf(editor.speaker).empty());
+    // From f7's term, Down went on to f8's, Up back to f7's.
+    const std::vector<TextScreen>& waits = editor.keyboard.screensAtWaits;
+    EXPECT_TRUE(paintedAs(waits.at(waits.size() - 3), 2, 13, 37, kYellowOnBrown));
+    EXPECT_TRUE(paintedAs(waits.back(), 2, 10, 37, kYellowOnBrown));
+}
+
+TEST_F(CorrectionLoopTest, EscLeavesTheFieldAsItWas) {
+    editor.keyboard.press({kKeyRight, kKeyF4, kKeyBackspace, '9', kKeyEsc, kKeyEsc});
+    run();
+
+    EXPECT_EQ(editor.state.record, presetRecord());
+    EXPECT_EQ(textAt(atWait(5), 41, 7, 6), " 1.000");
+    EXPECT_TRUE(paintedAs(atWait(5), 41, 7, 6, kYellowOnBrown));
+    EXPECT_TRUE(tonesOf(editor.speaker).empty());
+}
+
+// A changed text goes through the one commit: refused, it plays the tune, says why with the
+// pointer to F4, and is what F4 opens with next; once an entry is stored there, F4 opens with
+// the stored value again. An emptied line is refused as an empty entry.
+TEST_F(CorrectionLoopTest, AChangedTextGoesThroughTheFieldsCommit) {
+    editor.keyboard.press({kKeyRight, kKeyF4, ',', '5', kKeyEnter});  // "1,5"
+    editor.keyboard.press({kKeyF4, kEnd, kKeyEnter});  // again, unchanged: refused again
+    editor.keyboard.press({kKeyF4, kKeyLeft, kKeyBackspace, '.', kKeyDown});  // "1.5"
+    editor.keyboard.press({kKeyUp, kKeyF4, kKeyEnter});                       // "1.5" unchanged
+    editor.keyboard.press({kKeyLeft, kKeyF4});
+    for (int i = 0; i < 22; ++i) {
+        editor.keyboard.press({kKeyBackspace});
+    }
+    editor.keyboard.press({kKeyEnter, kKeyEsc});
+    run();
+
+    EXPECT_EQ(parameterDefault(editor.state.record, 6, 1), parseReal("1.5").value);
+    EXPECT_EQ(term(editor.state.record, 6), term(presetRecord(), 6));
+    const std::vector<Tone> once = errorTune();
+    std::vector<Tone> thrice;
+    for (int i = 0; i < 3; ++i) {
+        thrice.insert(thrice.end(), once.begin(), once.end());
+    }
+    EXPECT_EQ(tonesOf(editor.speaker), thrice);
+    // Waits: Right, F4, ",", "5", Enter; at F4 the refusal is told, at End the line holds it.
+    EXPECT_EQ(textAt(atWait(5), 14, 24, 65).substr(0, 57),
+              "Dezimalpunkt statt Komma, Stelle 2: 1,5 - F4: korrigieren");
+    EXPECT_EQ(textAt(atWait(7), 41, 7, 6), " 1,5  ");
+    // F4 after the accepted "1.5" opens with the stored value.
+    EXPECT_EQ(textAt(atWait(15), 41, 7, 6), " 1.5  ");
+    // The emptied term field: "Operand fehlt".
+    EXPECT_EQ(textAt(editor.keyboard.screensAtWaits.back(), 14, 24, 13), "Operand fehlt");
+}
+
+TEST_F(CorrectionLoopTest, AFullLineDropsACharacterWithOneBellARun) {
+    setTerm(editor.state.record, 6, "X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+1234");
+    SetUp();
+    editor.keyboard.press({kKeyF4, '5', '6', '7', kKeyBackspace, '8', '9', kKeyEsc, kKeyEsc});
+    run();
+
+    EXPECT_EQ(editor.display.bells, 2);  // for "5" and for "9"; "6" and "7" ran on
+    EXPECT_EQ(textAt(atWait(2), 14, 24, 20),
+              "h\x94"
+              "chstens 40 Zeichen");
+    EXPECT_EQ(term(editor.state.record, 6), "X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+1234");
+}
+
+}  // namespace
+}  // namespace quolivar::testing
