@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "editor/message_row.h"
+#include "system/file_names.h"
 #include "text/cp437.h"
 #include "text/printable_text.h"
 
@@ -13,8 +14,6 @@ namespace quolivar {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kLastSaveNumber = 99;  // FILE.save.99, the emergency save's last name
 
 // Characters a shell takes as they are in a word.
 constexpr std::string_view kPlainInShell =
@@ -48,15 +47,6 @@ Cp437String onScreen(std::string_view utf8) {
     return shown;
 }
 
-fs::path saveName(const fs::path& file, int number) {
-    fs::path name = file;
-    name += ".save";
-    if (number > 0) {
-        name += "." + std::to_string(number);
-    }
-    return name;
-}
-
 // A save replaces the file by a new one under its name (that is what makes it atomic), so the
 // file's other hard links keep the old bytes.
 std::optional<Message> hardLinksNotice(const fs::path& file, const LoadResult& load) {
@@ -77,7 +67,9 @@ std::deque<Message> leftOverSaveNotices(const fs::path& file, const fs::path& sa
     Cp437String compare =
         prefix + onScreen(forShell(file.string()) + " " + forShell(save.string()));
     if (compare.size() > kMessageWidth) {
-        compare = prefix + "DATEI DATEI" + onScreen(save.string().substr(file.string().size()));
+        // FILE's name may be cut before the suffix, to fit the directory.
+        const std::string saveFile = save.filename().string();
+        compare = prefix + "DATEI DATEI" + onScreen(saveFile.substr(saveFile.rfind(kSaveSuffix)));
     }
     return {Message{"Neuer als die Datei und nicht geladen: " + onScreen(save.filename().string()),
                     std::nullopt},

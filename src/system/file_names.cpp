@@ -24,4 +24,17 @@ std::string_view cutName(std::string_view name, std::size_t length) {
     return name.substr(0, length);
 }
 
+std::string saveSuffix(int number) {
+    return std::string(kSaveSuffix) + (number > 0 ? "." + std::to_string(number) : "");
+}
+
+std::filesystem::path saveName(const std::filesystem::path& file, int number) {
+    const std::string suffix = saveSuffix(number);
+    const std::size_t limit = nameLengthLimit(file.parent_path());
+    const std::string& path = file.native();
+    const std::string name = file.filename().native();
+    const std::size_t kept = cutName(name, limit - std::min(limit, suffix.size())).size();
+    return path.substr(0, path.size() - name.size() + kept) + suffix;
+}
+
 }  // namespace quolivar

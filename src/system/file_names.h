@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace quolivar {
@@ -14,5 +15,17 @@ std::size_t nameLengthLimit(const std::filesystem::path& directory);
 
 // The name's first bytes up to length, fewer where the cut would split a UTF-8 character.
 std::string_view cutName(std::string_view name, std::size_t length);
+
+// The copies of a file's unsaved edits beside it: FILE.save (number 0), then FILE.save.1 to
+// FILE.save.99.
+inline constexpr std::string_view kSaveSuffix = ".save";
+inline constexpr int kLastSaveNumber = 99;
+
+// ".save", or ".save.N" for number 1..99.
+std::string saveSuffix(int number);
+
+// FILE.save or FILE.save.N beside file, with FILE's name cut before the suffix where the whole
+// would pass the directory's limit on a name.
+std::filesystem::path saveName(const std::filesystem::path& file, int number);
 
 }  // namespace quolivar

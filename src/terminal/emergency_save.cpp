@@ -24,8 +24,6 @@ namespace quolivar {
 
 namespace {
 
-constexpr std::string_view kSaveSuffix = ".save";
-constexpr int kLastSaveNumber = 99;
 constexpr std::size_t kLongestNumberSuffix = 3;  // ".99"
 constexpr mode_t kSaveMode = 0600;  // the edits are the user's alone, whatever FILE's mode
 
@@ -93,14 +91,12 @@ NumberSuffix suffixOf(int number) {
     return suffix;
 }
 
+// The cut of saveName, for each length of the number's suffix: of FILE.save, .save.1, .save.10.
 SaveNames saveNamesOf(const std::filesystem::path& file) {
     SaveNames names{file.native(), {}, {}};
-    const std::string fileName = file.filename().native();
-    const std::size_t directoryLength = names.path.size() - fileName.size();
-    const std::size_t limit = nameLengthLimit(file.parent_path());
-    for (std::size_t suffix = 0; suffix <= kLongestNumberSuffix; ++suffix) {
-        const std::size_t room = limit - std::min(limit, kSaveSuffix.size() + suffix);
-        names.kept[suffix] = directoryLength + cutName(fileName, room).size();
+    for (int number : {0, 1, 10}) {
+        const std::size_t suffix = suffixOf(number).length;
+        names.kept[suffix] = saveName(file, number).native().size() - saveSuffix(number).size();
         names.shown[suffix] =
             printableText(names.path.substr(0, names.kept[suffix]) + std::string(kSaveSuffix));
     }

@@ -330,6 +330,7 @@ TEST_F(StartNoticesTest, TheFirstFormsNoticesComeOneAKey) {
     const std::string compare = "Ansehen: quolivar-def diff ";
     const std::string newer = "Neuer als die Datei und nicht geladen: ";
     const std::string longName(60, 'n');
+    const std::string longestName(255, 'n');
     struct NoticeCase {
         const char* name;
         fs::path file;
@@ -392,6 +393,15 @@ TEST_F(StartNoticesTest, TheFirstFormsNoticesComeOneAKey) {
              writeFileBytes(longName + ".save.3", {1});
          },
          {(newer + longName).substr(0, 65), compare + "DATEI DATEI.save.3", ""}},
+        // The emergency save cuts such a name before ".save" to fit the directory.
+        {"a name at the file system's limit",
+         longestName,
+         [&] {
+             writeFileBytes(longestName, someRecordBytes());
+             aged(longestName, 1);
+             writeFileBytes(longestName.substr(0, 255 - 7) + ".save.1", {1});
+         },
+         {(newer + longestName).substr(0, 65), compare + "DATEI DATEI.save.1", ""}},
     };
     for (const NoticeCase& c : cases) {
         SCOPED_TRACE(c.name);
