@@ -47,6 +47,7 @@ constexpr QuestionLines kChangedFileQuestion = {
     "",
 };
 constexpr std::string_view kSaveFailed = "Speichern fehlgeschlagen:";
+constexpr std::string_view kSavedBut = "Gespeichert, doch:";
 
 enum class Answer { save, discard, goOn };
 
@@ -106,6 +107,12 @@ void reportSaveFailure(EditorState& state, std::string_view reason) {
     readKey(state.console);
 }
 
+// What a save that succeeded could not keep of the old file, before the program ends.
+void reportSaveNotice(EditorState& state, std::string_view notice) {
+    writeQuestionLines(state.console.screen, {kSavedBut, notice, kAnyKeyText});
+    readKey(state.console);
+}
+
 // Keys typed before the question, a second J say, are not its answer.
 bool confirmOverwritingChangedFile(EditorState& state) {
     writeQuestionLines(state.console.screen, kChangedFileQuestion);
@@ -150,6 +157,8 @@ bool saveOnYes(Session& session) {
     const SaveResult result = saveAsLastStep(session.file, state.record);
     if (!result.saved) {
         reportSaveFailure(state, systemErrorText(result.error, Access::write));
+    } else if (!result.notice.empty()) {
+        reportSaveNotice(state, result.notice);
     }
     return result.saved;
 }

@@ -138,9 +138,8 @@ Cp437String noticeOf(const AccessTakeover& takeover) {
     if (takeover.groupKept) {
         return {};
     }
-    return Cp437String(takeover.ownerKept
-                           ? "Gruppe der Datei ließ sich nicht behalten"_cp437
-                           : "Besitzer und Gruppe der Datei ließen sich nicht behalten"_cp437);
+    return Cp437String(takeover.ownerKept ? "Gruppe der Datei nicht behalten"
+                                          : "Besitzer und Gruppe nicht behalten");
 }
 
 // Writes the bytes to the created temporary file, gives it the old file's access and puts it

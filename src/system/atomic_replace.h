@@ -14,7 +14,8 @@ struct SaveResult {
     bool saved = false;
     int error = 0;  // errno of the failure, or a refusal of system_error_text.h
     // A saved file that could not keep all of its access (its group): what to tell the user,
-    // who is not the file's owner any more, or none.
+    // who is not the file's owner any more, or none. At most 34 characters, as the editor's
+    // report of a save is wide.
     Cp437String notice;
 };
 

@@ -227,7 +227,7 @@ TEST_F(FieldCommandsTest, SetSaysWhenTheFilesGroupCouldNotBeKept) {
     const ProgramRun outcome = runQuolivarDef({"set", "--file", "a.def", "f6.A=2"}, {},
                                               {.directory = directory, .unprivileged = true});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(outcome.err, "quolivar-def: a.def: Gruppe der Datei ließ sich nicht behalten\n");
+    EXPECT_EQ(outcome.err, "quolivar-def: a.def: Gruppe der Datei nicht behalten\n");
     struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, kNobody);

@@ -317,6 +317,32 @@ TEST_F(EditorE2eTest, AFailedSaveIsReportedAndTheFileKept) {
     }
 }
 
+// Saved by its owner, who is no longer in the file's group: the save keeps what it may, and
+// before the end the user is told what it could not keep.
+TEST_F(EditorE2eTest, ASaveThatCouldNotKeepTheGroupSaysSo) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs a file of another user's";
+    }
+    constexpr uid_t kNobody = 65534;
+    writeFileBytes(file, someRecord());
+    ASSERT_EQ(::chown(directory.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown(file.c_str(), kNobody, 0), 0);  // root's group, which nobody is not in
+    auto session = start({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"});
+    session->sendText("7");
+    session->sendKey("Enter");
+    session->sendKey("Esc");
+    answerQuestion(*session, "J");
+    expectShown(*session, {23, 24, "Gespeichert, doch:", kYellow, kCyan});
+    expectShown(*session, {24, 24, "Gruppe der Datei nicht behalten", kYellow, kCyan});
+    expectShown(*session, {25, 24, "Weiter mit beliebiger Taste", kYellow, kCyan});
+    session->sendKey("Enter");
+    expectEnd(*session, 0);
+    EXPECT_NE(fileBytes(file), someRecord());
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, kNobody);
+}
+
 TEST_F(EditorE2eTest, F1ShowsTheHelpOverTheFormAndAnyKeyBringsItBack) {
     auto session = start();
     session->sendKey("Right");

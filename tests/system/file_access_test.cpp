@@ -268,8 +268,7 @@ TEST_F(FileAccessTest, AnotherUsersSaveKeepsTheGroupOrSaysSo) {
          "u::rw-,u:65531:rw-,g::rw-,m::rw-,o::r--",
          {kStranger, kOthersGroup},
          "u::rw-,u:65531:rw-,g::r--,m::rw-,o::r--",
-         "Besitzer und Gruppe der Datei lie\xe1"
-         "en sich nicht behalten"},
+         "Besitzer und Gruppe nicht behalten"},
         {"the owner, no longer a member of the file's group",
          kOwner,
          kOwner,
@@ -277,7 +276,7 @@ TEST_F(FileAccessTest, AnotherUsersSaveKeepsTheGroupOrSaysSo) {
          "u::rw-,g::rw-,o::---",
          {kOwner, kOwner},
          "u::rw-,g::---,o::---",
-         "Gruppe der Datei lie\xe1 sich nicht behalten"},
+         "Gruppe der Datei nicht behalten"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
