@@ -11,7 +11,7 @@ namespace quolivar {
 
 class TerminalKeyboard : public Keyboard {
   public:
-    // wakeFd becomes readable on a resize or a resume; onWake is then called.
+    // wakeFd becomes readable on a resize, Ctrl-Z or a resume; onWake is then called.
     TerminalKeyboard(int inputFd, KeyDialect dialect, bool virtualConsole, int wakeFd,
                      std::function<void()> onWake);
 

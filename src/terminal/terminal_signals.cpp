@@ -24,6 +24,7 @@ struct RestoreState {
     std::array<char, 256> bytes{};
     std::size_t length = 0;
     volatile std::sig_atomic_t speakerFd = -1;
+    volatile std::sig_atomic_t suspendRequested = 0;
     int wakeRead = -1;
     int wakeWrite = -1;
 };
@@ -38,7 +39,6 @@ constexpr std::array kEndingSignals{SIGHUP, SIGTERM};
 // editor ignores it so that the write fails with EFBIG instead.
 constexpr std::array kFaultSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 constexpr std::array kWakeSignals{SIGWINCH, SIGCONT};
-
 void restoreFromHandler() {
     if (state.speakerFd >= 0) {
         consoleTone(state.speakerFd, 0);
@@ -48,6 +48,11 @@ void restoreFromHandler() {
         writeAllFromHandler(state.fd, {state.bytes.data(), state.length});
         tcsetattr(state.fd, TCSAFLUSH, &state.original);
     }
+}
+
+void wake() {
+    char byte = 1;
+    [[maybe_unused]] auto ignored = write(state.wakeWrite, &byte, 1);
 }
 
 void onInterrupt(int) {
@@ -79,9 +84,17 @@ void onFatalSignal(int signal) {
 }
 
 void onWake(int) {
-    int saved = errno;
-    char byte = 1;
-    [[maybe_unused]] auto ignored = write(state.wakeWrite, &byte, 1);
+    const int saved = errno;
+    wake();
+    errno = saved;
+}
+
+// The suspension itself waits for the program's next key wait, where the screen is whole:
+// a handler that cut into a frame would leave half of it behind.
+void onSuspend(int) {
+    const int saved = errno;
+    state.suspendRequested = 1;
+    wake();
     errno = saved;
 }
 
@@ -93,6 +106,11 @@ void install(int signal, void (*handler)(int), int flags) {
     action.sa_flags = flags;
     action.sa_mask = terminationSignals();
     sigaction(signal, &action, nullptr);
+}
+
+bool ignoredByParent(int signal) {
+    struct sigaction current {};
+    return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
 }
 
 }  // namespace
@@ -122,6 +140,9 @@ int installTerminalSignals() {
     for (int signal : kWakeSignals) {
         install(signal, onWake, SA_RESTART);
     }
+    if (!ignoredByParent(SIGTSTP)) {
+        install(SIGTSTP, onSuspend, SA_RESTART);
+    }
     return state.wakeRead;
 }
 
@@ -142,6 +163,30 @@ void setSpeakerToSilence(int fd) {
     state.speakerFd = fd;
 }
 
+void drainWakePipe() {
+    std::array<char, 64> buffer{};
+    while (read(state.wakeRead, buffer.data(), buffer.size()) > 0) {
+    }
+}
+
+bool takeSuspendRequest() {
+    if (!state.suspendRequested) {
+        return false;
+    }
+    state.suspendRequested = 0;
+    return true;
+}
+
+void stopUntilContinued() {
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    struct sigaction own {};
+    sigaction(SIGTSTP, &standard, &own);
+    raise(SIGTSTP);
+    sigaction(SIGTSTP, &own, nullptr);
+}
+
 bool writeAllFromHandler(int fd, std::string_view text) {
     while (!text.empty()) {
         const ssize_t written = write(fd, text.data(), text.size());
@@ -154,12 +199,6 @@ bool writeAllFromHandler(int fd, std::string_view text) {
         text.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
-}
-
-void drainWakePipe() {
-    std::array<char, 64> buffer{};
-    while (read(state.wakeRead, buffer.data(), buffer.size()) > 0) {
-    }
 }
 
 }  // namespace quolivar

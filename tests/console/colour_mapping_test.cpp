@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "form_colours.h"
+
 namespace quolivar {
 namespace {
 
@@ -11,17 +13,26 @@ TEST(ColourMapping, PcColoursOnTheTerminalPalette) {
     EXPECT_EQ(paletteColour(6), 3);    // brown is dark yellow
     EXPECT_EQ(paletteColour(14), 11);  // yellow is bright yellow
     EXPECT_EQ(paletteColour(9), 12);
-    auto yellowOnBrownBlinking = makeAttribute(14, 6) | 0x80;
-    auto sixteen = cellColours(static_cast<TextAttribute>(yellowOnBrownBlinking), true);
+    auto yellowOnBrownBlinking = static_cast<TextAttribute>(makeAttribute(14, 6) | 0x80);
+    auto sixteen = cellLook(yellowOnBrownBlinking, ColourMode::sixteen);
     EXPECT_EQ(sixteen.foreground, 11);
     EXPECT_EQ(sixteen.background, 3);
-    EXPECT_FALSE(sixteen.bold);
-    EXPECT_TRUE(sixteen.blink);
-    auto eight = cellColours(makeAttribute(14, 3), false);
+    EXPECT_EQ(sixteen.video, kVideoBlink);
+    auto eight = cellLook(makeAttribute(14, 3), ColourMode::eight);
     EXPECT_EQ(eight.foreground, 3);
     EXPECT_EQ(eight.background, 6);
-    EXPECT_TRUE(eight.bold);
-    EXPECT_FALSE(eight.blink);
+    EXPECT_EQ(eight.video, kVideoBold);
+}
+
+// Without colours a coloured background is reverse video, a bright foreground bold.
+TEST(ColourMapping, WithoutColoursBackgroundsStandOutInReverse) {
+    EXPECT_EQ(cellLook(testing::kBlackOnLightGrey, ColourMode::none).video, kVideoReverse);
+    EXPECT_EQ(cellLook(testing::kYellowOnBrown, ColourMode::none).video,
+              kVideoReverse | kVideoBold);
+    EXPECT_EQ(cellLook(testing::kLightGreyOnBlack, ColourMode::none).video, 0);
+    EXPECT_EQ(cellLook(testing::kBlackOnLightGrey, ColourMode::none).foreground, -1);
+    EXPECT_TRUE(hiddenByColours(testing::kCyanOnCyan));
+    EXPECT_FALSE(hiddenByColours(makeAttribute(11, 3)));  // light cyan on cyan shows
 }
 
 }  // namespace

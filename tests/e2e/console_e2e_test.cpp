@@ -9,6 +9,7 @@
 
 #include "console/colour_mapping.h"
 #include "pty_session.h"
+#include "shown_screen.h"
 #include "test_files.h"
 #include "text/cp437.h"
 
@@ -41,59 +42,26 @@ void expectRefusal(const SessionOptions& options, std::string_view message) {
     EXPECT_EQ(session.screenText().find("Bereit"), std::string::npos);
 }
 
-bool blank(const std::string& text) {
-    return text.empty() || text == " ";
-}
-
-// The probe shows glyph n in attribute n at row n / 16, column n % 16. Returns what differs
-// at the first cell that does, or nothing.
-std::string glyphGridMismatch(const PtySession& session, bool sixteenColours) {
+// The probe shows glyph n in attribute n at row n / 16, column n % 16. Returns what differs at
+// the first cell that does, or nothing.
+std::string glyphGridMismatch(const PtySession& session, ShownStyle style) {
     for (int n = 0; n < 256; ++n) {
-        const ScreenCell cell = session.cell(n / 16, n % 16);
-        const char32_t glyph = cp437Glyph(static_cast<std::uint8_t>(n));
-        const CellColours colours = cellColours(static_cast<TextAttribute>(n), sixteenColours);
-        const bool glyphShown = glyph == U' ' ? blank(cell.text) : cell.text == utf8(glyph);
-        // A blank shows no foreground, so only its background counts.
-        const bool coloursShown =
-            cell.background == colours.background &&
-            (glyph == U' ' || (cell.foreground == colours.foreground && cell.bold == colours.bold &&
-                               cell.blink == colours.blink));
-        if (!glyphShown || !coloursShown) {
-            return "glyph " + std::to_string(n) + " shows \"" + cell.text + "\" in " +
-                   std::to_string(cell.foreground) + " on " + std::to_string(cell.background) +
-                   (cell.bold ? ", bold" : "") + (cell.blink ? ", blinking" : "");
+        const std::string mismatch =
+            cellMismatch(session.cell(n / 16, n % 16), cp437Glyph(static_cast<std::uint8_t>(n)),
+                         static_cast<TextAttribute>(n), style);
+        if (!mismatch.empty()) {
+            return "glyph " + std::to_string(n) + ": " + mismatch;
         }
     }
     return {};
 }
 
-// Where the terminal shows no colours, each glyph of the grid stands in reverse video on a
-// coloured background, and one whose foreground is its background stays blank. Returns what
-// differs at the first cell that does, or nothing.
-std::string colourlessGlyphGridMismatch(const PtySession& session) {
-    for (int n = 0; n < 256; ++n) {
-        const ScreenCell cell = session.cell(n / 16, n % 16);
-        const bool hidden = (n & 0x0F) == ((n >> 4) & 0x07);
-        const char32_t glyph = cp437Glyph(static_cast<std::uint8_t>(n));
-        const bool glyphShown =
-            hidden || glyph == U' ' ? blank(cell.text) : cell.text == utf8(glyph);
-        if (!glyphShown || cell.reverse != ((n & 0x70) != 0) || cell.background != -1) {
-            return "glyph " + std::to_string(n) + " shows \"" + cell.text + "\" on " +
-                   std::to_string(cell.background) + (cell.reverse ? ", reversed" : "");
-        }
-    }
-    return {};
-}
-
-// Waits for the whole grid, for a loaded machine may show it in pieces; `mismatch` tells what
-// differs.
-void expectGrid(PtySession& session,
-                const std::function<std::string(const PtySession&)>& mismatch) {
-    EXPECT_TRUE(session.waitFor([&] { return mismatch(session).empty(); })) << mismatch(session);
-}
-
-void expectGlyphGrid(PtySession& session, bool sixteenColours) {
-    expectGrid(session, [&](const PtySession& s) { return glyphGridMismatch(s, sixteenColours); });
+// Waits for the whole grid, for a loaded machine may show it in pieces.
+void expectGlyphGrid(PtySession& session, ColourMode colours,
+                     GlyphEncoding glyphs = GlyphEncoding::utf8) {
+    const ShownStyle style{colours, glyphs};
+    EXPECT_TRUE(session.waitFor([&] { return glyphGridMismatch(session, style).empty(); }))
+        << glyphGridMismatch(session, style);
 }
 
 void expectRestored(const PtySession& session) {
@@ -112,15 +80,21 @@ void expectRestored(const PtySession& session) {
 TEST(ConsoleEndToEnd, GlyphsAndColoursOfAllAttributes) {
     struct Case {
         const char* term;
-        bool sixteenColours;
+        ColourMode mode;
     };
-    for (Case c :
-         {Case{"xterm-256color", true}, Case{"tmux-256color", true}, Case{"xterm", false}}) {
+    const Case cases[] = {
+        {"xterm-256color", ColourMode::sixteen},
+        {"tmux-256color", ColourMode::sixteen},
+        {"screen-256color", ColourMode::sixteen},
+        {"xterm", ColourMode::eight},
+        {"linux", ColourMode::eight},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.term);
         PtySession session(probe(c.term));
         ASSERT_TRUE(session.waitForText("Bereit"));
-        expectGlyphGrid(session, c.sixteenColours);
-        EXPECT_TRUE(session.alternateScreen());
+        expectGlyphGrid(session, c.mode);
+        EXPECT_TRUE(session.alternateScreen() || std::string(c.term) == "linux");
         EXPECT_FALSE(session.cursorVisible());
     }
 }
@@ -132,19 +106,20 @@ TEST(ConsoleEndToEnd, WithoutColoursHiddenCellsStayBlank) {
         std::string noColour;
     };
     for (const Case& c : {Case{"NO_COLOR set", "xterm-256color", "1"},
-                          Case{"a terminal without colours", "vt220", ""}}) {
+                          Case{"a terminal without colours", "vt220", ""},
+                          Case{"a terminal without colours or cursor visibility", "vt100", ""}}) {
         SCOPED_TRACE(c.what);
         SessionOptions options = probe(c.term);
         options.environment.emplace_back("NO_COLOR", c.noColour);
         PtySession session(options);
         ASSERT_TRUE(session.waitForText("Bereit"));
-        expectGrid(session, colourlessGlyphGridMismatch);
+        expectGlyphGrid(session, ColourMode::none);
     }
     SessionOptions emptyNoColour = probe();
     emptyNoColour.environment.emplace_back("NO_COLOR", "");  // empty: colours as usual
     PtySession session(emptyNoColour);
     ASSERT_TRUE(session.waitForText("Bereit"));
-    expectGlyphGrid(session, true);
+    expectGlyphGrid(session, ColourMode::sixteen);
 }
 
 TEST(ConsoleEndToEnd, GlyphsShowInALocaleWithoutUtf8) {
@@ -152,7 +127,8 @@ TEST(ConsoleEndToEnd, GlyphsShowInALocaleWithoutUtf8) {
     options.environment = {{"LANG", "C"}, {"LC_ALL", "C"}};
     PtySession session(options);
     ASSERT_TRUE(session.waitForText("Bereit"));
-    expectGlyphGrid(session, true);  // \u263A for 1, \u00E4 for 132, \u2588 for 219...
+    expectGlyphGrid(session,
+                    ColourMode::sixteen);  // \u263A for 1, \u00E4 for 132, \u2588 for 219...
 }
 
 TEST(ConsoleEndToEnd, KeysArriveAsKeyCodes) {
@@ -228,6 +204,27 @@ TEST(ConsoleEndToEnd, EveryWayOutRestoresTheTerminal) {
     }
 }
 
+// Ctrl-Z as a shell with job control meets it: while the probe is stopped the terminal is as
+// the shell had it; on the resume the probe's modes and its whole screen are back, and keys
+// arrive again.
+TEST(ConsoleEndToEnd, CtrlZSuspendsAndTheResumeDrawsTheScreenAgain) {
+    SessionOptions options = probe();
+    options.command = {"/bin/sh", "-c",
+                       "set -m; " CONSOLE_PROBE "; echo angehalten; read line; fg; echo Ende $?"};
+    PtySession session(options);
+    ASSERT_TRUE(session.waitForText("Bereit"));
+    session.sendKey("Ctrl+Z");
+    ASSERT_TRUE(session.waitForText("angehalten")) << session.screenText();
+    expectRestored(session);
+    session.sendKey("Enter");  // the shell's read, then fg
+    ASSERT_TRUE(session.waitFor([&] { return session.alternateScreen(); }));
+    expectGlyphGrid(session, ColourMode::sixteen);
+    session.sendText("z");
+    ASSERT_TRUE(session.waitForText("Taste: 122"));
+    session.sendKey("F10");
+    EXPECT_TRUE(session.waitForText("Ende 0")) << session.screenText();
+}
+
 // Every other signal whose default action ends a program ends the probe by that signal, with
 // the terminal put back first.
 TEST(ConsoleEndToEnd, EveryFatalSignalRestoresTheTerminalAndEndsByIt) {
@@ -276,18 +273,15 @@ TEST(ConsoleEndToEnd, RefusesTerminalsThatCannotPlaceTheCursorOrClear) {
     EXPECT_TRUE(session.waitForText("Bereit")) << session.screenText();
 }
 
-// With no file descriptor to spare, the terminal type is not taken for unknown: at 4 the wake
-// pipe cannot be made, at 5 the terminfo entry cannot be read a second time. Descriptors that
-// the test's own parent leaves open are closed first, so that only 0 to 2 are taken.
+// With no file descriptor to spare, the start says so: at 4 the terminfo entry can still be
+// read, the wake pipe not. Descriptors that the test's own parent leaves open are closed first,
+// so that only 0 to 2 are taken.
 TEST(ConsoleEndToEnd, SaysSoWhenNoFileCanBeOpened) {
-    for (int limit : {4, 5}) {
-        SCOPED_TRACE(limit);
-        SessionOptions options = probe();
-        options.command = {"/bin/sh", "-c",
-                           "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; ulimit -n " +
-                               std::to_string(limit) + " && exec " CONSOLE_PROBE};
-        expectRefusal(options, "Terminal nicht startbar: zu viele offene Dateien.");
-    }
+    SessionOptions options = probe();
+    options.command = {
+        "/bin/sh", "-c",
+        "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; ulimit -n 4 && exec " CONSOLE_PROBE};
+    expectRefusal(options, "Terminal nicht startbar: zu viele offene Dateien.");
 }
 
 TEST(ConsoleEndToEnd, ASmallWindowShowsANoticeUntilItIsEnlarged) {
@@ -304,7 +298,7 @@ TEST(ConsoleEndToEnd, ASmallWindowShowsANoticeUntilItIsEnlarged) {
     ASSERT_TRUE(session.waitForText("Fenster zu klein"));
     session.resize(30, 100);
     ASSERT_TRUE(session.waitForText("Taste: 122"));
-    expectGlyphGrid(session, true);
+    expectGlyphGrid(session, ColourMode::sixteen);
 }
 
 TEST(ConsoleEndToEnd, RefusesToStartWithoutATerminal) {

@@ -47,9 +47,9 @@ DefinitionsRecord presets() {
 }
 
 // Whether the function's term field is highlighted: yellow on brown, or without colours its
-// yellow bold.
+// yellow bold (in its first letter: a blank shows no bold).
 bool termSelected(const PtySession& session, int function) {
-    const ScreenCell cell = session.cell(6 + 3 * (function - 6), 1);
+    const ScreenCell cell = session.cell(6 + 3 * (function - 6), 2);
     return cell.background == kBrown || cell.bold;
 }
 
@@ -219,15 +219,19 @@ TEST_F(EditorE2eTest, WithNoColorTheFormKeepsItsHiddenTextsHidden) {
         bool bold;
     };
     const Seen expected[] = {
-        {7, 2, " A*SIN(B*SQR(SIN(C*X)))", true},  // selected
-        {7, 41, " 1.000", false},
+        {7, 3, "A*SIN(B*SQR(SIN(C*X)))", true},  // selected
+        {7, 42, "1.000", false},
         {22, 26, "Funktionsterm eingeben", true},
         {22, 48, "          ", false},  // the end of field 2's help, cyan on cyan
+    };
+    // A blank shows no bold, and the terminal need not be sent one.
+    const auto boldSeen = [](const Seen& seen, const ScreenCell& cell) {
+        return seen.text.front() == ' ' || cell.bold == seen.bold;
     };
     const auto isSeen = [&](const Seen& seen) {
         const ScreenCell cell = session->cell(seen.row - 1, seen.column - 1);
         return textAt(*session, seen.row, seen.column, characterCount(seen.text)) == seen.text &&
-               cell.reverse && cell.bold == seen.bold && cell.background == -1;
+               cell.reverse && boldSeen(seen, cell) && cell.background == -1;
     };
     session->waitFor([&] { return std::ranges::all_of(expected, isSeen); });
     for (const Seen& seen : expected) {
@@ -235,7 +239,7 @@ TEST_F(EditorE2eTest, WithNoColorTheFormKeepsItsHiddenTextsHidden) {
             << session->rowText(seen.row - 1);
         const ScreenCell cell = session->cell(seen.row - 1, seen.column - 1);
         EXPECT_TRUE(cell.reverse) << seen.text;
-        EXPECT_EQ(cell.bold, seen.bold) << seen.text;
+        EXPECT_TRUE(boldSeen(seen, cell)) << seen.text;
         EXPECT_EQ(cell.background, -1) << seen.text;
     }
 }

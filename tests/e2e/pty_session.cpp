@@ -3,9 +3,9 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vterm.h>
 
 #include <array>
 #include <cerrno>
@@ -64,21 +64,6 @@ std::optional<std::string> modifiedKey(std::string_view name, int bits) {
     return "\x1b[1;" + parameter + final;
 }
 
-std::string utf8Of(const uint32_t* chars) {
-    std::string text;
-    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && chars[i] != 0; ++i) {
-        text += utf8(chars[i]);
-    }
-    return text;
-}
-
-int paletteIndex(const VTermColor& colour, bool foreground) {
-    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
-        return -1;
-    }
-    return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -2;
-}
-
 void writeToProgram(const char* bytes, size_t length, void* self) {
     int master = *static_cast<int*>(self);
     while (length > 0) {
@@ -92,27 +77,6 @@ void writeToProgram(const char* bytes, size_t length, void* self) {
 }
 
 }  // namespace
-
-std::string utf8(char32_t c) {
-    std::string text;
-    auto byte = [&text](unsigned value) { text += static_cast<char>(value); };
-    if (c < 0x80) {
-        byte(c);
-    } else if (c < 0x800) {
-        byte(0xC0 | (c >> 6));
-        byte(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        byte(0xE0 | (c >> 12));
-        byte(0x80 | ((c >> 6) & 0x3F));
-        byte(0x80 | (c & 0x3F));
-    } else {
-        byte(0xF0 | (c >> 18));
-        byte(0x80 | ((c >> 12) & 0x3F));
-        byte(0x80 | ((c >> 6) & 0x3F));
-        byte(0x80 | (c & 0x3F));
-    }
-    return text;
-}
 
 std::string keyBytes(std::string_view name) {
     if (auto plain = namedKey(name)) {
@@ -145,54 +109,48 @@ std::string keyBytes(std::string_view name) {
 }
 
 PtySession::PtySession(const SessionOptions& options)
-    : rows_(options.rows), columns_(options.columns) {
-    winsize size{static_cast<unsigned short>(rows_), static_cast<unsigned short>(columns_), 0, 0};
+    : terminal_(options.rows, options.columns,
+                [this](std::string_view answer) { sendBytes(answer); }) {
+    winsize size{static_cast<unsigned short>(options.rows),
+                 static_cast<unsigned short>(options.columns), 0, 0};
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ < 0) {
         throw std::runtime_error("forkpty failed");
     }
     if (pid_ == 0) {
-        setenv("TERM", options.term.c_str(), 1);
-        unsetenv("LINES");
-        unsetenv("COLUMNS");
-        for (const auto& [name, value] : options.environment) {
-            setenv(name.c_str(), value.c_str(), 1);
-        }
-        if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) {
-            _exit(126);
-        }
+        startProgram(options);
+    }
+}
+
+// In the child of the fork: the environment and the standard input the options ask for, then
+// the program.
+void PtySession::startProgram(const SessionOptions& options) {
+    setenv("TERM", options.term.c_str(), 1);
+    unsetenv("LINES");
+    unsetenv("COLUMNS");
+    for (const auto& [name, value] : options.environment) {
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+    if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) {
+        _exit(126);
+    }
+    if (options.hungUpInput) {
         int otherMaster = -1;
         int otherSlave = -1;
-        if (options.hungUpInput) {
-            if (openpty(&otherMaster, &otherSlave, nullptr, nullptr, nullptr) != 0) {
-                _exit(126);
-            }
-            close(otherMaster);  // the last reference: the kernel hangs up the slave side
-            dup2(otherSlave, STDIN_FILENO);
-            close(otherSlave);
+        if (openpty(&otherMaster, &otherSlave, nullptr, nullptr, nullptr) != 0) {
+            _exit(126);
         }
-        std::vector<char*> argv;
-        for (const std::string& argument : options.command) {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
+        close(otherMaster);  // the last reference: the kernel hangs up the slave side
+        dup2(otherSlave, STDIN_FILENO);
+        close(otherSlave);
     }
-    vterm_ = vterm_new(rows_, columns_);
-    vterm_set_utf8(vterm_, 1);
-    vterm_output_set_callback(vterm_, writeToProgram, &master_);
-    screen_ = vterm_obtain_screen(vterm_);
-    vterm_screen_enable_altscreen(screen_, 1);
-    static const VTermScreenCallbacks callbacks = [] {
-        VTermScreenCallbacks c{};
-        c.settermprop = [](VTermProp property, VTermValue* value, void* self) {
-            return onTermProperty(property, value, self);
-        };
-        return c;
-    }();
-    vterm_screen_set_callbacks(screen_, &callbacks, this);
-    vterm_screen_reset(screen_, 1);
+    std::vector<char*> argv;
+    for (const std::string& argument : options.command) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
 }
 
 PtySession::~PtySession() {
@@ -202,18 +160,6 @@ PtySession::~PtySession() {
         waitpid(pid_, &status, 0);
     }
     close(master_);
-    vterm_free(vterm_);
-}
-
-int PtySession::onTermProperty(int property, const void* value, void* self) {
-    auto* session = static_cast<PtySession*>(self);
-    const auto* v = static_cast<const VTermValue*>(value);
-    if (property == VTERM_PROP_ALTSCREEN) {
-        session->alternateScreen_ = v->boolean != 0;
-    } else if (property == VTERM_PROP_CURSORVISIBLE) {
-        session->cursorVisible_ = v->boolean != 0;
-    }
-    return 1;
 }
 
 void PtySession::sendBytes(std::string_view bytes) {
@@ -233,9 +179,7 @@ void PtySession::sendSignal(int signal) {
 }
 
 void PtySession::resize(int rows, int columns) {
-    rows_ = rows;
-    columns_ = columns;
-    vterm_set_size(vterm_, rows, columns);
+    terminal_.resize(rows, columns);
     winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
     ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH to the program
 }
@@ -254,8 +198,9 @@ bool PtySession::pump(milliseconds timeout) {
         outputClosed_ = errno != EINTR && errno != EAGAIN;  // EIO: the program has closed it
         return false;
     }
-    bytesWritten_ += static_cast<std::size_t>(count);
-    vterm_input_write(vterm_, buffer.data(), static_cast<size_t>(count));
+    const std::string_view bytes(buffer.data(), static_cast<std::size_t>(count));
+    output_ += bytes;
+    terminal_.write(bytes);
     return true;
 }
 
@@ -305,30 +250,6 @@ std::optional<ExitStatus> PtySession::waitForExit(milliseconds timeout) {
     while (pump(milliseconds(0))) {
     }
     return exitStatus_;
-}
-
-ScreenCell PtySession::cell(int row, int column) const {
-    VTermScreenCell c{};
-    vterm_screen_get_cell(screen_, VTermPos{row, column}, &c);
-    return {utf8Of(c.chars),   paletteIndex(c.fg, true), paletteIndex(c.bg, false),
-            c.attrs.bold != 0, c.attrs.blink != 0,       c.attrs.reverse != 0};
-}
-
-std::string PtySession::rowText(int row) const {
-    std::string text;
-    for (int column = 0; column < columns_; ++column) {
-        std::string glyph = cell(row, column).text;
-        text += glyph.empty() ? " " : glyph;
-    }
-    return text;
-}
-
-std::string PtySession::screenText() const {
-    std::string text;
-    for (int row = 0; row < rows_; ++row) {
-        text += rowText(row) + "\n";
-    }
-    return text;
 }
 
 termios PtySession::terminalModes() const {

@@ -14,8 +14,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
-struct VTerm;
-struct VTermScreen;
+#include "virtual_terminal.h"
 
 namespace quolivar::e2e {
 
@@ -31,15 +30,6 @@ struct SessionOptions {
     // Standard input becomes another terminal whose other end is already closed, so every
     // call on it fails with EIO; output still goes to the session's terminal.
     bool hungUpInput = false;
-};
-
-struct ScreenCell {
-    std::string text;  // UTF-8; empty for a cell never written
-    int foreground;    // palette index, -1 for the terminal's default
-    int background;
-    bool bold;
-    bool blink;
-    bool reverse;
 };
 
 struct ExitStatus {
@@ -76,38 +66,33 @@ class PtySession {
     // Waits for the program to end and reads its last output; none after the timeout.
     std::optional<ExitStatus> waitForExit(milliseconds timeout = milliseconds(5000));
 
-    ScreenCell cell(int row, int column) const;  // both from 0
-    std::string rowText(int row) const;          // blanks for unwritten cells
-    std::string screenText() const;              // the rows, each ended by '\n'
-    bool alternateScreen() const { return alternateScreen_; }
-    bool cursorVisible() const { return cursorVisible_; }
+    const VirtualTerminal& terminal() const { return terminal_; }
+    ScreenCell cell(int row, int column) const { return terminal_.cell(row, column); }
+    std::string rowText(int row) const { return terminal_.rowText(row); }
+    std::string screenText() const { return terminal_.screenText(); }
+    bool alternateScreen() const { return terminal_.alternateScreen(); }
+    bool cursorVisible() const { return terminal_.cursorVisible(); }
     // Everything the program has written to the terminal so far.
-    std::size_t bytesWritten() const { return bytesWritten_; }
+    std::size_t bytesWritten() const { return output_.size(); }
+    const std::string& output() const { return output_; }
     // The pseudo-terminal's modes as the program left them (also after it ended).
     termios terminalModes() const;
+
     pid_t pid() const { return pid_; }
 
   private:
     // Reads what is there within timeout; false when nothing came.
     bool pump(milliseconds timeout);
     void reapChild();
-    static int onTermProperty(int property, const void* value, void* self);
+    void startProgram(const SessionOptions& options);
 
     pid_t pid_ = -1;
     int master_ = -1;
-    VTerm* vterm_ = nullptr;
-    VTermScreen* screen_ = nullptr;
-    int rows_;
-    int columns_;
-    bool alternateScreen_ = false;
-    bool cursorVisible_ = true;
+    VirtualTerminal terminal_;
     bool outputClosed_ = false;
     std::optional<ExitStatus> exitStatus_;
-    std::size_t bytesWritten_ = 0;
+    std::string output_;
 };
-
-// A character in UTF-8, as the screen's cells give it.
-std::string utf8(char32_t character);
 
 // The xterm bytes for a key name (see sendKey).
 std::string keyBytes(std::string_view name);

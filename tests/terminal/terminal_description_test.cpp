@@ -1,0 +1,53 @@
+#include "terminal/terminal_description.h"
+
+#include <gtest/gtest.h>
+
+#include "console/colour_mapping.h"
+
+namespace quolivar {
+namespace {
+
+TEST(TerminalDescription, DelaysAreTakenOutAndNothingElse) {
+    struct Case {
+        std::string_view capability;
+        std::string_view plain;
+    };
+    const Case cases[] = {
+        {"\x1b[H\x1b[J$<50>", "\x1b[H\x1b[J"},
+        {"\x1b[%i%p1%d;%p2%dH$<5>", "\x1b[%i%p1%d;%p2%dH"},
+        {"$<2.5*/>\x1b[K$<3*>", "\x1b[K"},
+        {"a$<.5>b", "ab"},
+        {"$<>", "$<>"},    // no number: no delay
+        {"$<5", "$<5"},    // not closed
+        {"$<x>", "$<x>"},  // no number
+        {"$$<1>$", "$$"},  // a dollar before a delay stays
+        {"$<1/*>", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(withoutPadding(c.capability), c.plain) << c.capability;
+    }
+}
+
+// The display passes numbers only: a description that would make tiparm read a string from
+// one is not used.
+TEST(TerminalDescription, FormatsThatTakeAStringAreRefused) {
+    for (std::string_view format : {"%p1%s", "%p1%:-10s", "%p1%l%d", "%p1%5.2s"}) {
+        EXPECT_FALSE(takesOnlyNumbers(format)) << format;
+        EXPECT_EQ(madeString(std::string(format), 1), "") << format;
+    }
+    for (std::string_view format : {"%%s", "\x1b[%p1%dX", "%p1%:-5d", "100%%", "%"}) {
+        EXPECT_TRUE(takesOnlyNumbers(format)) << format;
+    }
+}
+
+TEST(TerminalDescription, StringsWithParametersAreMadeWithTheirValues) {
+    EXPECT_EQ(madeString("\x1b[%i%p1%d;%p2%dH$<5>", 24, 79), "\x1b[25;80H");
+    EXPECT_EQ(madeString("", 1), "");
+    const std::string sgr = "\x1b[0%?%p6%t;1%;%?%p2%t;4%;%?%p1%p3%|%t;7%;m";
+    EXPECT_EQ(madeVideoString(sgr, 0), "\x1b[0m");
+    EXPECT_EQ(madeVideoString(sgr, kVideoBold | kVideoReverse), "\x1b[0;1;7m");
+}
+
+}  // namespace
+}  // namespace quolivar
