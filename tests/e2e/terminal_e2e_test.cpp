@@ -1,0 +1,100 @@
+// The real editor in a pseudo-terminal under libvterm, held against the same editor on an
+// in-memory console: what the terminal shows is what the text screen holds, on every type of
+// terminal.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "editor/driver.h"
+#include "pty_session.h"
+#include "record/definitions_file.h"
+#include "shown_screen.h"
+#include "test_devices.h"
+#include "test_files.h"
+
+namespace quolivar::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMoves = 65;  // once round the form
+
+// The screens the editor shows on an in-memory console before each key of the script.
+std::vector<TextScreen> screensOfTheModel(const fs::path& file, const std::vector<KeyCode>& keys) {
+    testing::ScriptedKeyboard keyboard;
+    testing::RecordingDisplay display;
+    testing::RecordingSpeaker speaker;
+    keyboard.display = &display;
+    for (KeyCode key : keys) {
+        keyboard.press({key});
+    }
+    Console console{{}, false, display, keyboard, speaker};
+    runEditor(console, file);
+    return keyboard.screensAtWaits;
+}
+
+class TerminalE2eTest : public ::testing::Test {
+  protected:
+    SessionOptions editor(const std::string& term) const {
+        SessionOptions options;
+        options.command = {QUOLIVAR_EDITOR, file.string()};
+        options.term = term;
+        options.environment = {{"LANG", "C.UTF-8"}, {"LC_ALL", ""}};
+        options.workingDirectory = directory.string();
+        return options;
+    }
+
+    TemporaryDirectory temporary{"quolivar-terminal-e2e"};
+    const fs::path directory = temporary.path();
+    const fs::path file = directory / kDefinitionsFileName;
+};
+
+// Right once round the form, on each type of terminal: after every move the terminal shows the
+// text screen of the model, cell by cell, in the colours (or without colours, the attributes)
+// that terminal has.
+TEST_F(TerminalE2eTest, AfterEveryMoveTheTerminalShowsTheModelsScreen) {
+    std::vector<KeyCode> keys(kMoves, kKeyRight);
+    keys.push_back(kKeyEsc);  // to the save question
+    keys.push_back(kKeyEsc);  // and away without saving
+    const std::vector<TextScreen> model = screensOfTheModel(file, keys);
+    ASSERT_EQ(model.size(), keys.size());
+    struct Case {
+        const char* term;
+        ColourMode colours;
+    };
+    const Case cases[] = {
+        {"xterm-256color", ColourMode::sixteen},
+        {"xterm", ColourMode::eight},
+        {"screen-256color", ColourMode::sixteen},
+        {"tmux-256color", ColourMode::sixteen},
+        {"linux", ColourMode::eight},
+        {"vt100", ColourMode::none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term);
+        const ShownStyle style{c.colours, GlyphEncoding::utf8};
+        PtySession session(editor(c.term));
+        for (int move = 0; move <= kMoves; ++move) {
+            const auto mismatch = [&] {
+                return screenMismatch(session.terminal(), model[static_cast<std::size_t>(move)],
+                                      style);
+            };
+            ASSERT_TRUE(session.waitFor([&] { return mismatch().empty(); }))
+                << "after " << move << " moves, " << mismatch();
+            session.sendKey("Right");
+        }
+        session.sendKey("Esc");
+        ASSERT_TRUE(session.waitForText("Alles  in Ordnung  zum  Speichern?"));
+        session.sendKey("Esc");  // after the chirps, which drop the keys typed meanwhile
+        const std::optional<ExitStatus> status = session.waitForExit();
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->code, 0);
+        EXPECT_FALSE(fs::exists(file));
+    }
+}
+
+}  // namespace
+}  // namespace quolivar::e2e
