@@ -114,8 +114,8 @@ void writeToTerminal(int fd, std::string_view bytes) {
     }
 }
 
-WindowSize currentWindow(const TerminalDescription& description) {
-    return effectiveWindowSize(windowSize(STDOUT_FILENO), description.described);
+WindowSize currentWindow(WindowSize described) {
+    return effectiveWindowSize(windowSize(STDOUT_FILENO), described);
 }
 
 }  // namespace
@@ -152,10 +152,10 @@ std::unique_ptr<TerminalConsole> TerminalConsole::start(std::string& errorMessag
     }
     std::unique_ptr<TerminalConsole> console(new TerminalConsole);
     console->original_ = original;
-    console->description_ = *description;
+    console->described_ = description->described;
+    const ColourMode colours = colourModeFor(*description, coloursWanted());
     console->display_ = std::make_unique<TerminalDisplay>(
-        std::move(*description), colourModeFor(console->description_, coloursWanted()), glyphs,
-        currentWindow(console->description_),
+        std::move(*description), colours, glyphs, currentWindow(console->described_),
         [](std::string_view bytes) { writeToTerminal(STDOUT_FILENO, bytes); });
     if (const int error = console->enterProgramModes(); error != 0) {
         errorMessage =
@@ -210,7 +210,7 @@ void TerminalConsole::onWake() {
     if (takeSuspendRequest()) {
         suspend();
     }
-    display_->resize(currentWindow(description_));
+    display_->resize(currentWindow(described_));
 }
 
 // As every full-screen program does on Ctrl-Z: the terminal as the shell had it, and on the

@@ -9,7 +9,7 @@
 #include <termios.h>
 
 #include "console/devices.h"
-#include "terminal/terminal_description.h"
+#include "terminal/window_size.h"
 
 namespace quolivar {
 
@@ -40,9 +40,9 @@ class TerminalConsole {
     // For an exit() while a console is up.
     static void restoreAtExit();
 
-    TerminalDescription description_;
-    termios original_{};    // the terminal's modes before the program's
-    bool entered_ = false;  // the terminal is in the program's modes and screen
+    WindowSize described_{0, 0};  // the size the terminal's description gives
+    termios original_{};          // the terminal's modes before the program's
+    bool entered_ = false;        // the terminal is in the program's modes and screen
     std::unique_ptr<TerminalDisplay> display_;
     std::unique_ptr<TerminalKeyboard> keyboard_;
     std::unique_ptr<TerminalSpeaker> speaker_;

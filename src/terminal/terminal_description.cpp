@@ -25,10 +25,6 @@ std::string plainCapability(const char* name) {
     return withoutPadding(stringCapability(name));
 }
 
-bool flagCapability(const char* name) {
-    return tigetflag(name) > 0;
-}
-
 int numberCapability(const char* name) {
     const int value = tigetnum(name);
     return value > 0 ? value : 0;
@@ -119,6 +115,38 @@ std::string madeVideoString(const std::string& setVideo, std::uint8_t video) {
 
 std::optional<TerminalDescription> describeTerminal(const char* term, int fd,
                                                     DescriptionStatus& status) {
+    using D = TerminalDescription;
+    struct Text {
+        const char* name;
+        std::string D::*field;
+        bool withParameters;  // kept as it is, for tiparm; else ready to write
+    };
+    static constexpr Text kTexts[] = {
+        {"clear", &D::clearScreen, false},        {"el", &D::eraseToLineEnd, false},
+        {"smcup", &D::enterFullScreen, false},    {"rmcup", &D::leaveFullScreen, false},
+        {"civis", &D::hideCursor, false},         {"cnorm", &D::showCursor, false},
+        {"cvvis", &D::showCursorStrongly, false}, {"bel", &D::ringBell, false},
+        {"cr", &D::carriageReturn, false},        {"cud1", &D::cursorDown, false},
+        {"cub1", &D::cursorLeft, false},          {"cuf1", &D::cursorRight, false},
+        {"sgr0", &D::resetVideo, false},          {"rmam", &D::autoMarginsOff, false},
+        {"smam", &D::autoMarginsOn, false},       {"cup", &D::moveCursor, true},
+        {"hpa", &D::moveToColumn, true},          {"cuf", &D::moveRight, true},
+        {"ech", &D::eraseCharacters, true},       {"setaf", &D::setForeground, true},
+        {"setab", &D::setBackground, true},       {"sgr", &D::setVideo, true},
+    };
+    struct Flag {
+        const char* name;
+        bool D::*field;
+    };
+    static constexpr Flag kFlags[] = {
+        {"am", &D::autoMargins},
+        {"xenl", &D::deferredWrap},
+        {"bce", &D::erasesInColour},
+        {"msgr", &D::movesInVideo},
+    };
+    // By the bits of kVideo...: bold, underline, blink, reverse.
+    static constexpr std::array<const char*, 4> kVideoOn{"bold", "smul", "blink", "rev"};
+
     int result = 0;
     if (setupterm(term, fd, &result) != kSetupSucceeded) {
         status =
@@ -126,35 +154,17 @@ std::optional<TerminalDescription> describeTerminal(const char* term, int fd,
         return std::nullopt;
     }
     TerminalDescription d;
-    d.clearScreen = plainCapability("clear");
-    d.eraseToLineEnd = plainCapability("el");
-    d.enterFullScreen = plainCapability("smcup");
-    d.leaveFullScreen = plainCapability("rmcup");
-    d.hideCursor = plainCapability("civis");
-    d.showCursor = plainCapability("cnorm");
-    d.showCursorStrongly = plainCapability("cvvis");
-    d.ringBell = plainCapability("bel");
-    d.carriageReturn = plainCapability("cr");
-    d.cursorDown = plainCapability("cud1");
-    d.cursorLeft = plainCapability("cub1");
-    d.cursorRight = plainCapability("cuf1");
-    d.resetVideo = plainCapability("sgr0");
-    d.autoMarginsOff = plainCapability("rmam");
-    d.autoMarginsOn = plainCapability("smam");
-    d.videoOn = {plainCapability("bold"), plainCapability("smul"), plainCapability("blink"),
-                 plainCapability("rev")};
-    d.moveCursor = stringCapability("cup");
-    d.moveToColumn = stringCapability("hpa");
-    d.moveRight = stringCapability("cuf");
-    d.eraseCharacters = stringCapability("ech");
-    d.setForeground = stringCapability("setaf");
-    d.setBackground = stringCapability("setab");
-    d.setVideo = stringCapability("sgr");
+    for (const Text& text : kTexts) {
+        d.*text.field =
+            text.withParameters ? stringCapability(text.name) : plainCapability(text.name);
+    }
+    for (const Flag& flag : kFlags) {
+        d.*flag.field = tigetflag(flag.name) > 0;
+    }
+    for (std::size_t bit = 0; bit < kVideoOn.size(); ++bit) {
+        d.videoOn[bit] = plainCapability(kVideoOn[bit]);
+    }
     d.colours = numberCapability("colors");
-    d.autoMargins = flagCapability("am");
-    d.deferredWrap = flagCapability("xenl");
-    d.erasesInColour = flagCapability("bce");
-    d.movesInVideo = flagCapability("msgr");
     d.described = {numberCapability("lines"), numberCapability("cols")};
     del_curterm(cur_term);
     status = DescriptionStatus::found;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <unordered_map>
 
 #include "text/cp437.h"
 
@@ -23,6 +22,31 @@ constexpr std::array<std::uint8_t, 4> kVideoBits{kVideoBold, kVideoUnderline, kV
 std::uint64_t lookKey(const CellLook& look) {
     const auto colour = [](int number) { return static_cast<std::uint64_t>(number + 1); };
     return colour(look.foreground) << 30 | colour(look.background) << 4 | look.video;
+}
+
+// For each look the first one, in the order kDefaultLook, 0, 1, ... 255, whose key is the
+// same, found in a small table of open addressing: the default look first, so that a plain
+// look without colours is the one sgr0 leaves.
+template <typename KeyOf>
+void indexAlike(std::array<std::uint16_t, 257>& index, KeyOf keyOf) {
+    constexpr std::size_t kSlots = 1024;  // four times the looks: short probes
+    constexpr std::uint16_t kFree = 0xFFFF;
+    std::array<std::uint64_t, kSlots> keys;
+    std::array<std::uint16_t, kSlots> firsts;
+    firsts.fill(kFree);
+    for (int step = 0; step < 257; ++step) {
+        const int look = step == 0 ? 256 : step - 1;
+        const std::uint64_t key = keyOf(look);
+        std::size_t slot = (key * 0x9E3779B97F4A7C15u) >> 54;  // Fibonacci hashing, 10 bits
+        while (firsts[slot] != kFree && keys[slot] != key) {
+            slot = (slot + 1) % kSlots;
+        }
+        if (firsts[slot] == kFree) {
+            keys[slot] = key;
+            firsts[slot] = static_cast<std::uint16_t>(look);
+        }
+        index[static_cast<std::size_t>(look)] = firsts[slot];
+    }
 }
 
 // What a blank shows of a look: its background and whether it is underlined or reversed (then
@@ -101,15 +125,8 @@ TerminalDisplay::TerminalDisplay(TerminalDescription terminal, ColourMode colour
             shownGlyph(cp437Glyph(static_cast<std::uint8_t>(attribute)), glyphs_);
     }
     looks_[kDefaultLook] = {};
-    // The default look first, so that a plain look without colours is the one sgr0 leaves.
-    std::unordered_map<std::uint64_t, std::uint16_t> firstLook;
-    std::unordered_map<std::uint64_t, std::uint16_t> firstBlank;
-    for (int step = 0; step < kLooks; ++step) {
-        const auto look = static_cast<std::uint16_t>(step == 0 ? kDefaultLook : step - 1);
-        lookIndex_[look] = firstLook.try_emplace(lookKey(looks_[look]), look).first->second;
-        blankLookIndex_[look] =
-            firstBlank.try_emplace(lookKey(blankPart(looks_[look])), look).first->second;
-    }
+    indexAlike(lookIndex_, [this](int look) { return lookKey(looks_[look]); });
+    indexAlike(blankLookIndex_, [this](int look) { return lookKey(blankPart(looks_[look])); });
     frame_.reserve(4 * kScreenCells);
 }
 
@@ -509,56 +526,64 @@ std::size_t TerminalDisplay::bytesToPassOver(int row, int column) const {
 }
 
 std::string_view TerminalDisplay::cheapestMove(int row, int column) {
-    std::string_view best =
+    const std::string_view relative = relativeMove(row, column);
+    // No cursor address is shorter than the one of the top-left corner: where a relative move
+    // is no longer, the address need not be made.
+    if (!relative.empty() && relative.size() <= cursorMoves_.at(0, 0, 0).size()) {
+        return relative;
+    }
+    const std::string& address =
         cursorMoves_.at(static_cast<std::size_t>(row * kScreenColumns + column), row, column);
-    const auto consider = [&best](std::string_view move) {
-        if (!move.empty() && move.size() < best.size()) {
-            best = move;
-        }
-    };
+    return relative.empty() || address.size() < relative.size() ? std::string_view(address)
+                                                                : relative;
+}
+
+std::string_view TerminalDisplay::relativeMove(int row, int column) {
     if (!cursorKnown_) {
-        return best;
+        return {};
     }
-    // Along the row: to a column, to the right, one to either side, to its start.
-    std::string_view along;
-    const auto alongTo = [&](int from) {
-        along = {};
-        const auto better = [&along](std::string_view move) {
-            if (!move.empty() && (along.empty() || move.size() < along.size())) {
-                along = move;
-            }
-        };
-        if (columnMoves_.available()) {
-            better(columnMoves_.at(static_cast<std::size_t>(column), column));
+    if (cursorRow_ == row) {
+        return moveAlong(column);
+    }
+    if (cursorRow_ + 1 != row || terminal_.cursorDown.empty()) {
+        return {};
+    }
+    // A line feed: it starts above the window's last row, so it never scrolls.
+    downMove_ = terminal_.cursorDown;
+    if (column != cursorColumn_) {
+        const std::string_view along = moveAlong(column);
+        if (along.empty()) {
+            return {};
         }
-        if (rightMoves_.available() && column > from) {
-            better(rightMoves_.at(static_cast<std::size_t>(column - from), column - from));
-        }
-        if (column == from - 1) {
-            better(terminal_.cursorLeft);
-        }
-        if (column == from + 1) {
-            better(terminal_.cursorRight);
-        }
-        if (column == 0) {
-            better(terminal_.carriageReturn);
+        downMove_ += along;
+    }
+    return downMove_;
+}
+
+std::string_view TerminalDisplay::moveAlong(int column) {
+    std::string_view shortest;
+    const auto consider = [&shortest](std::string_view move) {
+        if (!move.empty() && (shortest.empty() || move.size() < shortest.size())) {
+            shortest = move;
         }
     };
-    if (cursorRow_ == row) {
-        alongTo(cursorColumn_);
-        consider(along);
-    } else if (cursorRow_ + 1 == row && !terminal_.cursorDown.empty()) {
-        // A line feed: it starts above the window.s last row, so it never scrolls.
-        downMove_ = terminal_.cursorDown;
-        if (column != cursorColumn_) {
-            alongTo(cursorColumn_);
-            downMove_ += along;
-        }
-        if (column == cursorColumn_ || !along.empty()) {
-            consider(downMove_);
-        }
+    if (columnMoves_.available()) {
+        consider(columnMoves_.at(static_cast<std::size_t>(column), column));
     }
-    return best;
+    if (rightMoves_.available() && column > cursorColumn_) {
+        const int distance = column - cursorColumn_;
+        consider(rightMoves_.at(static_cast<std::size_t>(distance), distance));
+    }
+    if (column == cursorColumn_ - 1) {
+        consider(terminal_.cursorLeft);
+    }
+    if (column == cursorColumn_ + 1) {
+        consider(terminal_.cursorRight);
+    }
+    if (column == 0) {
+        consider(terminal_.carriageReturn);
+    }
+    return shortest;
 }
 
 void TerminalDisplay::write() {

@@ -112,6 +112,9 @@ class TerminalDisplay : public Display {
     void moveTo(int row, int column);
     std::size_t bytesToPassOver(int row, int column) const;
     std::string_view cheapestMove(int row, int column);
+    // From where the cursor is, along its row or to the next: none where neither will do.
+    std::string_view relativeMove(int row, int column);
+    std::string_view moveAlong(int column);
     void write();
 
     TerminalDescription terminal_;
