@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     fuzzCapability(capability, data.ConsumeIntegral<int>(), data.ConsumeIntegral<int>());
     const std::size_t which = data.ConsumeIntegralInRange<std::size_t>(0, kTerms.size() - 1);
     const TerminalDescription& terminal = description(which);
-    const e2e::ShownStyle style{colourModeFor(terminal, data.ConsumeBool()),
+    const e2e::ShownStyle style{colourModeFor(terminal, data.ConsumeBool(), data.ConsumeBool()),
                                 data.ConsumeBool() ? GlyphEncoding::utf8 : GlyphEncoding::ascii};
     WindowSize window{25, 80};
     e2e::VirtualTerminal emulator(window.height, window.width);

@@ -120,7 +120,8 @@ WindowSize currentWindow(WindowSize described) {
 
 }  // namespace
 
-std::unique_ptr<TerminalConsole> TerminalConsole::start(std::string& errorMessage) {
+std::unique_ptr<TerminalConsole> TerminalConsole::start(std::string& errorMessage,
+                                                        const TerminalOptions& options) {
     // The modes read here are what every way out puts back, so without them there is no start.
     termios original{};
     const int modesError = tcgetattr(STDIN_FILENO, &original) == 0 ? 0 : errno;
@@ -153,7 +154,8 @@ std::unique_ptr<TerminalConsole> TerminalConsole::start(std::string& errorMessag
     std::unique_ptr<TerminalConsole> console(new TerminalConsole);
     console->original_ = original;
     console->described_ = description->described;
-    const ColourMode colours = colourModeFor(*description, coloursWanted());
+    const ColourMode colours =
+        colourModeFor(*description, coloursWanted(), options.terminalPalette);
     console->display_ = std::make_unique<TerminalDisplay>(
         std::move(*description), colours, glyphs, currentWindow(console->described_),
         [](std::string_view bytes) { writeToTerminal(STDOUT_FILENO, bytes); });

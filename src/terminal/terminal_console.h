@@ -17,10 +17,16 @@ class TerminalDisplay;
 class TerminalKeyboard;
 class TerminalSpeaker;
 
+struct TerminalOptions {
+    // The terminal's own sixteen colours where it has 256, instead of the PC's.
+    bool terminalPalette = false;
+};
+
 class TerminalConsole {
   public:
     // Starts the terminal; on failure returns nullptr and a German message for stderr.
-    static std::unique_ptr<TerminalConsole> start(std::string& errorMessage);
+    static std::unique_ptr<TerminalConsole> start(std::string& errorMessage,
+                                                  const TerminalOptions& options = {});
     ~TerminalConsole();  // restores the terminal
     TerminalConsole(const TerminalConsole&) = delete;
     TerminalConsole& operator=(const TerminalConsole&) = delete;

@@ -139,10 +139,8 @@ std::optional<TerminalDescription> describeTerminal(const char* term, int fd,
         bool D::*field;
     };
     static constexpr Flag kFlags[] = {
-        {"am", &D::autoMargins},
-        {"xenl", &D::deferredWrap},
-        {"bce", &D::erasesInColour},
-        {"msgr", &D::movesInVideo},
+        {"am", &D::autoMargins},    {"xenl", &D::deferredWrap}, {"bce", &D::erasesInColour},
+        {"msgr", &D::movesInVideo}, {"RGB", &D::directColour},
     };
     // By the bits of kVideo...: bold, underline, blink, reverse.
     static constexpr std::array<const char*, 4> kVideoOn{"bold", "smul", "blink", "rev"};

@@ -41,6 +41,7 @@ struct TerminalDescription {
     std::string setBackground;    // setab
     std::string setVideo;         // sgr: all video attributes in one string
     int colours = 0;              // colors; 0 when the terminal has none
+    bool directColour = false;    // colour numbers are 0xRRGGBB (the RGB flag)
     bool autoMargins = false;     // am: writing the last column wraps
     bool deferredWrap = false;    // xenl: ... only at the next character
     bool erasesInColour = false;  // bce: erasing takes the current background

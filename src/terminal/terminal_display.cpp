@@ -85,10 +85,19 @@ std::vector<std::string_view> noticeLines(std::string_view text, int width) {
 
 }  // namespace
 
-ColourMode colourModeFor(const TerminalDescription& terminal, bool coloursWanted) {
+ColourMode colourModeFor(const TerminalDescription& terminal, bool coloursWanted,
+                         bool terminalPalette) {
+    constexpr int kDirectColours = 1 << 24;
     if (!coloursWanted || terminal.colours < 8 || terminal.setForeground.empty() ||
         terminal.setBackground.empty()) {
         return ColourMode::none;
+    }
+    if (terminal.directColour || terminal.colours >= kDirectColours) {
+        // Below 8 such a terminal takes its own colours, above 7 the numbers as 0xRRGGBB.
+        return terminalPalette ? ColourMode::eight : ColourMode::direct;
+    }
+    if (terminal.colours >= 256 && !terminalPalette) {
+        return ColourMode::nearest256;
     }
     return terminal.colours >= 16 ? ColourMode::sixteen : ColourMode::eight;
 }

@@ -20,8 +20,10 @@
 namespace quolivar {
 
 // How the terminal shows colours: none where the user wants none (NO_COLOR) or the terminal
-// has none; else its own eight or sixteen.
-ColourMode colourModeFor(const TerminalDescription& terminal, bool coloursWanted);
+// has none; the terminal's own eight or sixteen where it has no more or the user keeps its own
+// palette (terminalPalette); else the PC's colours, as near as the terminal can show them.
+ColourMode colourModeFor(const TerminalDescription& terminal, bool coloursWanted,
+                         bool terminalPalette);
 
 // A capability with parameters, made with tiparm for each index at its first use.
 class MadeStrings {

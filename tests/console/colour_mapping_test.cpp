@@ -24,6 +24,26 @@ TEST(ColourMapping, PcColoursOnTheTerminalPalette) {
     EXPECT_EQ(eight.video, kVideoBold);
 }
 
+// Worked out by hand from the cube levels 0, 95, 135, 175, 215, 255 and the greys 8 + 10 k:
+// #AA is nearer 175 than 135, #55 nearer 95 than 0, and a grey #AAAAAA nearer 168 (entry 248)
+// than the cube's 175.
+TEST(ColourMapping, TheNearestEntriesOfThe256ColourPalette) {
+    constexpr std::array<int, 16> kExpected{16,  19, 34, 37, 124, 127, 130, 248,
+                                            240, 63, 83, 87, 203, 207, 227, 231};
+    for (int pc = 0; pc < 16; ++pc) {
+        EXPECT_EQ(kNearestPaletteEntry[static_cast<std::size_t>(pc)],
+                  kExpected[static_cast<std::size_t>(pc)])
+            << "PC colour " << pc;
+    }
+    const CellLook selected = cellLook(testing::kYellowOnBrown, ColourMode::nearest256);
+    EXPECT_EQ(selected.foreground, 227);
+    EXPECT_EQ(selected.background, 130);
+    EXPECT_EQ(selected.video, 0);
+    const CellLook direct = cellLook(testing::kYellowOnBrown, ColourMode::direct);
+    EXPECT_EQ(direct.foreground, 0xFFFF55);
+    EXPECT_EQ(direct.background, 0xAA5500);
+}
+
 // Without colours a coloured background is reverse video, a bright foreground bold.
 TEST(ColourMapping, WithoutColoursBackgroundsStandOutInReverse) {
     EXPECT_EQ(cellLook(testing::kBlackOnLightGrey, ColourMode::none).video, kVideoReverse);

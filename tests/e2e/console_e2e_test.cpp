@@ -80,22 +80,51 @@ void expectRestored(const PtySession& session) {
 TEST(ConsoleEndToEnd, GlyphsAndColoursOfAllAttributes) {
     struct Case {
         const char* term;
+        std::vector<std::string> arguments;
         ColourMode mode;
     };
     const Case cases[] = {
-        {"xterm-256color", ColourMode::sixteen},
-        {"tmux-256color", ColourMode::sixteen},
-        {"screen-256color", ColourMode::sixteen},
-        {"xterm", ColourMode::eight},
-        {"linux", ColourMode::eight},
+        {"xterm-256color", {}, ColourMode::nearest256},
+        {"tmux-256color", {}, ColourMode::nearest256},
+        {"screen-256color", {}, ColourMode::nearest256},
+        {"xterm-256color", {"--palette=terminal"}, ColourMode::sixteen},
+        {"xterm", {}, ColourMode::eight},
+        {"xterm", {"--palette=terminal"}, ColourMode::eight},
+        {"linux", {}, ColourMode::eight},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.term);
-        PtySession session(probe(c.term));
+        SCOPED_TRACE(std::string(c.term) + (c.arguments.empty() ? "" : " " + c.arguments[0]));
+        SessionOptions options = probe(c.term);
+        options.command.insert(options.command.end(), c.arguments.begin(), c.arguments.end());
+        PtySession session(options);
         ASSERT_TRUE(session.waitForText("Bereit"));
         expectGlyphGrid(session, c.mode);
         EXPECT_TRUE(session.alternateScreen() || std::string(c.term) == "linux");
         EXPECT_FALSE(session.cursorVisible());
+    }
+}
+
+// The colours of the 256-colour palette that lie nearest the PC's, as a terminal reads them:
+// brown is #AF5F00 (130), not the terminal's dark yellow.
+TEST(ConsoleEndToEnd, The256ColourPaletteShowsThePcColours) {
+    struct Case {
+        const char* colour;
+        int attribute;  // shown at row attribute / 16, column attribute % 16
+        int foreground;
+        int background;
+    };
+    const Case cases[] = {
+        {"yellow on brown", 14 + 6 * 16, 227, 130}, {"black on light grey", 0 + 7 * 16, 16, 248},
+        {"blue on cyan", 1 + 3 * 16, 19, 37},       {"yellow on magenta", 14 + 5 * 16, 227, 127},
+        {"light grey on black", 7, 248, 16},
+    };
+    PtySession session(probe());
+    ASSERT_TRUE(session.waitForText("Bereit"));
+    expectGlyphGrid(session, ColourMode::nearest256);
+    for (const Case& c : cases) {
+        const ScreenCell cell = session.cell(c.attribute / 16, c.attribute % 16);
+        EXPECT_EQ(cell.foreground, c.foreground) << c.colour;
+        EXPECT_EQ(cell.background, c.background) << c.colour;
     }
 }
 
@@ -119,7 +148,7 @@ TEST(ConsoleEndToEnd, WithoutColoursHiddenCellsStayBlank) {
     emptyNoColour.environment.emplace_back("NO_COLOR", "");  // empty: colours as usual
     PtySession session(emptyNoColour);
     ASSERT_TRUE(session.waitForText("Bereit"));
-    expectGlyphGrid(session, ColourMode::sixteen);
+    expectGlyphGrid(session, ColourMode::nearest256);
 }
 
 TEST(ConsoleEndToEnd, GlyphsShowInALocaleWithoutUtf8) {
@@ -127,8 +156,7 @@ TEST(ConsoleEndToEnd, GlyphsShowInALocaleWithoutUtf8) {
     options.environment = {{"LANG", "C"}, {"LC_ALL", "C"}};
     PtySession session(options);
     ASSERT_TRUE(session.waitForText("Bereit"));
-    expectGlyphGrid(session,
-                    ColourMode::sixteen);  // \u263A for 1, \u00E4 for 132, \u2588 for 219...
+    expectGlyphGrid(session, ColourMode::nearest256);  // \u263A for 1, \u00E4 for 132...
 }
 
 TEST(ConsoleEndToEnd, KeysArriveAsKeyCodes) {
@@ -218,7 +246,7 @@ TEST(ConsoleEndToEnd, CtrlZSuspendsAndTheResumeDrawsTheScreenAgain) {
     expectRestored(session);
     session.sendKey("Enter");  // the shell's read, then fg
     ASSERT_TRUE(session.waitFor([&] { return session.alternateScreen(); }));
-    expectGlyphGrid(session, ColourMode::sixteen);
+    expectGlyphGrid(session, ColourMode::nearest256);
     session.sendText("z");
     ASSERT_TRUE(session.waitForText("Taste: 122"));
     session.sendKey("F10");
@@ -298,7 +326,7 @@ TEST(ConsoleEndToEnd, ASmallWindowShowsANoticeUntilItIsEnlarged) {
     ASSERT_TRUE(session.waitForText("Fenster zu klein"));
     session.resize(30, 100);
     ASSERT_TRUE(session.waitForText("Taste: 122"));
-    expectGlyphGrid(session, ColourMode::sixteen);
+    expectGlyphGrid(session, ColourMode::nearest256);
 }
 
 TEST(ConsoleEndToEnd, RefusesToStartWithoutATerminal) {

@@ -26,13 +26,14 @@ namespace fs = std::filesystem;
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Terminal palette numbers of the PC colours that the form uses.
-constexpr int kBlack = 0;
-constexpr int kBlue = 4;
-constexpr int kBrown = 3;
-constexpr int kCyan = 6;
-constexpr int kLightGrey = 7;
-constexpr int kYellow = 11;
+// The entries of the 256-colour palette that show the PC colours of the form (the sessions'
+// terminal is an xterm-256color).
+constexpr int kBlack = 16;
+constexpr int kBlue = 19;
+constexpr int kBrown = 130;
+constexpr int kCyan = 37;
+constexpr int kLightGrey = 248;
+constexpr int kYellow = 227;
 
 constexpr std::string_view kQuestion = "Alles  in Ordnung  zum  Speichern?";
 

@@ -13,7 +13,7 @@
 namespace quolivar::e2e {
 
 struct ShownStyle {
-    ColourMode colours = ColourMode::sixteen;
+    ColourMode colours = ColourMode::nearest256;
     GlyphEncoding glyphs = GlyphEncoding::utf8;
 };
 

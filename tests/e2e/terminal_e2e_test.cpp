@@ -66,10 +66,10 @@ TEST_F(TerminalE2eTest, AfterEveryMoveTheTerminalShowsTheModelsScreen) {
         ColourMode colours;
     };
     const Case cases[] = {
-        {"xterm-256color", ColourMode::sixteen},
+        {"xterm-256color", ColourMode::nearest256},
         {"xterm", ColourMode::eight},
-        {"screen-256color", ColourMode::sixteen},
-        {"tmux-256color", ColourMode::sixteen},
+        {"screen-256color", ColourMode::nearest256},
+        {"tmux-256color", ColourMode::nearest256},
         {"linux", ColourMode::eight},
         {"vt100", ColourMode::none},
     };
@@ -93,6 +93,28 @@ TEST_F(TerminalE2eTest, AfterEveryMoveTheTerminalShowsTheModelsScreen) {
         ASSERT_TRUE(status);
         EXPECT_EQ(status->code, 0);
         EXPECT_FALSE(fs::exists(file));
+    }
+}
+
+// The selected field reads as the original's, yellow on brown, where the terminal has 256
+// colours; with --palette=terminal in the terminal's own bright yellow on dark yellow.
+TEST_F(TerminalE2eTest, ThePcColoursOrWithTheOptionTheTerminalsOwn) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int foreground;
+        int background;
+    };
+    for (const Case& c : {Case{{}, 227, 130}, Case{{"--palette=terminal"}, 11, 3}}) {
+        SCOPED_TRACE(c.arguments.empty() ? "the PC's" : c.arguments[0]);
+        SessionOptions options = editor("xterm-256color");
+        options.command.insert(options.command.begin() + 1, c.arguments.begin(), c.arguments.end());
+        PtySession session(options);
+        EXPECT_TRUE(session.waitFor([&] {
+            const ScreenCell cell = session.cell(6, 2);  // f6's term, selected
+            return cell.text == "A" && cell.foreground == c.foreground &&
+                   cell.background == c.background;
+        })) << session.cell(6, 2).foreground
+            << " on " << session.cell(6, 2).background;
     }
 }
 

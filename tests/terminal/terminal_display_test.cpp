@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "shown_screen.h"
+#include "test_files.h"
 #include "virtual_terminal.h"
 
 namespace quolivar {
@@ -35,7 +38,7 @@ TerminalDescription describe(const std::string& term) {
 struct Rig {
     explicit Rig(const std::string& term, bool coloursWanted = true, WindowSize window = {25, 80})
         : description(describe(term)),
-          style{colourModeFor(description, coloursWanted), GlyphEncoding::utf8},
+          style{colourModeFor(description, coloursWanted, false), GlyphEncoding::utf8},
           terminal(window.height, window.width),
           display(description, style.colours, style.glyphs, window, [this](std::string_view bytes) {
               updates.emplace_back(bytes);
@@ -232,6 +235,30 @@ TEST(TerminalDisplay, ANoticeWhileTheWindowIsTooSmall) {
     rig.display.resize({30, 100});
     EXPECT_TRUE(rig.display.showsForm());
     EXPECT_EQ(screenMismatch(rig.terminal, screen, rig.style), "");
+}
+
+// A terminal that takes colours as 0xRRGGBB (the RGB flag) gets the PC's colours themselves.
+TEST(TerminalDisplay, ATerminalOfDirectColoursGetsThePcColoursThemselves) {
+    TemporaryDirectory terminfo("quolivar-terminfo");
+    const std::string source = (terminfo.path() / "direct.src").string();
+    std::ofstream(source)
+        << "q-direct|colours as RGB,\n\tam, xenl, RGB, colors#0x1000000, cols#80, lines#25,\n"
+           "\tclear=\\E[H\\E[2J, cup=\\E[%i%p1%d;%p2%dH, sgr0=\\E[m,\n"
+           "\tsetaf=\\E[%?%p1%{8}%<%t3%p1%d%e38:2::%p1%{65536}%/%d:%p1%{256}%/%{255}%&%d:"
+           "%p1%{255}%&%d%;m,\n"
+           "\tsetab=\\E[%?%p1%{8}%<%t4%p1%d%e48:2::%p1%{65536}%/%d:%p1%{256}%/%{255}%&%d:"
+           "%p1%{255}%&%d%;m,\n";
+    ASSERT_EQ(std::system(("tic -x -o " + terminfo.path().string() + " " + source).c_str()), 0);
+    setenv("TERMINFO", terminfo.path().c_str(), 1);
+    Rig rig("q-direct");
+    unsetenv("TERMINFO");
+    EXPECT_EQ(rig.style.colours, ColourMode::direct);
+    TextScreen screen = formLikeScreen();
+    writeText(screen, cellIndex(2, 7), "A*SIN", makeAttribute(14, 6));
+    rig.display.show(screen);
+    const std::string& update = rig.updates.back();
+    EXPECT_NE(update.find("\x1b[38:2::255:255:85m\x1b[48:2::170:85:0mA*SIN"), std::string::npos)
+        << update;
 }
 
 }  // namespace
