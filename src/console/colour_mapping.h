@@ -96,16 +96,21 @@ inline constexpr std::uint8_t kVideoUnderline = 2;
 inline constexpr std::uint8_t kVideoBlink = 4;
 inline constexpr std::uint8_t kVideoReverse = 8;
 
-// Without colours, coloured backgrounds stand out in reverse video; a bright foreground is bold.
+// Without colours a background says what a cell is on the form, and the cell shows so: the
+// form's cyan (and the other dark surfaces) in reverse video, so that the fields at rest, in
+// light grey, stand in it as plain text; the selected field (brown) plain, underlined and bold,
+// and the input line (magenta) underlined and bold in reverse, so that neither reads as a field
+// at rest or as the form around it. Black, the plot's canvas and the last screen, stays plain,
+// and so does an error's mark on the message row. A bright foreground is bold besides.
 inline constexpr std::array<std::uint8_t, 8> kVideoOfBackground{
-    0,
-    kVideoReverse,
-    kVideoReverse,
-    kVideoReverse,
-    kVideoReverse,
-    kVideoReverse,
-    kVideoReverse,
-    kVideoReverse,
+    0,                                             // black
+    kVideoReverse,                                 // blue
+    kVideoReverse,                                 // green
+    kVideoReverse,                                 // cyan: the form
+    kVideoReverse,                                 // red
+    kVideoReverse | kVideoUnderline | kVideoBold,  // magenta: the input line
+    kVideoUnderline | kVideoBold,                  // brown: the selected field
+    0,                                             // light grey: the fields at rest
 };
 
 struct CellLook {

@@ -44,15 +44,25 @@ TEST(ColourMapping, TheNearestEntriesOfThe256ColourPalette) {
     EXPECT_EQ(direct.background, 0xAA5500);
 }
 
-// Without colours a coloured background is reverse video, a bright foreground bold.
-TEST(ColourMapping, WithoutColoursBackgroundsStandOutInReverse) {
-    EXPECT_EQ(cellLook(testing::kBlackOnLightGrey, ColourMode::none).video, kVideoReverse);
-    EXPECT_EQ(cellLook(testing::kYellowOnBrown, ColourMode::none).video,
-              kVideoReverse | kVideoBold);
-    EXPECT_EQ(cellLook(testing::kLightGreyOnBlack, ColourMode::none).video, 0);
+// Without colours the selected field and the input line differ from the fields at rest and
+// from the form, and from each other.
+TEST(ColourMapping, WithoutColoursEachPartOfTheFormLooksItsOwn) {
+    const auto video = [](TextAttribute attribute) {
+        return cellLook(attribute, ColourMode::none).video;
+    };
+    const std::uint8_t form = video(testing::kBlueOnCyan);
+    const std::uint8_t atRest = video(testing::kBlackOnLightGrey);
+    const std::uint8_t selected = video(testing::kYellowOnBrown);
+    const std::uint8_t inputLine = video(testing::kYellowOnMagenta);
+    EXPECT_EQ(form, kVideoReverse);
+    EXPECT_EQ(atRest, 0);
+    EXPECT_EQ(selected, kVideoUnderline | kVideoBold);
+    EXPECT_EQ(inputLine, kVideoReverse | kVideoUnderline | kVideoBold);
+    EXPECT_EQ(video(testing::kYellowOnCyan), kVideoReverse | kVideoBold);
     EXPECT_EQ(cellLook(testing::kBlackOnLightGrey, ColourMode::none).foreground, -1);
-    EXPECT_TRUE(hiddenByColours(testing::kCyanOnCyan));
+    EXPECT_TRUE(hiddenByColours(makeAttribute(3, 3)));
     EXPECT_FALSE(hiddenByColours(makeAttribute(11, 3)));  // light cyan on cyan shows
+    EXPECT_FALSE(hiddenByColours(testing::kYellowOnCyan));
 }
 
 }  // namespace

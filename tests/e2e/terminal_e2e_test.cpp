@@ -118,5 +118,41 @@ TEST_F(TerminalE2eTest, ThePcColoursOrWithTheOptionTheTerminalsOwn) {
     }
 }
 
+// Without colours (NO_COLOR, or a terminal that has none) the selected field and the input
+// line each look like nothing else: not like a field at rest, nor like the form around them.
+TEST_F(TerminalE2eTest, WithoutColoursTheFocusStandsApart) {
+    struct Look {
+        bool bold;
+        bool reverse;
+        bool underline;
+        bool operator==(const Look&) const = default;
+    };
+    const auto lookAt = [](const PtySession& session, int row, int column) {
+        const ScreenCell cell = session.cell(row - 1, column - 1);
+        return Look{cell.bold, cell.reverse, cell.underline};
+    };
+    for (const char* term : {"xterm-256color", "vt100"}) {
+        SCOPED_TRACE(term);
+        SessionOptions options = editor(term);
+        options.environment.emplace_back("NO_COLOR", "1");
+        PtySession session(options);
+        ASSERT_TRUE(session.waitForText("Cursortasten:Auswahl"));
+        ASSERT_TRUE(session.waitFor([&] { return lookAt(session, 7, 3).underline; }));
+        const Look selected = lookAt(session, 7, 3);  // "A" of f6's term
+        const Look atRest = lookAt(session, 7, 42);   // "1" of its parameter A
+        const Look form = lookAt(session, 6, 3);      // "F" of "Funktion f6(x)"
+        session.sendText("7");
+        ASSERT_TRUE(session.waitForText("<ENTER>: Best\u00e4tigen"));
+        ASSERT_TRUE(session.waitFor([&] { return session.cell(6, 2).text == "7"; }));
+        const Look inputLine = lookAt(session, 7, 2);  // the "7" typed
+        EXPECT_NE(selected, atRest);
+        EXPECT_NE(selected, form);
+        EXPECT_NE(inputLine, atRest);
+        EXPECT_NE(inputLine, form);
+        EXPECT_NE(inputLine, selected);
+        EXPECT_NE(atRest, form);
+    }
+}
+
 }  // namespace
 }  // namespace quolivar::e2e
