@@ -99,7 +99,8 @@ KeyDialect dialectOf(const char* term) {
     return std::strncmp(term, "linux", 5) == 0 ? KeyDialect::linuxConsole : KeyDialect::xterm;
 }
 
-// A frame to the terminal, all of it; a terminal that takes nothing for now is waited for.
+// A frame to the terminal, all of it; a terminal that takes nothing for now is waited for,
+// one that has hung up ends the program as a hang-up does.
 void writeToTerminal(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = write(fd, bytes.data(), bytes.size());
@@ -108,6 +109,8 @@ void writeToTerminal(int fd, std::string_view bytes) {
         } else if (written < 0 && errno == EAGAIN) {
             pollfd writable{fd, POLLOUT, 0};
             poll(&writable, 1, -1);
+        } else if (written < 0 && errno == EIO) {
+            endOnHangUp();
         } else if (!(written < 0 && errno == EINTR)) {
             return;
         }

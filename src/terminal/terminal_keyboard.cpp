@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cerrno>
-#include <csignal>
 
 #include "terminal/linux_console.h"
 #include "terminal/terminal_signals.h"
@@ -50,7 +49,7 @@ bool TerminalKeyboard::awaitInput(int timeoutMs) {
         return true;
     }
     if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
-        raise(SIGHUP);  // the terminal has gone: end as on a hang-up
+        endOnHangUp();  // the terminal has gone, also where SIGHUP is held back
     }
     return false;
 }

@@ -61,11 +61,15 @@ void onInterrupt(int) {
     _exit(kInterruptStatus);
 }
 
-void onEndingSignal(int signal) {
+[[noreturn]] void endKeepingEdits(int signal) {
     keepEditsFromHandler();
     restoreFromHandler();
     reportKeptEditsFromHandler();
     _exit(kSignalStatusBase + signal);
+}
+
+void onEndingSignal(int signal) {
+    endKeepingEdits(signal);
 }
 
 // Raised again with the default action, the signal ends the program as it would have
@@ -100,12 +104,13 @@ void onSuspend(int) {
 
 // While one handler restores the terminal and keeps the edits, no other signal that ends the
 // program cuts in: a hang-up often brings SIGHUP, SIGCONT and SIGTERM at once.
-void install(int signal, void (*handler)(int), int flags) {
+void install(int signal, void (*handler)(int), int flags, sigset_t& handled) {
     struct sigaction action {};
     action.sa_handler = handler;
     action.sa_flags = flags;
     action.sa_mask = terminationSignals();
     sigaction(signal, &action, nullptr);
+    sigaddset(&handled, signal);
 }
 
 bool ignoredByParent(int signal) {
@@ -124,25 +129,29 @@ int installTerminalSignals() {
         state.wakeRead = fds[0];
         state.wakeWrite = fds[1];
     }
+    sigset_t handled;
+    sigemptyset(&handled);
     const sigset_t ending = terminationSignals();
     for (int signal = 1; signal < NSIG; ++signal) {
         if (sigismember(&ending, signal) == 1) {
-            install(signal, onFatalSignal, 0);
+            install(signal, onFatalSignal, 0, handled);
         }
     }
     for (int signal : kFaultSignals) {
-        install(signal, onFatalSignal, SA_NODEFER);
+        install(signal, onFatalSignal, SA_NODEFER, handled);
     }
-    install(SIGINT, onInterrupt, 0);
+    install(SIGINT, onInterrupt, 0, handled);
     for (int signal : kEndingSignals) {
-        install(signal, onEndingSignal, 0);
+        install(signal, onEndingSignal, 0, handled);
     }
     for (int signal : kWakeSignals) {
-        install(signal, onWake, SA_RESTART);
+        install(signal, onWake, SA_RESTART, handled);
     }
     if (!ignoredByParent(SIGTSTP)) {
-        install(SIGTSTP, onSuspend, SA_RESTART);
+        install(SIGTSTP, onSuspend, SA_RESTART, handled);
     }
+    // Blocked, a hang-up would never end the program: its poll would return at once for ever.
+    sigprocmask(SIG_UNBLOCK, &handled, nullptr);
     return state.wakeRead;
 }
 
@@ -185,6 +194,13 @@ void stopUntilContinued() {
     sigaction(SIGTSTP, &standard, &own);
     raise(SIGTSTP);
     sigaction(SIGTSTP, &own, nullptr);
+}
+
+void endOnHangUp() {
+    // As a handler would run: no signal that ends the program cuts in.
+    const sigset_t held = terminationSignals();
+    sigprocmask(SIG_BLOCK, &held, nullptr);
+    endKeepingEdits(SIGHUP);
 }
 
 bool writeAllFromHandler(int fd, std::string_view text) {

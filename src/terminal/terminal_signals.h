@@ -9,12 +9,12 @@
 
 namespace quolivar {
 
-// Installs the handlers; Ctrl-C ends with status 255 and "^C", SIGHUP and SIGTERM keep the
-// edits (emergency_save.h) and end with 128 + the signal; every other signal whose default
-// action ends the program ends it so, a core dump included. Ctrl-Z asks for a suspension
-// (takeSuspendRequest), unless the parent ignores it (a shell without job control). Returns the
-// read end of a pipe that becomes readable on SIGWINCH, SIGCONT and Ctrl-Z, or -1 with errno when
-// no pipe could be made.
+// Installs the handlers and unblocks their signals, which a parent may have blocked; Ctrl-C ends
+// with status 255 and "^C", SIGHUP and SIGTERM keep the edits (emergency_save.h) and end with 128 +
+// the signal; every other signal whose default action ends the program ends it so, a core dump
+// included. Ctrl-Z asks for a suspension (takeSuspendRequest), unless the parent ignores it (a
+// shell without job control). Returns the read end of a pipe that becomes readable on SIGWINCH,
+// SIGCONT and Ctrl-Z, or -1 with errno when no pipe could be made.
 int installTerminalSignals();
 
 // From now on a fatal signal writes `restoreBytes` to fd and sets its modes to `original`.
@@ -32,6 +32,10 @@ bool takeSuspendRequest();
 // Stops the program as Ctrl-Z does without a handler, until it is continued; returns then. In a
 // process group that no shell controls the stop does not happen and it returns at once.
 void stopUntilContinued();
+
+// The terminal has hung up (a read gives EIO or end of file): as on SIGHUP the edits are kept
+// and the program ends with 129, whether or not SIGHUP can be delivered.
+[[noreturn]] void endOnHangUp();
 
 // Writes all of text to fd, as far as it goes; for handlers, async-signal-safe. False when a
 // write failed (errno tells why).

@@ -122,8 +122,8 @@ PtySession::PtySession(const SessionOptions& options)
     }
 }
 
-// In the child of the fork: the environment and the standard input the options ask for, then
-// the program.
+// In the child of the fork: the environment, the standard input and the signal mask the
+// options ask for, then the program.
 void PtySession::startProgram(const SessionOptions& options) {
     setenv("TERM", options.term.c_str(), 1);
     unsetenv("LINES");
@@ -144,6 +144,12 @@ void PtySession::startProgram(const SessionOptions& options) {
         dup2(otherSlave, STDIN_FILENO);
         close(otherSlave);
     }
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (int signal : options.blockedSignals) {
+        sigaddset(&blocked, signal);
+    }
+    sigprocmask(SIG_BLOCK, &blocked, nullptr);
     std::vector<char*> argv;
     for (const std::string& argument : options.command) {
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -159,7 +165,9 @@ PtySession::~PtySession() {
         int status = 0;
         waitpid(pid_, &status, 0);
     }
-    close(master_);
+    if (master_ >= 0) {
+        close(master_);
+    }
 }
 
 void PtySession::sendBytes(std::string_view bytes) {
@@ -182,6 +190,12 @@ void PtySession::resize(int rows, int columns) {
     terminal_.resize(rows, columns);
     winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
     ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH to the program
+}
+
+void PtySession::hangUp() {
+    close(master_);
+    master_ = -1;
+    outputClosed_ = true;
 }
 
 bool PtySession::pump(milliseconds timeout) {
@@ -248,6 +262,14 @@ std::optional<ExitStatus> PtySession::waitForExit(milliseconds timeout) {
         }
     }
     while (pump(milliseconds(0))) {
+    }
+    return exitStatus_;
+}
+
+std::optional<ExitStatus> PtySession::waitForExitUnread(milliseconds timeout) {
+    auto deadline = Clock::now() + timeout;
+    for (reapChild(); !exitStatus_ && Clock::now() < deadline; reapChild()) {
+        usleep(10'000);
     }
     return exitStatus_;
 }

@@ -30,6 +30,7 @@ struct SessionOptions {
     // Standard input becomes another terminal whose other end is already closed, so every
     // call on it fails with EIO; output still goes to the session's terminal.
     bool hungUpInput = false;
+    std::vector<int> blockedSignals;  // held back in the program from its start
 };
 
 struct ExitStatus {
@@ -53,6 +54,9 @@ class PtySession {
     void sendSignal(int signal);
     // Changes the terminal's size; the program gets SIGWINCH.
     void resize(int rows, int columns);
+    // Closes the terminal's other end, as a terminal window closed or a connection lost: the
+    // kernel hangs up the program's side.
+    void hangUp();
 
     // Reads output until the screen meets the condition; false after the timeout, or when
     // the program has closed the terminal without it.
@@ -65,6 +69,8 @@ class PtySession {
                          milliseconds timeout = milliseconds(5000));
     // Waits for the program to end and reads its last output; none after the timeout.
     std::optional<ExitStatus> waitForExit(milliseconds timeout = milliseconds(5000));
+    // Waits for the program to end without reading anything it writes.
+    std::optional<ExitStatus> waitForExitUnread(milliseconds timeout = milliseconds(5000));
 
     const VirtualTerminal& terminal() const { return terminal_; }
     ScreenCell cell(int row, int column) const { return terminal_.cell(row, column); }

@@ -3,6 +3,7 @@
 // terminal.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "editor/driver.h"
 #include "pty_session.h"
 #include "record/definitions_file.h"
+#include "record/definitions_record.h"
 #include "shown_screen.h"
 #include "test_devices.h"
 #include "test_files.h"
@@ -38,6 +40,23 @@ std::vector<TextScreen> screensOfTheModel(const fs::path& file, const std::vecto
 
 class TerminalE2eTest : public ::testing::Test {
   protected:
+    // Types 9 into f6's term and waits until it is committed: in the selected field's colours.
+    static void editTheFirstTerm(PtySession& session) {
+        session.sendText("9");
+        session.sendKey("Enter");
+        ASSERT_TRUE(session.waitFor([&] {
+            const ScreenCell cell = session.cell(6, 2);
+            return cell.text == "9" && cell.background == kNearestPaletteEntry[6];
+        })) << session.screenText();
+    }
+    void expectEditsKept() const {
+        DefinitionsRecord edited;
+        fillDefaults(edited);
+        setTerm(edited, 6, "9");
+        EXPECT_EQ(fileBytes(directory / "mirelvax.def.save"),
+                  std::vector<std::uint8_t>(edited.bytes.begin(), edited.bytes.end()));
+    }
+
     SessionOptions editor(const std::string& term) const {
         SessionOptions options;
         options.command = {QUOLIVAR_EDITOR, file.string()};
@@ -151,6 +170,38 @@ TEST_F(TerminalE2eTest, WithoutColoursTheFocusStandsApart) {
         EXPECT_NE(inputLine, form);
         EXPECT_NE(inputLine, selected);
         EXPECT_NE(atRest, form);
+    }
+}
+
+// A hang-up keeps the edits and ends with 129, also where the editor's parent held SIGHUP back
+// (its poll would return at once for ever) or ignores it.
+TEST_F(TerminalE2eTest, AHangUpEndsTheEditorWhateverItsParentDidWithSighup) {
+    struct Case {
+        const char* what;
+        std::vector<int> blocked;
+        std::string before;  // shell commands before the editor
+    };
+    const Case cases[] = {
+        {"SIGHUP held back", {SIGHUP}, ""},
+        {"SIGHUP ignored", {}, "trap '' HUP; "},
+        {"SIGHUP held back and ignored", {SIGHUP}, "trap '' HUP; "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(directory / "mirelvax.def.save");
+        SessionOptions options = editor("xterm-256color");
+        options.command = {"/bin/sh", "-c", c.before + "exec " QUOLIVAR_EDITOR " " + file.string()};
+        options.blockedSignals = c.blocked;
+        PtySession session(options);
+        ASSERT_TRUE(session.waitForText("Cursortasten:Auswahl"));
+        editTheFirstTerm(session);
+        session.hangUp();
+        const std::optional<ExitStatus> status = session.waitForExitUnread();
+        ASSERT_TRUE(status) << "still running after the hang-up";
+        EXPECT_TRUE(status->exited);
+        EXPECT_EQ(status->code, 128 + SIGHUP);
+        expectEditsKept();
+        EXPECT_FALSE(fs::exists(file));
     }
 }
 
