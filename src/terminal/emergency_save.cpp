@@ -168,14 +168,14 @@ void reportKeptEditsFromHandler() {
     emergency.tried = 0;
     const Outcome& outcome = emergency.outcome;
     if (outcome.number >= 0) {
-        writeAllFromHandler(STDERR_FILENO, kKeptIn);
-        writeAllFromHandler(STDERR_FILENO, emergency.shownBase);
-        writeAllFromHandler(STDERR_FILENO, suffixOf(outcome.number).text());
-        writeAllFromHandler(STDERR_FILENO, kKeptInEnd);
+        writeToTerminalFromHandler(STDERR_FILENO, kKeptIn);
+        writeToTerminalFromHandler(STDERR_FILENO, emergency.shownBase);
+        writeToTerminalFromHandler(STDERR_FILENO, suffixOf(outcome.number).text());
+        writeToTerminalFromHandler(STDERR_FILENO, kKeptInEnd);
     } else {
-        writeAllFromHandler(STDERR_FILENO, kNotKept);
-        writeAllFromHandler(STDERR_FILENO, reasonFor(outcome.error));
-        writeAllFromHandler(STDERR_FILENO, kNotKeptEnd);
+        writeToTerminalFromHandler(STDERR_FILENO, kNotKept);
+        writeToTerminalFromHandler(STDERR_FILENO, reasonFor(outcome.error));
+        writeToTerminalFromHandler(STDERR_FILENO, kNotKeptEnd);
     }
 }
 

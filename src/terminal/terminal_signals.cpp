@@ -1,6 +1,8 @@
 #include "terminal/terminal_signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +27,7 @@ struct RestoreState {
     std::size_t length = 0;
     volatile std::sig_atomic_t speakerFd = -1;
     volatile std::sig_atomic_t suspendRequested = 0;
+    volatile std::sig_atomic_t terminalStalled = 0;  // a write from a handler gave up waiting
     int wakeRead = -1;
     int wakeWrite = -1;
 };
@@ -39,14 +42,24 @@ constexpr std::array kEndingSignals{SIGHUP, SIGTERM};
 // editor ignores it so that the write fails with EFBIG instead.
 constexpr std::array kFaultSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 constexpr std::array kWakeSignals{SIGWINCH, SIGCONT};
+// How long a handler waits in all for a terminal to take the bytes that restore it.
+constexpr long kTerminalWaitMs = 250;
+
+long millisecondsSince(const timespec& start) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1'000'000;
+}
 void restoreFromHandler() {
     if (state.speakerFd >= 0) {
         consoleTone(state.speakerFd, 0);
     }
     if (state.armed) {
         state.armed = 0;
-        writeAllFromHandler(state.fd, {state.bytes.data(), state.length});
-        tcsetattr(state.fd, TCSAFLUSH, &state.original);
+        writeToTerminalFromHandler(state.fd, {state.bytes.data(), state.length});
+        // At once: waiting for the output to drain could wait for ever.
+        tcsetattr(state.fd, TCSANOW, &state.original);
+        tcflush(state.fd, TCIFLUSH);  // keys typed for the program are not the shell's
     }
 }
 
@@ -57,7 +70,7 @@ void wake() {
 
 void onInterrupt(int) {
     restoreFromHandler();
-    writeAllFromHandler(STDOUT_FILENO, "^C\r\n");
+    writeToTerminalFromHandler(STDOUT_FILENO, "^C\r\n");
     _exit(kInterruptStatus);
 }
 
@@ -215,6 +228,33 @@ bool writeAllFromHandler(int fd, std::string_view text) {
         text.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
+}
+
+void writeToTerminalFromHandler(int fd, std::string_view text) {
+    const int flags = fcntl(fd, F_GETFL);
+    const bool madeNonBlocking =
+        flags >= 0 && (flags & O_NONBLOCK) == 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    while (!text.empty()) {
+        const ssize_t written = write(fd, text.data(), text.size());
+        if (written > 0) {
+            text.remove_prefix(static_cast<std::size_t>(written));
+            continue;
+        }
+        // Once a terminal took nothing for the whole wait, the next writes do not wait again.
+        const long left = state.terminalStalled ? 0 : kTerminalWaitMs - millisecondsSince(start);
+        if (written < 0 && (errno == EINTR || errno == EAGAIN) && left > 0) {
+            pollfd writable{fd, POLLOUT, 0};
+            poll(&writable, 1, static_cast<int>(left));
+            continue;
+        }
+        state.terminalStalled = written < 0 && errno == EAGAIN;
+        break;
+    }
+    if (madeNonBlocking) {
+        fcntl(fd, F_SETFL, flags);  // the file description is the shell's too
+    }
 }
 
 }  // namespace quolivar

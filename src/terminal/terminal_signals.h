@@ -1,6 +1,7 @@
 // What happens on Ctrl-C, hang-up, termination, a crash, any other signal that ends the
 // program, a resize, Ctrl-Z and a resume: the terminal is put back from the signal handler
-// itself, with async-signal-safe calls only.
+// itself, with async-signal-safe calls only, and a terminal that takes no output is waited for
+// only briefly, so that nothing keeps a signal from ending the program.
 #pragma once
 
 #include <string_view>
@@ -38,7 +39,11 @@ void stopUntilContinued();
 [[noreturn]] void endOnHangUp();
 
 // Writes all of text to fd, as far as it goes; for handlers, async-signal-safe. False when a
-// write failed (errno tells why).
+// write failed (errno tells why). For files: a terminal may block it.
 bool writeAllFromHandler(int fd, std::string_view text);
+// Writes text to a terminal from a handler, but waits at most a quarter of a second in all for
+// one that takes no output, and not at all once one has taken nothing for that long; then the
+// rest is dropped. Async-signal-safe.
+void writeToTerminalFromHandler(int fd, std::string_view text);
 
 }  // namespace quolivar

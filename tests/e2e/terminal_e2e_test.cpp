@@ -3,9 +3,13 @@
 // terminal.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/console.h"
@@ -202,6 +206,57 @@ TEST_F(TerminalE2eTest, AHangUpEndsTheEditorWhateverItsParentDidWithSighup) {
         EXPECT_EQ(status->code, 128 + SIGHUP);
         expectEditsKept();
         EXPECT_FALSE(fs::exists(file));
+    }
+}
+
+// True once the program waits in a write (x86-64's system call 1), or after a while.
+void waitUntilBlockedInWrite(pid_t pid) {
+    const std::string syscall = "/proc/" + std::to_string(pid) + "/syscall";
+    for (int tries = 0; tries < 300; ++tries) {
+        std::ifstream file(syscall);
+        std::string number;
+        if (file >> number && number == "1") {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// A terminal that takes no more output (its other side no longer read, the editor stuck in a
+// write) keeps no signal from ending the editor: the edits are kept, the restoring bytes are
+// given up after a moment, the modes are put back at once.
+TEST_F(TerminalE2eTest, ASignalEndsTheEditorWhileTheTerminalTakesNoOutput) {
+    struct Case {
+        int signal;
+        int status;
+        bool kept;
+    };
+    for (const Case c : {Case{SIGTERM, 128 + SIGTERM, true}, Case{SIGHUP, 128 + SIGHUP, true},
+                         Case{SIGINT, 255, false}}) {
+        SCOPED_TRACE(strsignal(c.signal));
+        fs::remove(directory / "mirelvax.def.save");
+        PtySession session(editor("xterm-256color"));
+        ASSERT_TRUE(session.waitForText("Cursortasten:Auswahl"));
+        editTheFirstTerm(session);
+        // From now on nothing is read: the help page and back, again and again, fills the
+        // terminal's buffer within a few pages.
+        for (int page = 0; page < 60; ++page) {
+            session.sendBytes(keyBytes("F1") + "x");
+        }
+        waitUntilBlockedInWrite(session.pid());
+        session.sendSignal(c.signal);
+        const std::optional<ExitStatus> status = session.waitForExitUnread(milliseconds(3000));
+        ASSERT_TRUE(status) << "still running";
+        EXPECT_TRUE(status->exited);
+        EXPECT_EQ(status->code, c.status);
+        EXPECT_EQ(fs::exists(directory / "mirelvax.def.save"), c.kept);
+        if (c.kept) {
+            expectEditsKept();
+        }
+        const termios modes = session.terminalModes();
+        EXPECT_TRUE(modes.c_lflag & ICANON);
+        EXPECT_TRUE(modes.c_lflag & ECHO);
+        EXPECT_TRUE(modes.c_iflag & ICRNL);
     }
 }
 
