@@ -168,9 +168,11 @@ std::unique_ptr<TerminalConsole> TerminalConsole::start(std::string& errorMessag
             ".";
         return nullptr;
     }
+    TerminalDisplay& display = *console->display_;
     console->keyboard_ = std::make_unique<TerminalKeyboard>(
         STDIN_FILENO, dialectOf(term), isVirtualConsole(STDIN_FILENO), wakeFd,
-        [raw = console.get()] { raw->onWake(); });
+        [raw = console.get()] { raw->onWake(); },
+        KeyGate{[&display] { return display.showsForm(); }, [&display] { display.ringBells(1); }});
     console->speaker_ = std::make_unique<TerminalSpeaker>(STDIN_FILENO);
     activeConsole = console.get();
     static bool restoreOnExit = (std::atexit(restoreAtExit), true);

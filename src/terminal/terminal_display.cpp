@@ -10,7 +10,8 @@ namespace quolivar {
 
 namespace {
 
-constexpr std::string_view kTooSmallNotice = "Fenster zu klein: mindestens 80 x 25 Zeichen";
+constexpr std::string_view kTooSmallNotice =
+    "Fenster zu klein: mindestens 80 x 25 Zeichen. Strg-C beendet ohne Speichern.";
 constexpr std::size_t kRowBytes = 2 * kScreenColumns;
 // A pass over unchanged cells longer than this is never shorter than a move.
 constexpr std::size_t kLongestPassOver = 16;

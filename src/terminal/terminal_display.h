@@ -58,7 +58,8 @@ class TerminalDisplay : public Display {
     std::string leaveSequence() const;
     // The window now has this size: everything again, or the notice while it is too small.
     void resize(WindowSize window);
-    // False while the window is too small for the form and a notice stands instead.
+    // False while the window is too small for the form and a notice stands instead, which
+    // says that Ctrl-C ends the program (the keys get nowhere else meanwhile).
     bool showsForm() const;
 
   private:

@@ -312,21 +312,37 @@ TEST(ConsoleEndToEnd, SaysSoWhenNoFileCanBeOpened) {
     expectRefusal(options, "Terminal nicht startbar: zu viele offene Dateien.");
 }
 
+// While the window is too small for the screen a notice says so and that Ctrl-C ends; keys
+// are dropped meanwhile, each with a bell, so nothing is done to a screen nobody sees.
 TEST(ConsoleEndToEnd, ASmallWindowShowsANoticeUntilItIsEnlarged) {
     SessionOptions options = probe();
     options.rows = 20;
     options.columns = 60;
     PtySession session(options);
     ASSERT_TRUE(session.waitForText("Fenster zu klein: mindestens 80 x 25 Zeichen"));
+    EXPECT_NE(session.screenText().find("Strg-C"), std::string::npos) << session.screenText();
+    const int bells = session.bells();
+    session.sendText("zy");
+    EXPECT_TRUE(session.waitFor([&] { return session.bells() == bells + 2; }));
     session.resize(25, 80);
     ASSERT_TRUE(session.waitForText("Bereit"));
+    EXPECT_EQ(session.screenText().find("Taste:"), std::string::npos);
     session.sendText("z");
     ASSERT_TRUE(session.waitForText("Taste: 122"));
     session.resize(24, 100);
     ASSERT_TRUE(session.waitForText("Fenster zu klein"));
+    session.sendText("a");
+    EXPECT_TRUE(session.waitFor([&] { return session.bells() == bells + 3; }));
     session.resize(30, 100);
     ASSERT_TRUE(session.waitForText("Taste: 122"));
     expectGlyphGrid(session, ColourMode::nearest256);
+    EXPECT_EQ(session.screenText().find("97"), std::string::npos);
+    session.resize(10, 40);
+    ASSERT_TRUE(session.waitForText("Fenster zu klein"));
+    session.sendKey("Ctrl+C");
+    const std::optional<ExitStatus> status = session.waitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->code, 255);
 }
 
 TEST(ConsoleEndToEnd, RefusesToStartWithoutATerminal) {

@@ -78,6 +78,8 @@ class PtySession {
     std::string screenText() const { return terminal_.screenText(); }
     bool alternateScreen() const { return terminal_.alternateScreen(); }
     bool cursorVisible() const { return terminal_.cursorVisible(); }
+    // The bells rung so far.
+    int bells() const { return terminal_.bells(); }
     // Everything the program has written to the terminal so far.
     std::size_t bytesWritten() const { return output_.size(); }
     const std::string& output() const { return output_; }

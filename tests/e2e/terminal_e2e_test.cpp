@@ -209,6 +209,33 @@ TEST_F(TerminalE2eTest, AHangUpEndsTheEditorWhateverItsParentDidWithSighup) {
     }
 }
 
+// Keys typed while the window is too small edit nothing: "7", Enter, Esc and J save no form
+// that nobody saw; each rings the bell instead.
+TEST_F(TerminalE2eTest, NoBlindEditsWhileTheWindowIsTooSmall) {
+    SessionOptions options = editor("xterm-256color");
+    options.rows = 24;  // the common default, one row short
+    PtySession session(options);
+    ASSERT_TRUE(session.waitForText("Fenster zu klein"));
+    int bells = session.bells();
+    for (const char* key : {"7", "Enter", "Esc", "J"}) {
+        session.sendKey(key);  // each on its own, or Esc and J would be Alt+J
+        ++bells;
+        ASSERT_TRUE(session.waitFor([&] { return session.bells() == bells; })) << key;
+    }
+    EXPECT_FALSE(fs::exists(file));
+    session.resize(25, 80);
+    ASSERT_TRUE(session.waitForText("Cursortasten:Auswahl"));
+    EXPECT_EQ(session.rowText(6).substr(1, 23), " A*SIN(B*SQR(SIN(C*X)))");
+    EXPECT_EQ(session.screenText().find("Alles  in Ordnung"), std::string::npos);
+    session.sendKey("Esc");
+    ASSERT_TRUE(session.waitForText("Alles  in Ordnung  zum  Speichern?"));
+    session.sendKey("Esc");
+    const std::optional<ExitStatus> status = session.waitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->code, 0);
+    EXPECT_FALSE(fs::exists(file));
+}
+
 // True once the program waits in a write (x86-64's system call 1), or after a while.
 void waitUntilBlockedInWrite(pid_t pid) {
     const std::string syscall = "/proc/" + std::to_string(pid) + "/syscall";

@@ -219,8 +219,8 @@ TEST(TerminalDisplay, BlankRunsAreErasedWhereThatIsShorter) {
     }
 }
 
-// Too small a window: the notice, broken into lines where it must be, and once the window is
-// big enough again the screen, whole.
+// Too small a window: the notice, which says how to end, broken into lines where it must be,
+// and once the window is big enough again the screen, whole.
 TEST(TerminalDisplay, ANoticeWhileTheWindowIsTooSmall) {
     Rig rig("xterm-256color");
     const TextScreen screen = formLikeScreen();
@@ -229,6 +229,7 @@ TEST(TerminalDisplay, ANoticeWhileTheWindowIsTooSmall) {
     rig.display.resize({24, 40});
     EXPECT_FALSE(rig.display.showsForm());
     EXPECT_EQ(rig.terminal.rowText(0), "Fenster zu klein: mindestens 80 x 25    ");
+    EXPECT_NE(rig.terminal.screenText().find("Strg-C beendet"), std::string::npos);
     rig.display.show(screen);  // an update meanwhile changes nothing
     EXPECT_EQ(rig.terminal.rowText(1).substr(0, 7), "Zeichen");
     rig.terminal.resize(30, 100);
