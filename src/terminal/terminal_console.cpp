@@ -9,6 +9,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <optional>
 
 #include "system/system_error_text.h"
@@ -144,41 +145,47 @@ std::unique_ptr<TerminalConsole> TerminalConsole::start(std::string& errorMessag
         errorMessage = "Terminaltyp unbekannt: die Umgebungsvariable TERM ist nicht gesetzt.";
         return nullptr;
     }
-    std::optional<TerminalDescription> description = suitableTerminal(term, errorMessage);
-    if (!description) {
+    // Nothing here needs more memory the larger the window: what can run out is memory itself.
+    try {
+        std::optional<TerminalDescription> description = suitableTerminal(term, errorMessage);
+        if (!description) {
+            return nullptr;
+        }
+        const GlyphEncoding glyphs = localeGlyphEncoding();
+        const int wakeFd = installTerminalSignals();
+        if (wakeFd < 0) {
+            errorMessage = cannotStart(errno);
+            return nullptr;
+        }
+        std::unique_ptr<TerminalConsole> console(new TerminalConsole);
+        console->original_ = original;
+        console->described_ = description->described;
+        const ColourMode colours =
+            colourModeFor(*description, coloursWanted(), options.terminalPalette);
+        console->display_ = std::make_unique<TerminalDisplay>(
+            std::move(*description), colours, glyphs, currentWindow(console->described_),
+            [](std::string_view bytes) { writeToTerminal(STDOUT_FILENO, bytes); });
+        if (const int error = console->enterProgramModes(); error != 0) {
+            errorMessage = "Die Einstellungen des Terminals sind nicht änderbar: " +
+                           modesFailureReason(error) + ".";
+            return nullptr;
+        }
+        TerminalDisplay& display = *console->display_;
+        console->keyboard_ = std::make_unique<TerminalKeyboard>(
+            STDIN_FILENO, dialectOf(term), isVirtualConsole(STDIN_FILENO), wakeFd,
+            [raw = console.get()] { raw->onWake(); },
+            KeyGate{[&display] { return display.showsForm(); },
+                    [&display] { display.ringBells(1); }});
+        console->speaker_ = std::make_unique<TerminalSpeaker>(STDIN_FILENO);
+        activeConsole = console.get();
+        static bool restoreOnExit = (std::atexit(restoreAtExit), true);
+        (void)restoreOnExit;
+        console->keyboard_->discardTypeAhead();  // what was typed before the start
+        return console;
+    } catch (const std::bad_alloc&) {
+        errorMessage = cannotStart(ENOMEM);
         return nullptr;
     }
-    const GlyphEncoding glyphs = localeGlyphEncoding();
-    const int wakeFd = installTerminalSignals();
-    if (wakeFd < 0) {
-        errorMessage = cannotStart(errno);
-        return nullptr;
-    }
-    std::unique_ptr<TerminalConsole> console(new TerminalConsole);
-    console->original_ = original;
-    console->described_ = description->described;
-    const ColourMode colours =
-        colourModeFor(*description, coloursWanted(), options.terminalPalette);
-    console->display_ = std::make_unique<TerminalDisplay>(
-        std::move(*description), colours, glyphs, currentWindow(console->described_),
-        [](std::string_view bytes) { writeToTerminal(STDOUT_FILENO, bytes); });
-    if (const int error = console->enterProgramModes(); error != 0) {
-        errorMessage =
-            "Die Einstellungen des Terminals sind nicht änderbar: " + modesFailureReason(error) +
-            ".";
-        return nullptr;
-    }
-    TerminalDisplay& display = *console->display_;
-    console->keyboard_ = std::make_unique<TerminalKeyboard>(
-        STDIN_FILENO, dialectOf(term), isVirtualConsole(STDIN_FILENO), wakeFd,
-        [raw = console.get()] { raw->onWake(); },
-        KeyGate{[&display] { return display.showsForm(); }, [&display] { display.ringBells(1); }});
-    console->speaker_ = std::make_unique<TerminalSpeaker>(STDIN_FILENO);
-    activeConsole = console.get();
-    static bool restoreOnExit = (std::atexit(restoreAtExit), true);
-    (void)restoreOnExit;
-    console->keyboard_->discardTypeAhead();  // what was typed before the start
-    return console;
 }
 
 void TerminalConsole::restoreAtExit() {

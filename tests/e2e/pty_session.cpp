@@ -111,8 +111,11 @@ std::string keyBytes(std::string_view name) {
 PtySession::PtySession(const SessionOptions& options)
     : terminal_(options.rows, options.columns,
                 [this](std::string_view answer) { sendBytes(answer); }) {
-    winsize size{static_cast<unsigned short>(options.rows),
-                 static_cast<unsigned short>(options.columns), 0, 0};
+    const int reportedRows = options.reportedRows > 0 ? options.reportedRows : options.rows;
+    const int reportedColumns =
+        options.reportedColumns > 0 ? options.reportedColumns : options.columns;
+    winsize size{static_cast<unsigned short>(reportedRows),
+                 static_cast<unsigned short>(reportedColumns), 0, 0};
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ < 0) {
         throw std::runtime_error("forkpty failed");
@@ -190,6 +193,11 @@ void PtySession::resize(int rows, int columns) {
     terminal_.resize(rows, columns);
     winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
     ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH to the program
+}
+
+void PtySession::reportSize(int rows, int columns) {
+    winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+    ioctl(master_, TIOCSWINSZ, &size);
 }
 
 void PtySession::hangUp() {

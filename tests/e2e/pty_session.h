@@ -31,6 +31,9 @@ struct SessionOptions {
     // call on it fails with EIO; output still goes to the session's terminal.
     bool hungUpInput = false;
     std::vector<int> blockedSignals;  // held back in the program from its start
+    // The size the terminal reports to the program, where it differs from the emulator's.
+    int reportedRows = 0;
+    int reportedColumns = 0;
 };
 
 struct ExitStatus {
@@ -54,6 +57,9 @@ class PtySession {
     void sendSignal(int signal);
     // Changes the terminal's size; the program gets SIGWINCH.
     void resize(int rows, int columns);
+    // Only the size the terminal reports changes, the emulator keeps its own (for sizes no
+    // emulator could hold); the program gets SIGWINCH.
+    void reportSize(int rows, int columns);
     // Closes the terminal's other end, as a terminal window closed or a connection lost: the
     // kernel hangs up the program's side.
     void hangUp();

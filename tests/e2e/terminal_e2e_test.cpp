@@ -236,6 +236,55 @@ TEST_F(TerminalE2eTest, NoBlindEditsWhileTheWindowIsTooSmall) {
     EXPECT_FALSE(fs::exists(file));
 }
 
+// The peak of the program's resident memory so far, in KiB (VmHWM).
+long peakMemoryKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
+
+// Whatever size the terminal reports, at the start or later, the editor draws its 80 x 25 at
+// the top-left and needs no more memory than for them.
+TEST_F(TerminalE2eTest, AHugeWindowNeedsNoMoreMemoryThanTheForm) {
+    constexpr long kEnoughKb = 32 * 1024;  // the editor needs about 3 MiB
+    struct Case {
+        const char* what;
+        int rows;
+        int columns;
+        std::vector<std::pair<std::string, std::string>> environment;
+    };
+    const Case cases[] = {
+        {"80 x 25", 25, 80, {}},
+        {"60000 x 60000", 60000, 60000, {}},
+        {"LINES and COLUMNS of 20000", 25, 80, {{"LINES", "20000"}, {"COLUMNS", "20000"}}},
+        {"LINES of 1000000000", 25, 80, {{"LINES", "1000000000"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SessionOptions options = editor("xterm-256color");
+        options.reportedRows = c.rows;
+        options.reportedColumns = c.columns;
+        options.environment.insert(options.environment.end(), c.environment.begin(),
+                                   c.environment.end());
+        PtySession session(options);
+        ASSERT_TRUE(session.waitForText("Cursortasten:Auswahl")) << session.screenText();
+        for (const auto& [rows, columns] : {std::pair{10000, 10000}, {65535, 65535}, {25, 80}}) {
+            session.reportSize(rows, columns);
+            ASSERT_TRUE(session.waitUntilStable(milliseconds(100)));
+        }
+        EXPECT_TRUE(session.waitForText("Cursortasten:Auswahl"));
+        EXPECT_LT(peakMemoryKb(session.pid()), kEnoughKb);
+        session.sendKey("Esc");
+        ASSERT_TRUE(session.waitForText("Alles  in Ordnung  zum  Speichern?"));
+        session.sendKey("Esc");
+        EXPECT_TRUE(session.waitForExit());
+    }
+}
+
 // True once the program waits in a write (x86-64's system call 1), or after a while.
 void waitUntilBlockedInWrite(pid_t pid) {
     const std::string syscall = "/proc/" + std::to_string(pid) + "/syscall";
