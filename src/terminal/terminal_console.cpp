@@ -140,6 +140,12 @@ std::unique_ptr<TerminalConsole> TerminalConsole::start(std::string& errorMessag
             ".";
         return nullptr;
     }
+    // Keys from one terminal, the form on another: neither would be put back as it was.
+    if (!sameTerminal(STDIN_FILENO, STDOUT_FILENO)) {
+        errorMessage =
+            "Zwei Terminals: Standardeingabe und Standardausgabe müssen dasselbe Terminal sein.";
+        return nullptr;
+    }
     const char* term = std::getenv("TERM");
     if (term == nullptr || *term == '\0') {
         errorMessage = "Terminaltyp unbekannt: die Umgebungsvariable TERM ist nicht gesetzt.";

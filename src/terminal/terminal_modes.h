@@ -13,4 +13,7 @@ termios programModes(const termios& original);
 // Sets them on fd at once; 0, or the errno of the call that failed.
 int setProgramModes(int fd, const termios& original);
 
+// True when both descriptors are the same terminal device.
+bool sameTerminal(int first, int second);
+
 }  // namespace quolivar

@@ -366,5 +366,27 @@ TEST(ConsoleEndToEnd, RefusesToStartWhenTheTerminalsModesCannotBeRead) {
     expectRefusal(options, "Die Einstellungen des Terminals sind nicht lesbar");
 }
 
+// Keys from one terminal and the screen on another: neither would be put back as it was, so
+// the start is refused and both are left alone.
+TEST(ConsoleEndToEnd, RefusesToStartWithInputAndOutputOnTwoTerminals) {
+    SessionOptions options = probe();
+    options.inputOnOtherTerminal = true;
+    PtySession session(options);
+    const std::optional<ExitStatus> status = session.waitForExit();
+    ASSERT_TRUE(status) << "started";
+    EXPECT_EQ(status->code, 1);
+    EXPECT_NE(joinedRows(session).find("Zwei Terminals: Standardeingabe und Standardausgabe "
+                                       "m\u00fcssen dasselbe Terminal sein."),
+              std::string::npos)
+        << session.screenText();
+    const termios output = session.terminalModes();
+    EXPECT_TRUE(output.c_oflag & ONLCR);
+    EXPECT_TRUE(output.c_lflag & ECHO);
+    const termios input = session.inputTerminalModes();
+    EXPECT_TRUE(input.c_iflag & ICRNL);
+    EXPECT_TRUE(input.c_iflag & IXON);
+    EXPECT_TRUE(input.c_lflag & ICANON);
+}
+
 }  // namespace
 }  // namespace quolivar::e2e

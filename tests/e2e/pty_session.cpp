@@ -111,6 +111,11 @@ std::string keyBytes(std::string_view name) {
 PtySession::PtySession(const SessionOptions& options)
     : terminal_(options.rows, options.columns,
                 [this](std::string_view answer) { sendBytes(answer); }) {
+    int inputTerminal = -1;
+    if (options.inputOnOtherTerminal &&
+        openpty(&inputMaster_, &inputTerminal, nullptr, nullptr, nullptr) != 0) {
+        throw std::runtime_error("openpty failed");
+    }
     const int reportedRows = options.reportedRows > 0 ? options.reportedRows : options.rows;
     const int reportedColumns =
         options.reportedColumns > 0 ? options.reportedColumns : options.columns;
@@ -121,13 +126,16 @@ PtySession::PtySession(const SessionOptions& options)
         throw std::runtime_error("forkpty failed");
     }
     if (pid_ == 0) {
-        startProgram(options);
+        startProgram(options, inputTerminal);
+    }
+    if (inputTerminal >= 0) {
+        close(inputTerminal);
     }
 }
 
 // In the child of the fork: the environment, the standard input and the signal mask the
 // options ask for, then the program.
-void PtySession::startProgram(const SessionOptions& options) {
+void PtySession::startProgram(const SessionOptions& options, int inputTerminal) {
     setenv("TERM", options.term.c_str(), 1);
     unsetenv("LINES");
     unsetenv("COLUMNS");
@@ -146,6 +154,11 @@ void PtySession::startProgram(const SessionOptions& options) {
         close(otherMaster);  // the last reference: the kernel hangs up the slave side
         dup2(otherSlave, STDIN_FILENO);
         close(otherSlave);
+    }
+    if (inputTerminal >= 0) {
+        dup2(inputTerminal, STDIN_FILENO);
+        close(inputTerminal);
+        close(inputMaster_);
     }
     sigset_t blocked;
     sigemptyset(&blocked);
@@ -170,6 +183,9 @@ PtySession::~PtySession() {
     }
     if (master_ >= 0) {
         close(master_);
+    }
+    if (inputMaster_ >= 0) {
+        close(inputMaster_);
     }
 }
 
@@ -285,6 +301,12 @@ std::optional<ExitStatus> PtySession::waitForExitUnread(milliseconds timeout) {
 termios PtySession::terminalModes() const {
     termios modes{};
     tcgetattr(master_, &modes);
+    return modes;
+}
+
+termios PtySession::inputTerminalModes() const {
+    termios modes{};
+    tcgetattr(inputMaster_, &modes);
     return modes;
 }
 

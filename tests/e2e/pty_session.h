@@ -30,6 +30,8 @@ struct SessionOptions {
     // Standard input becomes another terminal whose other end is already closed, so every
     // call on it fails with EIO; output still goes to the session's terminal.
     bool hungUpInput = false;
+    // Standard input becomes another terminal, open at its other end (inputTerminalModes).
+    bool inputOnOtherTerminal = false;
     std::vector<int> blockedSignals;  // held back in the program from its start
     // The size the terminal reports to the program, where it differs from the emulator's.
     int reportedRows = 0;
@@ -91,6 +93,8 @@ class PtySession {
     const std::string& output() const { return output_; }
     // The pseudo-terminal's modes as the program left them (also after it ended).
     termios terminalModes() const;
+    // Those of the other terminal of inputOnOtherTerminal.
+    termios inputTerminalModes() const;
 
     pid_t pid() const { return pid_; }
 
@@ -98,10 +102,11 @@ class PtySession {
     // Reads what is there within timeout; false when nothing came.
     bool pump(milliseconds timeout);
     void reapChild();
-    void startProgram(const SessionOptions& options);
+    void startProgram(const SessionOptions& options, int inputTerminal);
 
     pid_t pid_ = -1;
     int master_ = -1;
+    int inputMaster_ = -1;  // the other end of inputOnOtherTerminal's terminal
     VirtualTerminal terminal_;
     bool outputClosed_ = false;
     std::optional<ExitStatus> exitStatus_;
