@@ -90,11 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const std::size_t which = data.ConsumeIntegralInRange<std::size_t>(0, kTerms.size() - 1);
     const TerminalDescription& terminal = description(which);
     const e2e::ShownStyle style{colourModeFor(terminal, data.ConsumeBool(), data.ConsumeBool()),
-                                data.ConsumeBool() ? GlyphEncoding::utf8 : GlyphEncoding::ascii};
+                                static_cast<GlyphEncoding>(data.ConsumeIntegralInRange(0, 2))};
     WindowSize window{25, 80};
     e2e::VirtualTerminal emulator(window.height, window.width);
+    const bool latin1 = style.glyphs == GlyphEncoding::latin1;
     TerminalDisplay display(terminal, style.colours, style.glyphs, window,
-                            [&](std::string_view output) { emulator.write(output); });
+                            [&](std::string_view output) { emulator.write(output, latin1); });
     display.enter();
     TextScreen screen;
     while (data.remaining_bytes() > 0) {

@@ -29,24 +29,15 @@ namespace {
 
 TerminalConsole* activeConsole = nullptr;  // the console whose modes the terminal is in
 
-bool utf8CharacterType() {
-    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-}
-
-// The glyphs need a UTF-8 character type; where the user's locale has another, C.UTF-8
-// (or its older name) takes over LC_CTYPE. ASCII look-alikes where there is none.
+// Glyphs in the character set of the user's locale: a terminal set up for another takes the
+// bytes of UTF-8 for other characters, on an 8-bit one 0x80 to 0x9F are controls. Only the
+// character type is read: the program's texts are its own, and nothing else here may depend
+// on a locale.
 GlyphEncoding localeGlyphEncoding() {
     std::setlocale(LC_CTYPE, "");
-    if (utf8CharacterType()) {
-        return GlyphEncoding::utf8;
-    }
-    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
-        if (std::setlocale(LC_CTYPE, name) != nullptr && utf8CharacterType()) {
-            return GlyphEncoding::utf8;
-        }
-    }
-    std::setlocale(LC_CTYPE, "");
-    return GlyphEncoding::ascii;
+    const GlyphEncoding encoding = glyphEncodingOfCodeset(nl_langinfo(CODESET));
+    std::setlocale(LC_CTYPE, "C");
+    return encoding;
 }
 
 // Why the terminal refused, for the message on standard error.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "console/colour_mapping.h"
 #include "pty_session.h"
 #include "shown_screen.h"
+#include "terminal/terminal_glyphs.h"
 #include "test_files.h"
 #include "text/cp437.h"
 
@@ -151,12 +153,42 @@ TEST(ConsoleEndToEnd, WithoutColoursHiddenCellsStayBlank) {
     expectGlyphGrid(session, ColourMode::nearest256);
 }
 
-TEST(ConsoleEndToEnd, GlyphsShowInALocaleWithoutUtf8) {
-    SessionOptions options = probe();
-    options.environment = {{"LANG", "C"}, {"LC_ALL", "C"}};
-    PtySession session(options);
-    ASSERT_TRUE(session.waitForText("Bereit"));
-    expectGlyphGrid(session, ColourMode::nearest256);  // \u263A for 1, \u00E4 for 132...
+// The glyphs in the character set of the user's locale: UTF-8; Latin-1 where the locale's is,
+// with the rest as ASCII look-alikes; else all as ASCII look-alikes. Outside UTF-8 no byte of
+// 0x80 to 0x9F goes out, which an 8-bit terminal takes for a control.
+TEST(ConsoleEndToEnd, GlyphsInTheCharacterSetOfTheLocale) {
+    TemporaryDirectory locales("quolivar-locales");
+    const std::string latin1 = (locales.path() / "de_DE.ISO-8859-1").string();
+    const bool latin1Made =
+        std::system(("localedef -i de_DE -f ISO-8859-1 " + latin1 + " 2>/dev/null").c_str()) == 0;
+    struct Case {
+        std::string locale;
+        GlyphEncoding glyphs;
+    };
+    std::vector<Case> cases = {{"C.UTF-8", GlyphEncoding::utf8},
+                               {"C", GlyphEncoding::ascii},
+                               {"POSIX", GlyphEncoding::ascii}};
+    if (latin1Made) {
+        cases.push_back({"de_DE.ISO-8859-1", GlyphEncoding::latin1});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        SessionOptions options = probe();
+        options.environment = {{"LC_ALL", c.locale}, {"LOCPATH", locales.path().string()}};
+        options.latin1 = c.glyphs == GlyphEncoding::latin1;
+        PtySession session(options);
+        ASSERT_TRUE(session.waitForText("Bereit"));
+        expectGlyphGrid(session, ColourMode::nearest256, c.glyphs);
+        if (c.glyphs != GlyphEncoding::utf8) {
+            const std::string& bytes = session.output();
+            const std::size_t highest = c.glyphs == GlyphEncoding::ascii ? 0x7F : 0x9F;
+            EXPECT_TRUE(std::none_of(bytes.begin(), bytes.end(), [&](char byte) {
+                const auto value = static_cast<unsigned char>(byte);
+                return value >= 0x80 && value <= highest;
+            }));
+        }
+    }
+    EXPECT_TRUE(latin1Made) << "no Latin-1 locale could be made: that case was not tried";
 }
 
 TEST(ConsoleEndToEnd, KeysArriveAsKeyCodes) {

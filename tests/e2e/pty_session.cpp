@@ -110,7 +110,8 @@ std::string keyBytes(std::string_view name) {
 
 PtySession::PtySession(const SessionOptions& options)
     : terminal_(options.rows, options.columns,
-                [this](std::string_view answer) { sendBytes(answer); }) {
+                [this](std::string_view answer) { sendBytes(answer); }),
+      latin1_(options.latin1) {
     int inputTerminal = -1;
     if (options.inputOnOtherTerminal &&
         openpty(&inputMaster_, &inputTerminal, nullptr, nullptr, nullptr) != 0) {
@@ -238,7 +239,7 @@ bool PtySession::pump(milliseconds timeout) {
     }
     const std::string_view bytes(buffer.data(), static_cast<std::size_t>(count));
     output_ += bytes;
-    terminal_.write(bytes);
+    terminal_.write(bytes, latin1_);
     return true;
 }
 

@@ -33,6 +33,7 @@ struct SessionOptions {
     // Standard input becomes another terminal, open at its other end (inputTerminalModes).
     bool inputOnOtherTerminal = false;
     std::vector<int> blockedSignals;  // held back in the program from its start
+    bool latin1 = false;              // the terminal takes ISO 8859-1, not UTF-8
     // The size the terminal reports to the program, where it differs from the emulator's.
     int reportedRows = 0;
     int reportedColumns = 0;
@@ -111,6 +112,7 @@ class PtySession {
     bool outputClosed_ = false;
     std::optional<ExitStatus> exitStatus_;
     std::string output_;
+    bool latin1_ = false;
 };
 
 // The xterm bytes for a key name (see sendKey).

@@ -89,8 +89,17 @@ int VirtualTerminal::onProperty(int property, const void* value, void* self) {
     return 1;
 }
 
-void VirtualTerminal::write(std::string_view bytes) {
-    vterm_input_write(vterm_, bytes.data(), bytes.size());
+void VirtualTerminal::write(std::string_view bytes, bool latin1) {
+    if (!latin1) {
+        vterm_input_write(vterm_, bytes.data(), bytes.size());
+        return;
+    }
+    std::string letters;
+    for (char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        letters += value >= 0xA0 ? utf8(value) : std::string(1, byte);
+    }
+    vterm_input_write(vterm_, letters.data(), letters.size());
 }
 
 void VirtualTerminal::resize(int rows, int columns) {

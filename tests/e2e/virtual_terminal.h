@@ -29,8 +29,9 @@ class VirtualTerminal {
     VirtualTerminal(const VirtualTerminal&) = delete;
     VirtualTerminal& operator=(const VirtualTerminal&) = delete;
 
-    // What the program writes.
-    void write(std::string_view bytes);
+    // What the program writes; with latin1 its bytes are ISO 8859-1, which libvterm lacks, and
+    // become UTF-8 as such a terminal would read them.
+    void write(std::string_view bytes, bool latin1 = false);
     void resize(int rows, int columns);
 
     int rows() const { return rows_; }
