@@ -10,12 +10,12 @@
 
 namespace quolivar {
 
-// Installs the handlers and unblocks their signals, which a parent may have blocked; Ctrl-C ends
-// with status 255 and "^C", SIGHUP and SIGTERM keep the edits (emergency_save.h) and end with 128 +
-// the signal; every other signal whose default action ends the program ends it so, a core dump
-// included. Ctrl-Z asks for a suspension (takeSuspendRequest), unless the parent ignores it (a
-// shell without job control). Returns the read end of a pipe that becomes readable on SIGWINCH,
-// SIGCONT and Ctrl-Z, or -1 with errno when no pipe could be made.
+// Installs the handlers and unblocks their signals, which a parent may have blocked. Ctrl-C
+// ends with status 255 and "^C", SIGHUP and SIGTERM keep the edits (emergency_save.h) and end
+// with 128 + the signal; every other signal whose default action ends the program ends it so,
+// a core dump included. Ctrl-Z asks for a suspension (takeSuspendRequest), unless the parent
+// ignores it (a shell without job control). Returns the read end of a pipe that becomes
+// readable on SIGWINCH, SIGCONT and Ctrl-Z, or -1 with errno when no pipe could be made.
 int installTerminalSignals();
 
 // From now on a fatal signal writes `restoreBytes` to fd and sets its modes to `original`.
