@@ -74,11 +74,15 @@ Page somePage(FuzzedDataProvider& data) {
     return page;
 }
 
-// Whatever a description holds, its delays go and tiparm is given only what it can take.
+// Whatever a description holds, its delays go and tiparm is given only what it can take; where
+// a number pattern is found for it, the pattern makes what tiparm makes.
 void fuzzCapability(const std::string& text, int first, int second) {
     require(withoutPadding(text).size() <= text.size());
-    madeString(text, first, second);
+    const std::string made = madeString(text, first, second);
     madeVideoString(text, static_cast<std::uint8_t>(first));
+    if (const std::optional<NumberPattern> pattern = numberPattern(text)) {
+        require(pattern->make(first, second) == made);
+    }
 }
 
 }  // namespace
@@ -86,7 +90,8 @@ void fuzzCapability(const std::string& text, int first, int second) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     FuzzedDataProvider data(bytes, size);
     const std::string capability = data.ConsumeRandomLengthString(64);
-    fuzzCapability(capability, data.ConsumeIntegral<int>(), data.ConsumeIntegral<int>());
+    fuzzCapability(capability, data.ConsumeIntegralInRange(0, 99'999),
+                   data.ConsumeIntegralInRange(0, 99'999));
     const std::size_t which = data.ConsumeIntegralInRange<std::size_t>(0, kTerms.size() - 1);
     const TerminalDescription& terminal = description(which);
     const e2e::ShownStyle style{colourModeFor(terminal, data.ConsumeBool(), data.ConsumeBool()),

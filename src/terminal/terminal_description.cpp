@@ -102,6 +102,60 @@ std::string madeString(const std::string& format, int first, int second) {
     return made != nullptr ? withoutPadding(made) : std::string();
 }
 
+std::string NumberPattern::make(int first, int second) const {
+    const std::string a =
+        std::to_string((secondFirst ? second : first) + (secondFirst ? secondOffset : firstOffset));
+    const std::string b =
+        std::to_string((secondFirst ? first : second) + (secondFirst ? firstOffset : secondOffset));
+    return before + a + between + b + after;
+}
+
+std::optional<NumberPattern> numberPattern(const std::string& format) {
+    // Numbers no fixed text of a terminal holds, with room for an offset of 0 or 1.
+    constexpr int kFirstProbe = 4711;
+    constexpr int kSecondProbe = 8152;
+    const std::string probe = madeString(format, kFirstProbe, kSecondProbe);
+    const auto findNumber = [&probe](int value, int& offset) {
+        for (offset = 0; offset <= 1; ++offset) {
+            const std::size_t at = probe.find(std::to_string(value + offset));
+            if (at != std::string::npos) {
+                return at;
+            }
+        }
+        return std::string::npos;
+    };
+    NumberPattern pattern;
+    const std::size_t first = findNumber(kFirstProbe, pattern.firstOffset);
+    const std::size_t second = findNumber(kSecondProbe, pattern.secondOffset);
+    if (first == std::string::npos || second == std::string::npos) {
+        return std::nullopt;
+    }
+    pattern.secondFirst = second < first;
+    const std::size_t front = std::min(first, second);
+    const std::size_t back = std::max(first, second);
+    const std::size_t frontLength =
+        std::to_string(pattern.secondFirst ? kSecondProbe + pattern.secondOffset
+                                           : kFirstProbe + pattern.firstOffset)
+            .size();
+    const std::size_t backLength =
+        std::to_string(pattern.secondFirst ? kFirstProbe + pattern.firstOffset
+                                           : kSecondProbe + pattern.secondOffset)
+            .size();
+    if (front + frontLength > back) {
+        return std::nullopt;
+    }
+    pattern.before = probe.substr(0, front);
+    pattern.between = probe.substr(front + frontLength, back - front - frontLength);
+    pattern.after = probe.substr(back + backLength);
+    // Checked where a format might treat small numbers, or some, otherwise.
+    for (const auto& [one, two] : {std::pair{0, 0}, {0, 9}, {9, 0}, {24, 79}, {99, 999}}) {
+        if (pattern.make(one, two) != madeString(format, one, two)) {
+            return std::nullopt;
+        }
+    }
+    return pattern;
+}
+
 std::string madeVideoString(const std::string& setVideo, std::uint8_t video) {
     if (setVideo.empty() || !takesOnlyNumbers(setVideo)) {
         return {};

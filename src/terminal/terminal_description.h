@@ -68,6 +68,23 @@ bool takesOnlyNumbers(std::string_view format);
 // The format with its parameters filled in by tiparm, padding removed; empty for an empty
 // format, one that takes a string, or one tiparm refuses.
 std::string madeString(const std::string& format, int first, int second = 0);
+// How a format with two parameters writes them where tiparm makes it as fixed text around two
+// decimal numbers, each its parameter plus an offset ("\E[%i%p1%d;%p2%dH", every ANSI cursor
+// address, is "\E[", row + 1, ";", column + 1, "H"): then its strings need no tiparm each.
+struct NumberPattern {
+    std::string before;
+    std::string between;
+    std::string after;
+    int firstOffset = 0;
+    int secondOffset = 0;
+    bool secondFirst = false;  // the second parameter is written first
+
+    std::string make(int first, int second) const;
+};
+// The format's pattern, found from tiparm's strings and checked against more of them; none
+// where the format is not of that kind.
+std::optional<NumberPattern> numberPattern(const std::string& format);
+
 // sgr with the video attributes of kVideo... bits (its parameters 2, 3, 4 and 6).
 std::string madeVideoString(const std::string& setVideo, std::uint8_t video);
 

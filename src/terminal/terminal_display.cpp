@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::string_view kTooSmallNotice =
     "Fenster zu klein: mindestens 80 x 25 Zeichen. Strg-C beendet ohne Speichern.";
-constexpr std::size_t kRowBytes = 2 * kScreenColumns;
+constexpr int kRowBytes = 2 * kScreenColumns;
 // A pass over unchanged cells longer than this is never shorter than a move.
 constexpr std::size_t kLongestPassOver = 16;
 constexpr std::size_t kCannot = std::numeric_limits<std::size_t>::max();
@@ -103,10 +103,15 @@ ColourMode colourModeFor(const TerminalDescription& terminal, bool coloursWanted
     return terminal.colours >= 16 ? ColourMode::sixteen : ColourMode::eight;
 }
 
+MadeStrings::MadeStrings(std::string format, std::size_t count, bool byPattern)
+    : format_(std::move(format)),
+      pattern_(byPattern && !format_.empty() ? numberPattern(format_) : std::nullopt),
+      made_(count) {}
+
 const std::string& MadeStrings::at(std::size_t index, int first, int second) {
     std::optional<std::string>& slot = made_[index];
     if (!slot) {
-        slot = madeString(format_, first, second);
+        slot = pattern_ ? pattern_->make(first, second) : madeString(format_, first, second);
     }
     return *slot;
 }
@@ -118,7 +123,7 @@ TerminalDisplay::TerminalDisplay(TerminalDescription terminal, ColourMode colour
       glyphs_(glyphs),
       window_(window),
       write_(std::move(write)),
-      cursorMoves_(terminal_.moveCursor, kScreenCells),
+      cursorMoves_(terminal_.moveCursor, kScreenCells, true),
       columnMoves_(terminal_.moveToColumn, kScreenColumns),
       rightMoves_(terminal_.moveRight, kScreenColumns),
       erasures_(terminal_.eraseCharacters, kScreenColumns + 1),
@@ -149,12 +154,11 @@ bool TerminalDisplay::showsForm() const {
 }
 
 void TerminalDisplay::show(const TextScreen& screen) {
-    std::copy(screen.cells.begin(), screen.cells.end(), screen_.begin());
     cursorShape_ = screen.cursorShape;
     cursorColumn1_ = screen.cursorColumn;
     cursorRow1_ = screen.cursorRow;
     pageUp_ = false;
-    present();
+    present(screen.cells.data());
 }
 
 void TerminalDisplay::showPage(const Page& page) {
@@ -217,8 +221,12 @@ TerminalDisplay::ShownCell TerminalDisplay::wantedCell(char32_t shown,
     return {shown, shown == U' ' ? blankLookIndex_[attribute] : lookIndex_[attribute], attribute};
 }
 
-void TerminalDisplay::present() {
+void TerminalDisplay::present(const std::uint8_t* screen) {
     if (!showsForm()) {
+        if (screen != nullptr) {
+            std::copy_n(screen, screen_.size(), screen_.begin());  // for when it fits again
+            screenUp_ = false;
+        }
         if (!noticeUp_) {
             drawNotice();
         }
@@ -232,7 +240,7 @@ void TerminalDisplay::present() {
     if (pageUp_) {
         wantPageRows();
     } else {
-        wantScreenRows();
+        wantScreenRows(screen != nullptr ? screen : screen_.data());
     }
     drawRuns();
     placeCursor();
@@ -271,51 +279,43 @@ void TerminalDisplay::clearEverything() {
     noticeUp_ = false;
 }
 
-void TerminalDisplay::wantScreenRows() {
+void TerminalDisplay::wantScreenRows(const std::uint8_t* screen) {
+    constexpr int kChunk = 8;  // the bytes of four cells, compared at once
     for (int row = 0; row < kScreenRows; ++row) {
-        const std::uint8_t* cells = screen_.data() + row * kRowBytes;
-        if (screenUp_ &&
-            std::memcmp(cells, shownScreen_.data() + row * kRowBytes, kRowBytes) == 0) {
+        const std::uint8_t* cells = screen + row * kRowBytes;
+        std::uint8_t* drawn = screen_.data() + row * kRowBytes;
+        if (screenUp_ && std::memcmp(cells, drawn, kRowBytes) == 0) {
             continue;  // most rows, on most keys
         }
-        ShownCell* wanted = wanted_.data() + row * kScreenColumns;
-        for (int column = 0; column < kScreenColumns; ++column) {
-            wanted[column] = wantedCell(byteGlyphs_[cells[2 * column]], cells[2 * column + 1]);
+        RowRuns runs(*this, row);
+        for (int chunk = 0; chunk < kRowBytes; chunk += kChunk) {
+            // Where the bytes are as last drawn, the terminal shows them already.
+            if (screenUp_ && std::memcmp(cells + chunk, drawn + chunk, kChunk) == 0) {
+                continue;
+            }
+            for (int at = chunk; at < chunk + kChunk; at += 2) {
+                if (!screenUp_ || cells[at] != drawn[at] || cells[at + 1] != drawn[at + 1]) {
+                    runs.want(at / 2, wantedCell(byteGlyphs_[cells[at]], cells[at + 1]));
+                }
+            }
         }
-        collectRuns(row);
+        if (cells != drawn) {
+            std::memcpy(drawn, cells, kRowBytes);
+        }
     }
-    shownScreen_ = screen_;
     screenUp_ = true;
 }
 
 void TerminalDisplay::wantPageRows() {
-    for (int cell = 0; cell < kScreenCells; ++cell) {
-        const PageCell& shown = page_.cells[static_cast<std::size_t>(cell)];
-        wanted_[static_cast<std::size_t>(cell)] =
-            wantedCell(shownGlyph(shown.glyph, glyphs_), shown.attribute);
-    }
     for (int row = 0; row < kScreenRows; ++row) {
-        collectRuns(row);
+        RowRuns runs(*this, row);
+        for (int column = 0; column < kScreenColumns; ++column) {
+            const PageCell& cell =
+                page_.cells[static_cast<std::size_t>(row * kScreenColumns + column)];
+            runs.want(column, wantedCell(shownGlyph(cell.glyph, glyphs_), cell.attribute));
+        }
     }
     screenUp_ = false;
-}
-
-void TerminalDisplay::collectRuns(int row) {
-    const ShownCell* wanted = wanted_.data() + row * kScreenColumns;
-    const ShownCell* shown = shown_.data() + row * kScreenColumns;
-    for (int column = 0; column < kScreenColumns;) {
-        if (wanted[column] == shown[column]) {
-            ++column;
-            continue;
-        }
-        Run run{row, column, column + 1};
-        while (run.end < kScreenColumns && !(wanted[run.end] == shown[run.end]) &&
-               wanted[run.end].look == wanted[column].look) {
-            ++run.end;
-        }
-        runs_.push_back(run);
-        column = run.end;
-    }
 }
 
 void TerminalDisplay::drawRuns() {
@@ -344,14 +344,21 @@ void TerminalDisplay::drawRuns() {
 }
 
 std::size_t TerminalDisplay::bytesToBegin(const Run& run) {
+    // The moves as their bytes commonly are: along the row (ESC [ n G), to the next row (a line
+    // feed and along), anywhere (ESC [ r ; c H). Only the order depends on it.
+    constexpr std::size_t kAlong = 4;
+    constexpr std::size_t kDown = 5;
+    constexpr std::size_t kAnywhere = 8;
     const ShownCell& first =
         wanted_[static_cast<std::size_t>(run.row * kScreenColumns + run.begin)];
     std::size_t bytes = penFits(first) ? 0 : changePen(first.attribute, nullptr);
-    if (!cursorKnown_ || cursorRow_ != run.row || cursorColumn_ != run.begin) {
-        bytes +=
-            std::min(cheapestMove(run.row, run.begin).size(), bytesToPassOver(run.row, run.begin));
+    if (!cursorKnown_) {
+        return bytes + kAnywhere;
     }
-    return bytes;
+    if (cursorRow_ == run.row) {
+        return bytes + (cursorColumn_ == run.begin ? 0 : kAlong);
+    }
+    return bytes + (cursorRow_ + 1 == run.row ? kDown : kAnywhere);
 }
 
 void TerminalDisplay::drawRun(const Run& run) {

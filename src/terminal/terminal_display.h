@@ -25,15 +25,17 @@ namespace quolivar {
 ColourMode colourModeFor(const TerminalDescription& terminal, bool coloursWanted,
                          bool terminalPalette);
 
-// A capability with parameters, made with tiparm for each index at its first use.
+// A capability with parameters, made for each index at its first use: with tiparm, or from the
+// format's number pattern where it has one and the caller asks for it.
 class MadeStrings {
   public:
-    MadeStrings(std::string format, std::size_t count) : format_(std::move(format)), made_(count) {}
+    MadeStrings(std::string format, std::size_t count, bool byPattern = false);
     bool available() const { return !format_.empty(); }
     const std::string& at(std::size_t index, int first, int second = 0);
 
   private:
     std::string format_;
+    std::optional<NumberPattern> pattern_;
     std::vector<std::optional<std::string>> made_;
 };
 
@@ -87,13 +89,46 @@ class TerminalDisplay : public Display {
     };
 
     ShownCell wantedCell(char32_t shown, TextAttribute attribute) const;
-    // Brings the terminal up to the screen (or the page while one is up), or to the notice.
-    void present();
+    // Brings the terminal up to the screen given, or screen_ (or the page while one is up), or
+    // to the notice.
+    void present(const std::uint8_t* screen = nullptr);
     void drawNotice();
     void clearEverything();
-    void wantScreenRows();
+    // Notes the cells that differ; screen_ takes the screen's rows.
+    void wantScreenRows(const std::uint8_t* screen);
     void wantPageRows();
-    void collectRuns(int row);
+    // The runs of one row, as its cells come in the order of their columns.
+    class RowRuns {
+      public:
+        RowRuns(TerminalDisplay& display, int row)
+            : display_(display),
+              row_(row),
+              shown_(display.shown_.data() + row * kScreenColumns),
+              wanted_(display.wanted_.data() + row * kScreenColumns) {}
+        // What the cell should show, where that differs from what it shows: in the run before
+        // when that ends there in the same look, else in a run of its own.
+        void want(int column, const ShownCell& cell) {
+            if (cell == shown_[column]) {
+                return;
+            }
+            wanted_[column] = cell;
+            if (openEnd_ == column && openLook_ == cell.look) {
+                ++display_.runs_.back().end;
+            } else {
+                display_.runs_.push_back({row_, column, column + 1});
+                openLook_ = cell.look;
+            }
+            openEnd_ = column + 1;
+        }
+
+      private:
+        TerminalDisplay& display_;
+        int row_;
+        const ShownCell* shown_;
+        ShownCell* wanted_;
+        int openEnd_ = -1;  // where the last run ends
+        std::uint16_t openLook_ = kUnknownLook;
+    };
     // The runs, each next the one that costs the fewest bytes to begin, while there are few.
     void drawRuns();
     std::size_t bytesToBegin(const Run& run);
@@ -133,7 +168,7 @@ class TerminalDisplay : public Display {
     std::array<char32_t, 256> byteGlyphs_{};              // code page 437 byte to shown glyph
 
     // The terminal's strings with parameters, made at their first use.
-    MadeStrings cursorMoves_;  // by cell
+    MadeStrings cursorMoves_;  // by cell, from the pattern, which a cursor address has
     MadeStrings columnMoves_;  // by column
     MadeStrings rightMoves_;   // by distance
     MadeStrings erasures_;     // by count
@@ -154,9 +189,8 @@ class TerminalDisplay : public Display {
     bool noticeUp_ = false;
 
     // What should show.
-    std::array<std::uint8_t, 2 * kScreenCells> screen_{};
-    std::array<std::uint8_t, 2 * kScreenCells> shownScreen_{};  // the screen last drawn
-    bool screenUp_ = false;  // the terminal shows shownScreen_ as it is
+    std::array<std::uint8_t, 2 * kScreenCells> screen_{};  // the text screen last given
+    bool screenUp_ = false;                                // the terminal shows screen_ as it is
     std::uint8_t cursorShape_ = cursorUnderline;
     int cursorColumn1_ = 1;  // from 1, as the text screen counts
     int cursorRow1_ = 1;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "console/colour_mapping.h"
 
 namespace quolivar {
@@ -47,6 +49,27 @@ TEST(TerminalDescription, StringsWithParametersAreMadeWithTheirValues) {
     const std::string sgr = "\x1b[0%?%p6%t;1%;%?%p2%t;4%;%?%p1%p3%|%t;7%;m";
     EXPECT_EQ(madeVideoString(sgr, 0), "\x1b[0m");
     EXPECT_EQ(madeVideoString(sgr, kVideoBold | kVideoReverse), "\x1b[0;1;7m");
+}
+
+// A cursor address of decimal numbers in fixed text is made without tiparm, exactly as tiparm
+// would; any other kind of format has no pattern.
+TEST(TerminalDescription, TheNumberPatternOfACursorAddress) {
+    const std::string ansi = "\x1b[%i%p1%d;%p2%dH$<5>";
+    const std::optional<NumberPattern> pattern = numberPattern(ansi);
+    ASSERT_TRUE(pattern);
+    for (const auto& [row, column] : {std::pair{0, 0}, {24, 79}, {7, 40}, {12, 3}}) {
+        EXPECT_EQ(pattern->make(row, column), madeString(ansi, row, column));
+    }
+    const std::string columnFirst = "\x1b[%p2%d;%p1%dR";
+    ASSERT_TRUE(numberPattern(columnFirst));
+    EXPECT_EQ(numberPattern(columnFirst)->make(3, 70), "\x1b[70;3R");
+    for (const std::string format : {
+             "\x1bY%p1%' '%+%c%p2%' '%+%c",              // characters, not numbers
+             "\x1b[%?%p1%{8}%<%t3%p1%d%e38;5;%p1%d%;m",  // small numbers otherwise
+             "\x1b[%p1%d;%p1%dH",                        // one parameter twice
+         }) {
+        EXPECT_FALSE(numberPattern(format)) << format;
+    }
 }
 
 }  // namespace
