@@ -103,11 +103,27 @@ std::string madeString(const std::string& format, int first, int second) {
 }
 
 std::string NumberPattern::make(int first, int second) const {
-    const std::string a =
-        std::to_string((secondFirst ? second : first) + (secondFirst ? secondOffset : firstOffset));
-    const std::string b =
-        std::to_string((secondFirst ? first : second) + (secondFirst ? firstOffset : secondOffset));
-    return before + a + between + b + after;
+    std::string made;
+    makeInto(made, first, second);
+    return made;
+}
+
+void NumberPattern::makeInto(std::string& made, int first, int second) const {
+    const auto appendNumber = [&made](int value) {
+        std::array<char, 12> digits{};
+        std::size_t first = digits.size();
+        auto rest = static_cast<unsigned>(value);
+        do {
+            digits[--first] = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        made.append(digits.data() + first, digits.size() - first);
+    };
+    made.assign(before);
+    appendNumber(secondFirst ? second + secondOffset : first + firstOffset);
+    made += between;
+    appendNumber(secondFirst ? first + firstOffset : second + secondOffset);
+    made += after;
 }
 
 std::optional<NumberPattern> numberPattern(const std::string& format) {

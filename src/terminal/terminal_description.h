@@ -80,6 +80,8 @@ struct NumberPattern {
     bool secondFirst = false;  // the second parameter is written first
 
     std::string make(int first, int second) const;
+    // The same into `made`, which keeps its room: no allocation once it has some.
+    void makeInto(std::string& made, int first, int second) const;
 };
 // The format's pattern, found from tiparm's strings and checked against more of them; none
 // where the format is not of that kind.

@@ -105,13 +105,20 @@ ColourMode colourModeFor(const TerminalDescription& terminal, bool coloursWanted
 
 MadeStrings::MadeStrings(std::string format, std::size_t count, bool byPattern)
     : format_(std::move(format)),
-      pattern_(byPattern && !format_.empty() ? numberPattern(format_) : std::nullopt),
-      made_(count) {}
+      count_(count),
+      pattern_(byPattern && !format_.empty() ? numberPattern(format_) : std::nullopt) {}
 
 const std::string& MadeStrings::at(std::size_t index, int first, int second) {
+    if (pattern_) {
+        pattern_->makeInto(madeNow_, first, second);
+        return madeNow_;
+    }
+    if (made_.empty()) {
+        made_.resize(count_);
+    }
     std::optional<std::string>& slot = made_[index];
     if (!slot) {
-        slot = pattern_ ? pattern_->make(first, second) : madeString(format_, first, second);
+        slot = madeString(format_, first, second);
     }
     return *slot;
 }
@@ -142,6 +149,7 @@ TerminalDisplay::TerminalDisplay(TerminalDescription terminal, ColourMode colour
     looks_[kDefaultLook] = {};
     indexAlike(lookIndex_, [this](int look) { return lookKey(looks_[look]); });
     indexAlike(blankLookIndex_, [this](int look) { return lookKey(blankPart(looks_[look])); });
+    shortestAddress_ = cursorMoves_.at(0, 0, 0).size();
     frame_.reserve(4 * kScreenCells);
 }
 
@@ -546,7 +554,7 @@ std::string_view TerminalDisplay::cheapestMove(int row, int column) {
     const std::string_view relative = relativeMove(row, column);
     // No cursor address is shorter than the one of the top-left corner: where a relative move
     // is no longer, the address need not be made.
-    if (!relative.empty() && relative.size() <= cursorMoves_.at(0, 0, 0).size()) {
+    if (!relative.empty() && relative.size() <= shortestAddress_) {
         return relative;
     }
     const std::string& address =

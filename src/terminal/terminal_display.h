@@ -25,8 +25,9 @@ namespace quolivar {
 ColourMode colourModeFor(const TerminalDescription& terminal, bool coloursWanted,
                          bool terminalPalette);
 
-// A capability with parameters, made for each index at its first use: with tiparm, or from the
-// format's number pattern where it has one and the caller asks for it.
+// A capability with parameters, made with tiparm for each index at its first use and kept;
+// where the caller asks for it and the format has a number pattern, made from that at each
+// use instead, with nothing kept (the string then lasts until the next use).
 class MadeStrings {
   public:
     MadeStrings(std::string format, std::size_t count, bool byPattern = false);
@@ -35,8 +36,10 @@ class MadeStrings {
 
   private:
     std::string format_;
+    std::size_t count_;
     std::optional<NumberPattern> pattern_;
-    std::vector<std::optional<std::string>> made_;
+    std::string madeNow_;                           // by the pattern
+    std::vector<std::optional<std::string>> made_;  // by tiparm, sized at the first use
 };
 
 class TerminalDisplay : public Display {
@@ -176,7 +179,8 @@ class TerminalDisplay : public Display {
     MadeStrings backgrounds_;  // by PC colour
     // By kVideo... bits: video attributes and colours off, then these on.
     std::array<std::optional<std::string>, 16> videoResets_;
-    std::string downMove_;  // a move to the next row, made for the moment
+    std::string downMove_;             // a move to the next row, made for the moment
+    std::size_t shortestAddress_ = 0;  // the length of the top-left corner's
 
     // What the terminal shows.
     std::array<ShownCell, kScreenCells> shown_{};
