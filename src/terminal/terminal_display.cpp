@@ -170,7 +170,10 @@ void TerminalDisplay::show(const TextScreen& screen) {
 }
 
 void TerminalDisplay::showPage(const Page& page) {
-    page_ = page;
+    if (!page_) {
+        page_ = std::make_unique<Page>();  // most runs show none
+    }
+    *page_ = page;
     pageUp_ = true;
     present();
 }
@@ -319,7 +322,7 @@ void TerminalDisplay::wantPageRows() {
         RowRuns runs(*this, row);
         for (int column = 0; column < kScreenColumns; ++column) {
             const PageCell& cell =
-                page_.cells[static_cast<std::size_t>(row * kScreenColumns + column)];
+                page_->cells[static_cast<std::size_t>(row * kScreenColumns + column)];
             runs.want(column, wantedCell(shownGlyph(cell.glyph, glyphs_), cell.attribute));
         }
     }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -198,7 +199,7 @@ class TerminalDisplay : public Display {
     std::uint8_t cursorShape_ = cursorUnderline;
     int cursorColumn1_ = 1;  // from 1, as the text screen counts
     int cursorRow1_ = 1;
-    Page page_;
+    std::unique_ptr<Page> page_;  // made at the first page
     bool pageUp_ = false;
 
     // The update being made.
