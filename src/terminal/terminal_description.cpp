@@ -1,5 +1,7 @@
 #include "terminal/terminal_description.h"
 
+#include <algorithm>
+
 #include "console/colour_mapping.h"
 
 // Last: its macros name every capability (bell, lines, columns...).
@@ -30,29 +32,24 @@ int numberCapability(const char* name) {
     return value > 0 ? value : 0;
 }
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // The length of the delay at the front of text: "$<", a number with perhaps a decimal point,
 // "*" (a delay a line) and "/" (a mandatory one) in any order, ">"; 0 when none is there.
 std::size_t delayLength(std::string_view text) {
+    constexpr std::string_view kDigits = "0123456789";
     if (!text.starts_with("$<")) {
         return 0;
     }
-    std::size_t at = 2;
-    bool digits = false;
-    for (; at < text.size() && isDigit(text[at]); ++at) {
-        digits = true;
-    }
+    const auto skip = [&text](std::string_view these, std::size_t from) {
+        return std::min(text.find_first_not_of(these, from), text.size());
+    };
+    std::size_t at = skip(kDigits, 2);
+    bool digits = at > 2;
     if (at < text.size() && text[at] == '.') {
-        for (++at; at < text.size() && isDigit(text[at]); ++at) {
-            digits = true;
-        }
+        const std::size_t fraction = skip(kDigits, at + 1);
+        digits = digits || fraction > at + 1;
+        at = fraction;
     }
-    while (at < text.size() && (text[at] == '*' || text[at] == '/')) {
-        ++at;
-    }
+    at = skip("*/", at);
     if (!digits || at >= text.size() || text[at] != '>') {
         return 0;
     }
