@@ -1,7 +1,8 @@
 // Any sequence of screens, pages and window sizes through the display, for the real terminfo
 // description of several terminal types, into a real terminal emulator: after every update
 // the emulator must show exactly what should show. Besides, any text as a capability: its
-// delays taken out, and its parameters made only where they are numbers.
+// delays taken out, and its parameters made only where they are numbers; and as a locale's
+// name.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <fcntl.h>
@@ -83,6 +84,7 @@ void fuzzCapability(const std::string& text, int first, int second) {
     if (const std::optional<NumberPattern> pattern = numberPattern(text)) {
         require(pattern->make(first, second) == made);
     }
+    glyphEncodingOfLocaleName(text);  // and the text as a locale's name
 }
 
 }  // namespace

@@ -33,8 +33,18 @@ TerminalConsole* activeConsole = nullptr;  // the console whose modes the termin
 // bytes of UTF-8 for other characters, on an 8-bit one 0x80 to 0x9F are controls. Only the
 // character type is read: the program's texts are its own, and nothing else here may depend
 // on a locale.
+// A locale the system lacks (often so in containers) falls back to C, but its name still says
+// what the user's terminal takes.
 GlyphEncoding localeGlyphEncoding() {
-    std::setlocale(LC_CTYPE, "");
+    if (std::setlocale(LC_CTYPE, "") == nullptr) {
+        for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+            const char* name = std::getenv(variable);
+            if (name != nullptr && *name != '\0') {
+                return glyphEncodingOfLocaleName(name);
+            }
+        }
+        return GlyphEncoding::ascii;
+    }
     const GlyphEncoding encoding = glyphEncodingOfCodeset(nl_langinfo(CODESET));
     std::setlocale(LC_CTYPE, "C");
     return encoding;

@@ -50,6 +50,25 @@ GlyphEncoding glyphEncodingOfCodeset(std::string_view codeset) {
     return GlyphEncoding::ascii;
 }
 
+GlyphEncoding glyphEncodingOfLocaleName(std::string_view name) {
+    const std::size_t dot = name.find('.');
+    if (dot == std::string_view::npos) {
+        return GlyphEncoding::ascii;
+    }
+    const std::string_view codeset = name.substr(dot + 1, name.find('@', dot) - dot - 1);
+    std::string normal;  // glibc's form: letters in lower case and digits, nothing else
+    for (char c : codeset) {
+        if (c >= 'A' && c <= 'Z') {
+            normal += static_cast<char>(c - 'A' + 'a');
+        } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+            normal += c;
+        }
+    }
+    return normal == "utf8"       ? GlyphEncoding::utf8
+           : normal == "iso88591" ? GlyphEncoding::latin1
+                                  : GlyphEncoding::ascii;
+}
+
 char32_t shownGlyph(char32_t glyph, GlyphEncoding encoding) {
     if (glyph >= 0x20 && glyph < 0x7F) {
         return glyph;

@@ -167,7 +167,11 @@ TEST(ConsoleEndToEnd, GlyphsInTheCharacterSetOfTheLocale) {
     };
     std::vector<Case> cases = {{"C.UTF-8", GlyphEncoding::utf8},
                                {"C", GlyphEncoding::ascii},
-                               {"POSIX", GlyphEncoding::ascii}};
+                               {"POSIX", GlyphEncoding::ascii},
+                               // Locales the system lacks: their names say the codeset.
+                               {"xx_YY.utf8", GlyphEncoding::utf8},
+                               {"xx_YY.ISO-8859-1@euro", GlyphEncoding::latin1},
+                               {"xx_YY", GlyphEncoding::ascii}};
     if (latin1Made) {
         cases.push_back({"de_DE.ISO-8859-1", GlyphEncoding::latin1});
     }
