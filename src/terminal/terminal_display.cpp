@@ -25,18 +25,18 @@ std::uint64_t lookKey(const CellLook& look) {
     return colour(look.foreground) << 30 | colour(look.background) << 4 | look.video;
 }
 
-// For each look the first one, in the order kDefaultLook, 0, 1, ... 255, whose key is the
-// same, found in a small table of open addressing: the default look first, so that a plain
-// look without colours is the one sgr0 leaves.
-template <typename KeyOf>
-void indexAlike(std::array<std::uint16_t, 257>& index, KeyOf keyOf) {
+// For each look the first one whose key is the same, in the order of the last look (the
+// default one) and then 0, 1, ...: the default look first, so that a plain look without colours
+// is the one sgr0 leaves. Found in a small table of open addressing.
+template <std::size_t Looks, typename KeyOf>
+void indexAlike(std::array<std::uint16_t, Looks>& index, KeyOf keyOf) {
     constexpr std::size_t kSlots = 1024;  // four times the looks: short probes
     constexpr std::uint16_t kFree = 0xFFFF;
     std::array<std::uint64_t, kSlots> keys;
     std::array<std::uint16_t, kSlots> firsts;
     firsts.fill(kFree);
-    for (int step = 0; step < 257; ++step) {
-        const int look = step == 0 ? 256 : step - 1;
+    for (std::size_t step = 0; step < Looks; ++step) {
+        const std::size_t look = step == 0 ? Looks - 1 : step - 1;
         const std::uint64_t key = keyOf(look);
         std::size_t slot = (key * 0x9E3779B97F4A7C15u) >> 54;  // Fibonacci hashing, 10 bits
         while (firsts[slot] != kFree && keys[slot] != key) {
@@ -46,7 +46,7 @@ void indexAlike(std::array<std::uint16_t, 257>& index, KeyOf keyOf) {
             keys[slot] = key;
             firsts[slot] = static_cast<std::uint16_t>(look);
         }
-        index[static_cast<std::size_t>(look)] = firsts[slot];
+        index[look] = firsts[slot];
     }
 }
 
@@ -62,7 +62,7 @@ std::size_t glyphLength(char32_t shown, GlyphEncoding encoding) {
     if (encoding != GlyphEncoding::utf8 || shown < 0x80) {
         return 1;
     }
-    return shown < 0x800 ? 2 : shown < 0x10000 ? 3 : 4;
+    return shown < 0x800 ? 2 : 3;  // the shown glyphs are all in the basic plane
 }
 
 // The notice in lines of at most `width` characters, broken at blanks where it can be.
@@ -147,8 +147,10 @@ TerminalDisplay::TerminalDisplay(TerminalDescription terminal, ColourMode colour
             shownGlyph(cp437Glyph(static_cast<std::uint8_t>(attribute)), glyphs_);
     }
     looks_[kDefaultLook] = {};
-    indexAlike(lookIndex_, [this](int look) { return lookKey(looks_[look]); });
-    indexAlike(blankLookIndex_, [this](int look) { return lookKey(blankPart(looks_[look])); });
+    static_assert(kDefaultLook == kLooks - 1);
+    indexAlike(lookIndex_, [this](std::size_t look) { return lookKey(looks_[look]); });
+    indexAlike(blankLookIndex_,
+               [this](std::size_t look) { return lookKey(blankPart(looks_[look])); });
     shortestAddress_ = cursorMoves_.at(0, 0, 0).size();
     frame_.reserve(4 * kScreenCells);
 }
