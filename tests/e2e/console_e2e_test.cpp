@@ -76,6 +76,7 @@ void expectRestored(const PtySession& session) {
     EXPECT_TRUE(modes.c_lflag & IEXTEN);
     EXPECT_TRUE(modes.c_iflag & IXON);
     EXPECT_TRUE(modes.c_iflag & ICRNL);
+    EXPECT_TRUE(modes.c_oflag & ONLCR);  // the display sends line feeds as they are
     EXPECT_EQ(modes.c_cc[VQUIT], 0x1C);
 }
 
