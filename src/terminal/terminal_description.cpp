@@ -95,7 +95,8 @@ std::string madeString(const std::string& format, int first, int second) {
     if (format.empty() || !takesOnlyNumbers(format)) {
         return {};
     }
-    const char* made = tiparm(format.c_str(), first, second);
+    // All nine: tiparm reads as many as the format names, and a description may name more.
+    const char* made = tiparm(format.c_str(), first, second, 0, 0, 0, 0, 0, 0, 0);
     return made != nullptr ? withoutPadding(made) : std::string();
 }
 

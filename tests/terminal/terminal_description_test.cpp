@@ -46,6 +46,8 @@ TEST(TerminalDescription, FormatsThatTakeAStringAreRefused) {
 TEST(TerminalDescription, StringsWithParametersAreMadeWithTheirValues) {
     EXPECT_EQ(madeString("\x1b[%i%p1%d;%p2%dH$<5>", 24, 79), "\x1b[25;80H");
     EXPECT_EQ(madeString("", 1), "");
+    // A format may name parameters beyond the two given: they are 0, not whatever follows.
+    EXPECT_EQ(madeString("%p1%d;%p3%d;%p9%d", 5, 6), "5;0;0");
     const std::string sgr = "\x1b[0%?%p6%t;1%;%?%p2%t;4%;%?%p1%p3%|%t;7%;m";
     EXPECT_EQ(madeVideoString(sgr, 0), "\x1b[0m");
     EXPECT_EQ(madeVideoString(sgr, kVideoBold | kVideoReverse), "\x1b[0;1;7m");
