@@ -128,7 +128,7 @@ std::vector<Figure> measureEditor(const std::string& editor) {
     figures.push_back({"editor: key to next field (Right)",
                        keyToUpdate(*session, "Right", "Parameters A"), "ms", 2});
     figures.push_back(
-        {"editor: bytes for a move (Right)", bytesForKey(*session, "Right"), "bytes", 300});
+        {"editor: bytes for a move (Right)", bytesForKey(*session, "Right"), "bytes", 100});
     figures.push_back({"editor: key to plot preview (F2)",
                        keyToUpdate(*session, "F2", "andere Taste"), "ms", 20});
     figures.push_back(

@@ -37,6 +37,8 @@ constexpr std::string_view kHelp =
     "  J, N, Esc        an der Speicherfrage: speichern, weiter, verwerfen\n"
     "  Strg-C           sofort beenden, ohne zu speichern\n"
     "\n"
+    "  --palette=terminal  die sechzehn Farben des Terminals statt der des PC\n"
+    "\n"
     "Nach SIGHUP oder SIGTERM stehen ungespeicherte Änderungen in DATEI.save.\n"
     "Status: 0 nach der Speicherfrage, 1 kein Start möglich, 2 falscher Aufruf,\n"
     "255 nach Strg-C, 128 + n nach Signal n.\n";
@@ -64,10 +66,11 @@ struct Arguments {
     Action action = Action::edit;
     std::filesystem::path file = quolivar::kDefinitionsFileName;
     std::string refusal;  // why the arguments are refused, a line for standard error
+    quolivar::TerminalOptions terminal;
 };
 
 Arguments refused(std::string why) {
-    return {Action::refuse, {}, "quolivar: " + std::move(why) + "\n"};
+    return {Action::refuse, {}, "quolivar: " + std::move(why) + "\n", {}};
 }
 
 // Options first; "--" ends them, so that FILE may begin with "-".
@@ -80,9 +83,11 @@ Arguments parseArguments(int argc, char** argv) {
         if (!optionsEnded && argument == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && (argument == "-h" || argument == "--help")) {
-            return {Action::help, {}, {}};
+            return {Action::help, {}, {}, {}};
         } else if (!optionsEnded && argument == "--version") {
-            return {Action::version, {}, {}};
+            return {Action::version, {}, {}, {}};
+        } else if (!optionsEnded && argument == "--palette=terminal") {
+            arguments.terminal.terminalPalette = true;
         } else if (!optionsEnded && argument.size() > 1 && argument.front() == '-') {
             return refused("unbekannte Option " + quolivar::quotedText(argument));
         } else if (argument.empty()) {
@@ -153,7 +158,7 @@ int main(int argc, char** argv) {
     // instead of the signal ending the editor with the edits lost.
     std::signal(SIGXFSZ, SIG_IGN);
     std::string error;
-    const auto terminal = quolivar::TerminalConsole::start(error);
+    const auto terminal = quolivar::TerminalConsole::start(error, arguments.terminal);
     if (!terminal) {
         print(stderr, error);
         print(stderr, "\n");

@@ -210,14 +210,14 @@ void reportKeptEditsFromHandler() {
     const Outcome& outcome = emergency.outcome;
     if (outcome.number >= 0) {
         const NumberSuffix suffix = suffixOf(outcome.number);
-        writeAllFromHandler(STDERR_FILENO, kKeptIn);
-        writeAllFromHandler(STDERR_FILENO, emergency.names.shown[suffix.length]);
-        writeAllFromHandler(STDERR_FILENO, suffix.text());
-        writeAllFromHandler(STDERR_FILENO, kKeptInEnd);
+        writeToTerminalFromHandler(STDERR_FILENO, kKeptIn);
+        writeToTerminalFromHandler(STDERR_FILENO, emergency.names.shown[suffix.length]);
+        writeToTerminalFromHandler(STDERR_FILENO, suffix.text());
+        writeToTerminalFromHandler(STDERR_FILENO, kKeptInEnd);
     } else {
-        writeAllFromHandler(STDERR_FILENO, kNotKept);
-        writeAllFromHandler(STDERR_FILENO, reasonFor(outcome.error));
-        writeAllFromHandler(STDERR_FILENO, kNotKeptEnd);
+        writeToTerminalFromHandler(STDERR_FILENO, kNotKept);
+        writeToTerminalFromHandler(STDERR_FILENO, reasonFor(outcome.error));
+        writeToTerminalFromHandler(STDERR_FILENO, kNotKeptEnd);
     }
 }
 

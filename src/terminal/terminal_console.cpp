@@ -2,21 +2,21 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
-#include <ncurses.h>
-#include <term.h>
-#include <termios.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <optional>
 
 #include "system/system_error_text.h"
 #include "terminal/linux_console.h"
-#include "terminal/ncurses_display.h"
+#include "terminal/terminal_display.h"
 #include "terminal/terminal_keyboard.h"
+#include "terminal/terminal_modes.h"
 #include "terminal/terminal_signals.h"
 #include "terminal/terminal_speaker.h"
 #include "terminal/window_size.h"
@@ -27,48 +27,27 @@ namespace quolivar {
 
 namespace {
 
-SCREEN* activeScreen = nullptr;  // set while the terminal is in the program's modes
+TerminalConsole* activeConsole = nullptr;  // the console whose modes the terminal is in
 
-bool utf8CharacterType() {
-    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-}
-
-// The glyphs need a UTF-8 character type; where the user's locale has another, C.UTF-8
-// (or its older name) takes over LC_CTYPE. False when there is none: ASCII stand-ins.
-// Only the character type is taken from the user's locale: the program's texts are its own,
-// and numbers must never be written with a locale's decimal comma.
-bool chooseCharacterType() {
-    std::setlocale(LC_CTYPE, "");
-    if (utf8CharacterType()) {
-        return true;
-    }
-    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
-        if (std::setlocale(LC_CTYPE, name) != nullptr && utf8CharacterType()) {
-            return true;
+// Glyphs in the character set of the user's locale: a terminal set up for another takes the
+// bytes of UTF-8 for other characters, on an 8-bit one 0x80 to 0x9F are controls. Only the
+// character type is read: the program's texts are its own, and nothing else here may depend
+// on a locale.
+// A locale the system lacks (often so in containers) falls back to C, but its name still says
+// what the user's terminal takes.
+GlyphEncoding localeGlyphEncoding() {
+    if (std::setlocale(LC_CTYPE, "") == nullptr) {
+        for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+            const char* name = std::getenv(variable);
+            if (name != nullptr && *name != '\0') {
+                return glyphEncodingOfLocaleName(name);
+            }
         }
+        return GlyphEncoding::ascii;
     }
-    std::setlocale(LC_CTYPE, "");
-    return false;
-}
-
-// Flow control off (Ctrl+S is a key), Ctrl+\ and Ctrl+V and Ctrl+O are ordinary keys, Enter
-// arrives as 13. Ctrl-C and Ctrl-Z keep their signals.
-// Returns 0, or the errno of the call that failed.
-int setKeyModes() {
-    termios modes{};
-    if (tcgetattr(STDIN_FILENO, &modes) != 0) {
-        return errno;
-    }
-    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP);
-    modes.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
-    modes.c_cc[VQUIT] = _POSIX_VDISABLE;
-    modes.c_cc[VMIN] = 1;
-    modes.c_cc[VTIME] = 0;
-    if (tcsetattr(STDIN_FILENO, TCSANOW, &modes) != 0) {
-        return errno;
-    }
-    def_prog_mode();  // ncurses restores these after Ctrl-Z
-    return 0;
+    const GlyphEncoding encoding = glyphEncodingOfCodeset(nl_langinfo(CODESET));
+    std::setlocale(LC_CTYPE, "C");
+    return encoding;
 }
 
 // Why the terminal refused, for the message on standard error.
@@ -77,11 +56,6 @@ std::string modesFailureReason(int error) {
         return "Ein-/Ausgabefehler, die Verbindung ist getrennt";
     }
     return "Systemfehler " + std::to_string(error);
-}
-
-std::string capability(const char* name) {
-    char* value = tigetstr(name);
-    return value != nullptr && value != reinterpret_cast<char*>(-1) ? value : "";
 }
 
 std::string cannotStart(int error) {
@@ -103,19 +77,18 @@ std::string terminalTypeFailure(const char* term) {
 }
 
 // The form needs a terminal that places the cursor anywhere and clears the screen. Looked up
-// before ncurses starts, so nothing is sent to a terminal that cannot show the form.
-std::optional<std::string> unsuitableTerminal(const char* term) {
-    int status = 0;
-    if (setupterm(term, STDOUT_FILENO, &status) != OK) {
-        return terminalTypeFailure(term);
+// before anything is sent, so nothing reaches a terminal that cannot show the form.
+std::optional<TerminalDescription> suitableTerminal(const char* term, std::string& errorMessage) {
+    DescriptionStatus status{};
+    std::optional<TerminalDescription> description = describeTerminal(term, STDOUT_FILENO, status);
+    if (!description) {
+        errorMessage = terminalTypeFailure(term);
+    } else if (description->moveCursor.empty() || description->clearScreen.empty()) {
+        errorMessage = "Terminaltyp ungeeignet: \"" + printableText(term) +
+                       "\" kann den Cursor nicht setzen oder den Bildschirm nicht löschen.";
+        description.reset();
     }
-    const bool suitable = !capability("cup").empty() && !capability("clear").empty();
-    del_curterm(cur_term);
-    if (!suitable) {
-        return "Terminaltyp ungeeignet: \"" + printableText(term) +
-               "\" kann den Cursor nicht setzen oder den Bildschirm nicht löschen.";
-    }
-    return std::nullopt;
+    return description;
 }
 
 // NO_COLOR set and not empty: the user wants no colours (no-color.org).
@@ -124,29 +97,36 @@ bool coloursWanted() {
     return noColour == nullptr || *noColour == '\0';
 }
 
-// What endwin would send, for the signal handlers: colours off, cursor shown, alternate
-// screen left.
-std::string restoreSequence() {
-    return capability("sgr0") + capability("cnorm") + capability("rmcup");
+KeyDialect dialectOf(const char* term) {
+    return std::strncmp(term, "linux", 5) == 0 ? KeyDialect::linuxConsole : KeyDialect::xterm;
 }
 
-void endTerminal() {
-    if (activeScreen != nullptr) {
-        disarmTerminalRestore();
-        endwin();
-        delscreen(activeScreen);
-        activeScreen = nullptr;
+// A frame to the terminal, all of it; a terminal that takes nothing for now is waited for,
+// one that has hung up ends the program as a hang-up does.
+void writeToTerminal(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        } else if (written < 0 && errno == EAGAIN) {
+            pollfd writable{fd, POLLOUT, 0};
+            poll(&writable, 1, -1);
+        } else if (written < 0 && errno == EIO) {
+            endOnHangUp();
+        } else if (!(written < 0 && errno == EINTR)) {
+            return;
+        }
     }
 }
 
-KeyDialect dialectOf(const char* term) {
-    return term != nullptr && std::strncmp(term, "linux", 5) == 0 ? KeyDialect::linuxConsole
-                                                                  : KeyDialect::xterm;
+WindowSize currentWindow(WindowSize described) {
+    return effectiveWindowSize(windowSize(STDOUT_FILENO), described);
 }
 
 }  // namespace
 
-std::unique_ptr<TerminalConsole> TerminalConsole::start(std::string& errorMessage) {
+std::unique_ptr<TerminalConsole> TerminalConsole::start(std::string& errorMessage,
+                                                        const TerminalOptions& options) {
     // The modes read here are what every way out puts back, so without them there is no start.
     termios original{};
     const int modesError = tcgetattr(STDIN_FILENO, &original) == 0 ? 0 : errno;
@@ -161,65 +141,110 @@ std::unique_ptr<TerminalConsole> TerminalConsole::start(std::string& errorMessag
             ".";
         return nullptr;
     }
+    // Keys from one terminal, the form on another: neither would be put back as it was.
+    if (!sameTerminal(STDIN_FILENO, STDOUT_FILENO)) {
+        errorMessage =
+            "Zwei Terminals: Standardeingabe und Standardausgabe müssen dasselbe Terminal sein.";
+        return nullptr;
+    }
     const char* term = std::getenv("TERM");
     if (term == nullptr || *term == '\0') {
         errorMessage = "Terminaltyp unbekannt: die Umgebungsvariable TERM ist nicht gesetzt.";
         return nullptr;
     }
-    if (auto unsuitable = unsuitableTerminal(term)) {
-        errorMessage = *unsuitable;
+    // Nothing here needs more memory the larger the window: what can run out is memory itself.
+    try {
+        std::optional<TerminalDescription> description = suitableTerminal(term, errorMessage);
+        if (!description) {
+            return nullptr;
+        }
+        const GlyphEncoding glyphs = localeGlyphEncoding();
+        const int wakeFd = installTerminalSignals();
+        if (wakeFd < 0) {
+            errorMessage = cannotStart(errno);
+            return nullptr;
+        }
+        std::unique_ptr<TerminalConsole> console(new TerminalConsole);
+        console->original_ = original;
+        console->described_ = description->described;
+        const ColourMode colours =
+            colourModeFor(*description, coloursWanted(), options.terminalPalette);
+        console->display_ = std::make_unique<TerminalDisplay>(
+            std::move(*description), colours, glyphs, currentWindow(console->described_),
+            [](std::string_view bytes) { writeToTerminal(STDOUT_FILENO, bytes); });
+        if (const int error = console->enterProgramModes(); error != 0) {
+            errorMessage = "Die Einstellungen des Terminals sind nicht änderbar: " +
+                           modesFailureReason(error) + ".";
+            return nullptr;
+        }
+        TerminalDisplay& display = *console->display_;
+        console->keyboard_ = std::make_unique<TerminalKeyboard>(
+            STDIN_FILENO, dialectOf(term), isVirtualConsole(STDIN_FILENO), wakeFd,
+            [raw = console.get()] { raw->onWake(); },
+            KeyGate{[&display] { return display.showsForm(); },
+                    [&display] { display.ringBells(1); }});
+        console->speaker_ = std::make_unique<TerminalSpeaker>(STDIN_FILENO);
+        activeConsole = console.get();
+        static bool restoreOnExit = (std::atexit(restoreAtExit), true);
+        (void)restoreOnExit;
+        console->keyboard_->discardTypeAhead();  // what was typed before the start
+        return console;
+    } catch (const std::bad_alloc&) {
+        errorMessage = cannotStart(ENOMEM);
         return nullptr;
     }
-    bool unicodeGlyphs = chooseCharacterType();
-    const int wakeFd = installTerminalSignals();
-    if (wakeFd < 0) {
-        errorMessage = cannotStart(errno);
-        return nullptr;
-    }
+}
 
-    SCREEN* screen = newterm(nullptr, stdout, stdin);
-    if (screen == nullptr) {
-        errorMessage = terminalTypeFailure(term);
-        return nullptr;
+void TerminalConsole::restoreAtExit() {
+    if (activeConsole != nullptr) {
+        activeConsole->leaveProgramModes();
     }
-    activeScreen = screen;
-    static bool restoreAtExit = (std::atexit(endTerminal), true);
-    (void)restoreAtExit;
-    cbreak();
-    noecho();
-    nonl();
-    intrflush(stdscr, FALSE);
-    if (const int error = setKeyModes(); error != 0) {
-        endTerminal();
-        errorMessage =
-            "Die Einstellungen des Terminals sind nicht änderbar: " + modesFailureReason(error) +
-            ".";
-        return nullptr;
-    }
-    armTerminalRestore(STDOUT_FILENO, original, restoreSequence());
-
-    std::unique_ptr<TerminalConsole> console(new TerminalConsole);
-    console->display_ = std::make_unique<NcursesDisplay>(unicodeGlyphs, coloursWanted());
-    bool virtualConsole = isVirtualConsole(STDIN_FILENO);
-    console->keyboard_ =
-        std::make_unique<TerminalKeyboard>(STDIN_FILENO, dialectOf(term), virtualConsole, wakeFd,
-                                           [raw = console.get()] { raw->onWake(); });
-    console->speaker_ = std::make_unique<TerminalSpeaker>(STDIN_FILENO);
-    console->keyboard_->discardTypeAhead();  // what was typed before the start
-    return console;
 }
 
 TerminalConsole::~TerminalConsole() {
     speaker_.reset();
-    endTerminal();
+    leaveProgramModes();
+    activeConsole = nullptr;
+}
+
+int TerminalConsole::enterProgramModes() {
+    if (const int error = setProgramModes(STDIN_FILENO, original_); error != 0) {
+        return error;
+    }
+    armTerminalRestore(STDOUT_FILENO, original_, display_->leaveSequence());
+    display_->enter();
+    entered_ = true;
+    return 0;
+}
+
+void TerminalConsole::leaveProgramModes() {
+    if (!entered_) {
+        return;
+    }
+    display_->leave();
+    tcsetattr(STDIN_FILENO, TCSANOW, &original_);
+    disarmTerminalRestore();  // only now: a signal meanwhile still restores
+    entered_ = false;
 }
 
 void TerminalConsole::onWake() {
-    WindowSize size = windowSize(STDOUT_FILENO);
-    if (size.height > 0 && size.width > 0) {
-        resizeterm(size.height, size.width);
+    if (takeSuspendRequest()) {
+        suspend();
     }
-    display_->redraw();
+    display_->resize(currentWindow(described_));
+}
+
+// As every full-screen program does on Ctrl-Z: the terminal as the shell had it, and on the
+// resume the program's modes again, with the screen drawn anew.
+void TerminalConsole::suspend() {
+    leaveProgramModes();
+    stopUntilContinued();
+    drainWakePipe();  // the resume's own wake
+    termios now{};
+    if (tcgetattr(STDIN_FILENO, &now) == 0) {
+        original_ = now;  // the shell's modes now are what the end puts back
+    }
+    enterProgramModes();
 }
 
 Display& TerminalConsole::display() {

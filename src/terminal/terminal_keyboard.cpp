@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cerrno>
-#include <csignal>
 
 #include "terminal/linux_console.h"
 #include "terminal/terminal_signals.h"
@@ -23,11 +22,12 @@ constexpr int kShiftPollMs = 20;
 }  // namespace
 
 TerminalKeyboard::TerminalKeyboard(int inputFd, KeyDialect dialect, bool virtualConsole, int wakeFd,
-                                   std::function<void()> onWake)
+                                   std::function<void()> onWake, KeyGate gate)
     : inputFd_(inputFd),
       virtualConsole_(virtualConsole),
       wakeFd_(wakeFd),
       onWake_(std::move(onWake)),
+      gate_(std::move(gate)),
       keys_(dialect) {}
 
 bool TerminalKeyboard::awaitInput(int timeoutMs) {
@@ -50,7 +50,7 @@ bool TerminalKeyboard::awaitInput(int timeoutMs) {
         return true;
     }
     if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
-        raise(SIGHUP);  // the terminal has gone: end as on a hang-up
+        endOnHangUp();  // the terminal has gone, also where SIGHUP is held back
     }
     return false;
 }
@@ -91,6 +91,16 @@ KeyCode TerminalKeyboard::deliver(const DecodedKey& key) {
 }
 
 KeyCode TerminalKeyboard::waitForKey() {
+    for (;;) {
+        const KeyCode key = nextKey();
+        if (gate_.open()) {
+            return key;
+        }
+        gate_.refuse();  // no edits to a form nobody sees
+    }
+}
+
+KeyCode TerminalKeyboard::nextKey() {
     if (virtualConsole_ && keys_.empty() && waitForKeyOrAlt()) {
         return kKeyAlt;
     }

@@ -1,5 +1,6 @@
 // Keys from the terminal: bytes read as they come (a blocking wait, no polling), decoded
-// into KeyCodes. Keys that arrive together are delivered one after the other.
+// into KeyCodes. Keys that arrive together are delivered one after the other; keys that arrive
+// while the window is too small for the form are dropped, each with a bell.
 #pragma once
 
 #include <functional>
@@ -9,11 +10,17 @@
 
 namespace quolivar {
 
+// Whether keys reach the program now, and what tells the user when one did not.
+struct KeyGate {
+    std::function<bool()> open;
+    std::function<void()> refuse;
+};
+
 class TerminalKeyboard : public Keyboard {
   public:
-    // wakeFd becomes readable on a resize or a resume; onWake is then called.
+    // wakeFd becomes readable on a resize, Ctrl-Z or a resume; onWake is then called.
     TerminalKeyboard(int inputFd, KeyDialect dialect, bool virtualConsole, int wakeFd,
-                     std::function<void()> onWake);
+                     std::function<void()> onWake, KeyGate gate);
 
     KeyCode waitForKey() override;
     void discardTypeAhead() override;
@@ -24,11 +31,14 @@ class TerminalKeyboard : public Keyboard {
     // The Linux console only: true for a lone press of Alt, false once a key is waiting.
     bool waitForKeyOrAlt();
     KeyCode deliver(const DecodedKey& key);
+    // The next key, whether or not the gate lets it through.
+    KeyCode nextKey();
 
     int inputFd_;
     bool virtualConsole_;
     int wakeFd_;
     std::function<void()> onWake_;
+    KeyGate gate_;
     KeyDecoder keys_;  // bytes read and not yet taken as keys
 };
 

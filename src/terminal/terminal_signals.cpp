@@ -1,6 +1,8 @@
 #include "terminal/terminal_signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +26,8 @@ struct RestoreState {
     std::array<char, 256> bytes{};
     std::size_t length = 0;
     volatile std::sig_atomic_t speakerFd = -1;
+    volatile std::sig_atomic_t suspendRequested = 0;
+    volatile std::sig_atomic_t terminalStalled = 0;  // a write from a handler gave up waiting
     int wakeRead = -1;
     int wakeWrite = -1;
 };
@@ -38,29 +42,47 @@ constexpr std::array kEndingSignals{SIGHUP, SIGTERM};
 // editor ignores it so that the write fails with EFBIG instead.
 constexpr std::array kFaultSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 constexpr std::array kWakeSignals{SIGWINCH, SIGCONT};
+// How long a handler waits in all for a terminal to take the bytes that restore it.
+constexpr long kTerminalWaitMs = 250;
 
+long millisecondsSince(const timespec& start) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1'000'000;
+}
 void restoreFromHandler() {
     if (state.speakerFd >= 0) {
         consoleTone(state.speakerFd, 0);
     }
     if (state.armed) {
         state.armed = 0;
-        writeAllFromHandler(state.fd, {state.bytes.data(), state.length});
-        tcsetattr(state.fd, TCSAFLUSH, &state.original);
+        writeToTerminalFromHandler(state.fd, {state.bytes.data(), state.length});
+        // At once: waiting for the output to drain could wait for ever.
+        tcsetattr(state.fd, TCSANOW, &state.original);
+        tcflush(state.fd, TCIFLUSH);  // keys typed for the program are not the shell's
     }
+}
+
+void wake() {
+    char byte = 1;
+    [[maybe_unused]] auto ignored = write(state.wakeWrite, &byte, 1);
 }
 
 void onInterrupt(int) {
     restoreFromHandler();
-    writeAllFromHandler(STDOUT_FILENO, "^C\r\n");
+    writeToTerminalFromHandler(STDOUT_FILENO, "^C\r\n");
     _exit(kInterruptStatus);
 }
 
-void onEndingSignal(int signal) {
+[[noreturn]] void endKeepingEdits(int signal) {
     keepEditsFromHandler();
     restoreFromHandler();
     reportKeptEditsFromHandler();
     _exit(kSignalStatusBase + signal);
+}
+
+void onEndingSignal(int signal) {
+    endKeepingEdits(signal);
 }
 
 // Raised again with the default action, the signal ends the program as it would have
@@ -82,20 +104,34 @@ void onFatalSignal(int signal) {
 }
 
 void onWake(int) {
-    int saved = errno;
-    char byte = 1;
-    [[maybe_unused]] auto ignored = write(state.wakeWrite, &byte, 1);
+    const int saved = errno;
+    wake();
+    errno = saved;
+}
+
+// The suspension itself waits for the program's next key wait, where the screen is whole:
+// a handler that cut into a frame would leave half of it behind.
+void onSuspend(int) {
+    const int saved = errno;
+    state.suspendRequested = 1;
+    wake();
     errno = saved;
 }
 
 // While one handler restores the terminal and keeps the edits, no other signal that ends the
 // program cuts in: a hang-up often brings SIGHUP, SIGCONT and SIGTERM at once.
-void install(int signal, void (*handler)(int), int flags) {
+void install(int signal, void (*handler)(int), int flags, sigset_t& handled) {
     struct sigaction action {};
     action.sa_handler = handler;
     action.sa_flags = flags;
     action.sa_mask = terminationSignals();
     sigaction(signal, &action, nullptr);
+    sigaddset(&handled, signal);
+}
+
+bool ignoredByParent(int signal) {
+    struct sigaction current {};
+    return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
 }
 
 }  // namespace
@@ -109,22 +145,29 @@ int installTerminalSignals() {
         state.wakeRead = fds[0];
         state.wakeWrite = fds[1];
     }
+    sigset_t handled;
+    sigemptyset(&handled);
     const sigset_t ending = terminationSignals();
     for (int signal = 1; signal < NSIG; ++signal) {
         if (sigismember(&ending, signal) == 1) {
-            install(signal, onFatalSignal, 0);
+            install(signal, onFatalSignal, 0, handled);
         }
     }
     for (int signal : kFaultSignals) {
-        install(signal, onFatalSignal, SA_NODEFER);
+        install(signal, onFatalSignal, SA_NODEFER, handled);
     }
-    install(SIGINT, onInterrupt, 0);
+    install(SIGINT, onInterrupt, 0, handled);
     for (int signal : kEndingSignals) {
-        install(signal, onEndingSignal, 0);
+        install(signal, onEndingSignal, 0, handled);
     }
     for (int signal : kWakeSignals) {
-        install(signal, onWake, SA_RESTART);
+        install(signal, onWake, SA_RESTART, handled);
     }
+    if (!ignoredByParent(SIGTSTP)) {
+        install(SIGTSTP, onSuspend, SA_RESTART, handled);
+    }
+    // Blocked, a hang-up would never end the program: its poll would return at once for ever.
+    sigprocmask(SIG_UNBLOCK, &handled, nullptr);
     return state.wakeRead;
 }
 
@@ -145,6 +188,37 @@ void setSpeakerToSilence(int fd) {
     state.speakerFd = fd;
 }
 
+void drainWakePipe() {
+    std::array<char, 64> buffer{};
+    while (read(state.wakeRead, buffer.data(), buffer.size()) > 0) {
+    }
+}
+
+bool takeSuspendRequest() {
+    if (!state.suspendRequested) {
+        return false;
+    }
+    state.suspendRequested = 0;
+    return true;
+}
+
+void stopUntilContinued() {
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    struct sigaction own {};
+    sigaction(SIGTSTP, &standard, &own);
+    raise(SIGTSTP);
+    sigaction(SIGTSTP, &own, nullptr);
+}
+
+void endOnHangUp() {
+    // As a handler would run: no signal that ends the program cuts in.
+    const sigset_t held = terminationSignals();
+    sigprocmask(SIG_BLOCK, &held, nullptr);
+    endKeepingEdits(SIGHUP);
+}
+
 bool writeAllFromHandler(int fd, std::string_view text) {
     while (!text.empty()) {
         const ssize_t written = write(fd, text.data(), text.size());
@@ -159,9 +233,30 @@ bool writeAllFromHandler(int fd, std::string_view text) {
     return true;
 }
 
-void drainWakePipe() {
-    std::array<char, 64> buffer{};
-    while (read(state.wakeRead, buffer.data(), buffer.size()) > 0) {
+void writeToTerminalFromHandler(int fd, std::string_view text) {
+    const int flags = fcntl(fd, F_GETFL);
+    const bool madeNonBlocking =
+        flags >= 0 && (flags & O_NONBLOCK) == 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    while (!text.empty()) {
+        const ssize_t written = write(fd, text.data(), text.size());
+        if (written > 0) {
+            text.remove_prefix(static_cast<std::size_t>(written));
+            continue;
+        }
+        // Once a terminal took nothing for the whole wait, the next writes do not wait again.
+        const long left = state.terminalStalled ? 0 : kTerminalWaitMs - millisecondsSince(start);
+        if (written < 0 && (errno == EINTR || errno == EAGAIN) && left > 0) {
+            pollfd writable{fd, POLLOUT, 0};
+            poll(&writable, 1, static_cast<int>(left));
+            continue;
+        }
+        state.terminalStalled = written < 0 && errno == EAGAIN;
+        break;
+    }
+    if (madeNonBlocking) {
+        fcntl(fd, F_SETFL, flags);  // the file description is the shell's too
     }
 }
 

@@ -26,7 +26,8 @@ TEST(QuolivarArguments, HelpNamesTheFileArgumentAndTheKeys) {
         EXPECT_EQ(run.status, 0) << help;
         EXPECT_EQ(run.out.substr(0, kUsage.size()), kUsage) << help;
         for (const char* named : {"DATEI", "mirelvax.def", "F1", "F2", "Vorschau des Graphen",
-                                  "Cursortasten", "Esc", "DATEI.save", "F4"}) {
+                                  "Cursortasten", "Esc", "DATEI.save", "F4",
+                                  "--palette=terminal"}) {
             EXPECT_NE(run.out.find(named), std::string::npos) << help << ": " << named;
         }
         EXPECT_EQ(run.err, "") << help;
@@ -42,6 +43,7 @@ TEST(QuolivarArguments, WrongArgumentsAreRefusedWithTheUsageLine) {
     const Refused cases[] = {
         {{"-x"}, "quolivar: unbekannte Option \"-x\"\n"},
         {{"--hilfe"}, "quolivar: unbekannte Option \"--hilfe\"\n"},
+        {{"--palette=pc"}, "quolivar: unbekannte Option \"--palette=pc\"\n"},
         {{"a.def", "-v"}, "quolivar: unbekannte Option \"-v\"\n"},
         {{"a.def", "b.def"}, "quolivar: nur eine Datei, nicht auch \"b.def\"\n"},
         {{"--", "a.def", "b.def"}, "quolivar: nur eine Datei, nicht auch \"b.def\"\n"},
@@ -87,8 +89,11 @@ TEST(QuolivarArguments, ADirectoryAsTheFileIsRefusedAtTheStart) {
 TEST(QuolivarArguments, AFileArgumentGoesOnToTheStart) {
     // Without a terminal the start ends there, past the arguments; "--" lets a name begin
     // with "-", and "-" alone is a name.
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"a.def"}, {"--", "-x"}, {"-"}, {"--", "--help"}}) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"a.def"},
+                                                      {"--", "-x"},
+                                                      {"-"},
+                                                      {"--", "--help"},
+                                                      {"--palette=terminal", "a.def"}}) {
         const ProgramRun run = runEditor(arguments);
         EXPECT_EQ(run.status, 1) << arguments.back();
         EXPECT_NE(run.err.find("Kein Terminal"), std::string::npos) << run.err;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "form_colours.h"
+
 namespace quolivar {
 namespace {
 
@@ -11,17 +13,56 @@ TEST(ColourMapping, PcColoursOnTheTerminalPalette) {
     EXPECT_EQ(paletteColour(6), 3);    // brown is dark yellow
     EXPECT_EQ(paletteColour(14), 11);  // yellow is bright yellow
     EXPECT_EQ(paletteColour(9), 12);
-    auto yellowOnBrownBlinking = makeAttribute(14, 6) | 0x80;
-    auto sixteen = cellColours(static_cast<TextAttribute>(yellowOnBrownBlinking), true);
+    auto yellowOnBrownBlinking = static_cast<TextAttribute>(makeAttribute(14, 6) | 0x80);
+    auto sixteen = cellLook(yellowOnBrownBlinking, ColourMode::sixteen);
     EXPECT_EQ(sixteen.foreground, 11);
     EXPECT_EQ(sixteen.background, 3);
-    EXPECT_FALSE(sixteen.bold);
-    EXPECT_TRUE(sixteen.blink);
-    auto eight = cellColours(makeAttribute(14, 3), false);
+    EXPECT_EQ(sixteen.video, kVideoBlink);
+    auto eight = cellLook(makeAttribute(14, 3), ColourMode::eight);
     EXPECT_EQ(eight.foreground, 3);
     EXPECT_EQ(eight.background, 6);
-    EXPECT_TRUE(eight.bold);
-    EXPECT_FALSE(eight.blink);
+    EXPECT_EQ(eight.video, kVideoBold);
+}
+
+// Worked out by hand from the cube levels 0, 95, 135, 175, 215, 255 and the greys 8 + 10 k:
+// #AA is nearer 175 than 135, #55 nearer 95 than 0, and a grey #AAAAAA nearer 168 (entry 248)
+// than the cube's 175.
+TEST(ColourMapping, TheNearestEntriesOfThe256ColourPalette) {
+    constexpr std::array<int, 16> kExpected{16,  19, 34, 37, 124, 127, 130, 248,
+                                            240, 63, 83, 87, 203, 207, 227, 231};
+    for (int pc = 0; pc < 16; ++pc) {
+        EXPECT_EQ(kNearestPaletteEntry[static_cast<std::size_t>(pc)],
+                  kExpected[static_cast<std::size_t>(pc)])
+            << "PC colour " << pc;
+    }
+    const CellLook selected = cellLook(testing::kYellowOnBrown, ColourMode::nearest256);
+    EXPECT_EQ(selected.foreground, 227);
+    EXPECT_EQ(selected.background, 130);
+    EXPECT_EQ(selected.video, 0);
+    const CellLook direct = cellLook(testing::kYellowOnBrown, ColourMode::direct);
+    EXPECT_EQ(direct.foreground, 0xFFFF55);
+    EXPECT_EQ(direct.background, 0xAA5500);
+}
+
+// Without colours the selected field and the input line differ from the fields at rest and
+// from the form, and from each other.
+TEST(ColourMapping, WithoutColoursEachPartOfTheFormLooksItsOwn) {
+    const auto video = [](TextAttribute attribute) {
+        return cellLook(attribute, ColourMode::none).video;
+    };
+    const std::uint8_t form = video(testing::kBlueOnCyan);
+    const std::uint8_t atRest = video(testing::kBlackOnLightGrey);
+    const std::uint8_t selected = video(testing::kYellowOnBrown);
+    const std::uint8_t inputLine = video(testing::kYellowOnMagenta);
+    EXPECT_EQ(form, kVideoReverse);
+    EXPECT_EQ(atRest, 0);
+    EXPECT_EQ(selected, kVideoUnderline | kVideoBold);
+    EXPECT_EQ(inputLine, kVideoReverse | kVideoUnderline | kVideoBold);
+    EXPECT_EQ(video(testing::kYellowOnCyan), kVideoReverse | kVideoBold);
+    EXPECT_EQ(cellLook(testing::kBlackOnLightGrey, ColourMode::none).foreground, -1);
+    EXPECT_TRUE(hiddenByColours(makeAttribute(3, 3)));
+    EXPECT_FALSE(hiddenByColours(makeAttribute(11, 3)));  // light cyan on cyan shows
+    EXPECT_FALSE(hiddenByColours(testing::kYellowOnCyan));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -9,6 +10,8 @@
 
 #include "console/colour_mapping.h"
 #include "pty_session.h"
+#include "shown_screen.h"
+#include "terminal/terminal_glyphs.h"
 #include "test_files.h"
 #include "text/cp437.h"
 
@@ -41,59 +44,26 @@ void expectRefusal(const SessionOptions& options, std::string_view message) {
     EXPECT_EQ(session.screenText().find("Bereit"), std::string::npos);
 }
 
-bool blank(const std::string& text) {
-    return text.empty() || text == " ";
-}
-
-// The probe shows glyph n in attribute n at row n / 16, column n % 16. Returns what differs
-// at the first cell that does, or nothing.
-std::string glyphGridMismatch(const PtySession& session, bool sixteenColours) {
+// The probe shows glyph n in attribute n at row n / 16, column n % 16. Returns what differs at
+// the first cell that does, or nothing.
+std::string glyphGridMismatch(const PtySession& session, ShownStyle style) {
     for (int n = 0; n < 256; ++n) {
-        const ScreenCell cell = session.cell(n / 16, n % 16);
-        const char32_t glyph = cp437Glyph(static_cast<std::uint8_t>(n));
-        const CellColours colours = cellColours(static_cast<TextAttribute>(n), sixteenColours);
-        const bool glyphShown = glyph == U' ' ? blank(cell.text) : cell.text == utf8(glyph);
-        // A blank shows no foreground, so only its background counts.
-        const bool coloursShown =
-            cell.background == colours.background &&
-            (glyph == U' ' || (cell.foreground == colours.foreground && cell.bold == colours.bold &&
-                               cell.blink == colours.blink));
-        if (!glyphShown || !coloursShown) {
-            return "glyph " + std::to_string(n) + " shows \"" + cell.text + "\" in " +
-                   std::to_string(cell.foreground) + " on " + std::to_string(cell.background) +
-                   (cell.bold ? ", bold" : "") + (cell.blink ? ", blinking" : "");
+        const std::string mismatch =
+            cellMismatch(session.cell(n / 16, n % 16), cp437Glyph(static_cast<std::uint8_t>(n)),
+                         static_cast<TextAttribute>(n), style);
+        if (!mismatch.empty()) {
+            return "glyph " + std::to_string(n) + ": " + mismatch;
         }
     }
     return {};
 }
 
-// Where the terminal shows no colours, each glyph of the grid stands in reverse video on a
-// coloured background, and one whose foreground is its background stays blank. Returns what
-// differs at the first cell that does, or nothing.
-std::string colourlessGlyphGridMismatch(const PtySession& session) {
-    for (int n = 0; n < 256; ++n) {
-        const ScreenCell cell = session.cell(n / 16, n % 16);
-        const bool hidden = (n & 0x0F) == ((n >> 4) & 0x07);
-        const char32_t glyph = cp437Glyph(static_cast<std::uint8_t>(n));
-        const bool glyphShown =
-            hidden || glyph == U' ' ? blank(cell.text) : cell.text == utf8(glyph);
-        if (!glyphShown || cell.reverse != ((n & 0x70) != 0) || cell.background != -1) {
-            return "glyph " + std::to_string(n) + " shows \"" + cell.text + "\" on " +
-                   std::to_string(cell.background) + (cell.reverse ? ", reversed" : "");
-        }
-    }
-    return {};
-}
-
-// Waits for the whole grid, for a loaded machine may show it in pieces; `mismatch` tells what
-// differs.
-void expectGrid(PtySession& session,
-                const std::function<std::string(const PtySession&)>& mismatch) {
-    EXPECT_TRUE(session.waitFor([&] { return mismatch(session).empty(); })) << mismatch(session);
-}
-
-void expectGlyphGrid(PtySession& session, bool sixteenColours) {
-    expectGrid(session, [&](const PtySession& s) { return glyphGridMismatch(s, sixteenColours); });
+// Waits for the whole grid, for a loaded machine may show it in pieces.
+void expectGlyphGrid(PtySession& session, ColourMode colours,
+                     GlyphEncoding glyphs = GlyphEncoding::utf8) {
+    const ShownStyle style{colours, glyphs};
+    EXPECT_TRUE(session.waitFor([&] { return glyphGridMismatch(session, style).empty(); }))
+        << glyphGridMismatch(session, style);
 }
 
 void expectRestored(const PtySession& session) {
@@ -106,22 +76,58 @@ void expectRestored(const PtySession& session) {
     EXPECT_TRUE(modes.c_lflag & IEXTEN);
     EXPECT_TRUE(modes.c_iflag & IXON);
     EXPECT_TRUE(modes.c_iflag & ICRNL);
+    EXPECT_TRUE(modes.c_oflag & ONLCR);  // the display sends line feeds as they are
     EXPECT_EQ(modes.c_cc[VQUIT], 0x1C);
 }
 
 TEST(ConsoleEndToEnd, GlyphsAndColoursOfAllAttributes) {
     struct Case {
         const char* term;
-        bool sixteenColours;
+        std::vector<std::string> arguments;
+        ColourMode mode;
     };
-    for (Case c :
-         {Case{"xterm-256color", true}, Case{"tmux-256color", true}, Case{"xterm", false}}) {
-        SCOPED_TRACE(c.term);
-        PtySession session(probe(c.term));
+    const Case cases[] = {
+        {"xterm-256color", {}, ColourMode::nearest256},
+        {"tmux-256color", {}, ColourMode::nearest256},
+        {"screen-256color", {}, ColourMode::nearest256},
+        {"xterm-256color", {"--palette=terminal"}, ColourMode::sixteen},
+        {"xterm", {}, ColourMode::eight},
+        {"xterm", {"--palette=terminal"}, ColourMode::eight},
+        {"linux", {}, ColourMode::eight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.term) + (c.arguments.empty() ? "" : " " + c.arguments[0]));
+        SessionOptions options = probe(c.term);
+        options.command.insert(options.command.end(), c.arguments.begin(), c.arguments.end());
+        PtySession session(options);
         ASSERT_TRUE(session.waitForText("Bereit"));
-        expectGlyphGrid(session, c.sixteenColours);
-        EXPECT_TRUE(session.alternateScreen());
+        expectGlyphGrid(session, c.mode);
+        EXPECT_TRUE(session.alternateScreen() || std::string(c.term) == "linux");
         EXPECT_FALSE(session.cursorVisible());
+    }
+}
+
+// The colours of the 256-colour palette that lie nearest the PC's, as a terminal reads them:
+// brown is #AF5F00 (130), not the terminal's dark yellow.
+TEST(ConsoleEndToEnd, The256ColourPaletteShowsThePcColours) {
+    struct Case {
+        const char* colour;
+        int attribute;  // shown at row attribute / 16, column attribute % 16
+        int foreground;
+        int background;
+    };
+    const Case cases[] = {
+        {"yellow on brown", 14 + 6 * 16, 227, 130}, {"black on light grey", 0 + 7 * 16, 16, 248},
+        {"blue on cyan", 1 + 3 * 16, 19, 37},       {"yellow on magenta", 14 + 5 * 16, 227, 127},
+        {"light grey on black", 7, 248, 16},
+    };
+    PtySession session(probe());
+    ASSERT_TRUE(session.waitForText("Bereit"));
+    expectGlyphGrid(session, ColourMode::nearest256);
+    for (const Case& c : cases) {
+        const ScreenCell cell = session.cell(c.attribute / 16, c.attribute % 16);
+        EXPECT_EQ(cell.foreground, c.foreground) << c.colour;
+        EXPECT_EQ(cell.background, c.background) << c.colour;
     }
 }
 
@@ -132,27 +138,62 @@ TEST(ConsoleEndToEnd, WithoutColoursHiddenCellsStayBlank) {
         std::string noColour;
     };
     for (const Case& c : {Case{"NO_COLOR set", "xterm-256color", "1"},
-                          Case{"a terminal without colours", "vt220", ""}}) {
+                          Case{"a terminal without colours", "vt220", ""},
+                          Case{"a terminal without colours or cursor visibility", "vt100", ""}}) {
         SCOPED_TRACE(c.what);
         SessionOptions options = probe(c.term);
         options.environment.emplace_back("NO_COLOR", c.noColour);
         PtySession session(options);
         ASSERT_TRUE(session.waitForText("Bereit"));
-        expectGrid(session, colourlessGlyphGridMismatch);
+        expectGlyphGrid(session, ColourMode::none);
     }
     SessionOptions emptyNoColour = probe();
     emptyNoColour.environment.emplace_back("NO_COLOR", "");  // empty: colours as usual
     PtySession session(emptyNoColour);
     ASSERT_TRUE(session.waitForText("Bereit"));
-    expectGlyphGrid(session, true);
+    expectGlyphGrid(session, ColourMode::nearest256);
 }
 
-TEST(ConsoleEndToEnd, GlyphsShowInALocaleWithoutUtf8) {
-    SessionOptions options = probe();
-    options.environment = {{"LANG", "C"}, {"LC_ALL", "C"}};
-    PtySession session(options);
-    ASSERT_TRUE(session.waitForText("Bereit"));
-    expectGlyphGrid(session, true);  // \u263A for 1, \u00E4 for 132, \u2588 for 219...
+// The glyphs in the character set of the user's locale: UTF-8; Latin-1 where the locale's is,
+// with the rest as ASCII look-alikes; else all as ASCII look-alikes. Outside UTF-8 no byte of
+// 0x80 to 0x9F goes out, which an 8-bit terminal takes for a control.
+TEST(ConsoleEndToEnd, GlyphsInTheCharacterSetOfTheLocale) {
+    TemporaryDirectory locales("quolivar-locales");
+    const std::string latin1 = (locales.path() / "de_DE.ISO-8859-1").string();
+    const bool latin1Made =
+        std::system(("localedef -i de_DE -f ISO-8859-1 " + latin1 + " 2>/dev/null").c_str()) == 0;
+    struct Case {
+        std::string locale;
+        GlyphEncoding glyphs;
+    };
+    std::vector<Case> cases = {{"C.UTF-8", GlyphEncoding::utf8},
+                               {"C", GlyphEncoding::ascii},
+                               {"POSIX", GlyphEncoding::ascii},
+                               // Locales the system lacks: their names say the codeset.
+                               {"xx_YY.utf8", GlyphEncoding::utf8},
+                               {"xx_YY.ISO-8859-1@euro", GlyphEncoding::latin1},
+                               {"xx_YY", GlyphEncoding::ascii}};
+    if (latin1Made) {
+        cases.push_back({"de_DE.ISO-8859-1", GlyphEncoding::latin1});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        SessionOptions options = probe();
+        options.environment = {{"LC_ALL", c.locale}, {"LOCPATH", locales.path().string()}};
+        options.latin1 = c.glyphs == GlyphEncoding::latin1;
+        PtySession session(options);
+        ASSERT_TRUE(session.waitForText("Bereit"));
+        expectGlyphGrid(session, ColourMode::nearest256, c.glyphs);
+        if (c.glyphs != GlyphEncoding::utf8) {
+            const std::string& bytes = session.output();
+            const std::size_t highest = c.glyphs == GlyphEncoding::ascii ? 0x7F : 0x9F;
+            EXPECT_TRUE(std::none_of(bytes.begin(), bytes.end(), [&](char byte) {
+                const auto value = static_cast<unsigned char>(byte);
+                return value >= 0x80 && value <= highest;
+            }));
+        }
+    }
+    EXPECT_TRUE(latin1Made) << "no Latin-1 locale could be made: that case was not tried";
 }
 
 TEST(ConsoleEndToEnd, KeysArriveAsKeyCodes) {
@@ -228,6 +269,27 @@ TEST(ConsoleEndToEnd, EveryWayOutRestoresTheTerminal) {
     }
 }
 
+// Ctrl-Z as a shell with job control meets it: while the probe is stopped the terminal is as
+// the shell had it; on the resume the probe's modes and its whole screen are back, and keys
+// arrive again.
+TEST(ConsoleEndToEnd, CtrlZSuspendsAndTheResumeDrawsTheScreenAgain) {
+    SessionOptions options = probe();
+    options.command = {"/bin/sh", "-c",
+                       "set -m; " CONSOLE_PROBE "; echo angehalten; read line; fg; echo Ende $?"};
+    PtySession session(options);
+    ASSERT_TRUE(session.waitForText("Bereit"));
+    session.sendKey("Ctrl+Z");
+    ASSERT_TRUE(session.waitForText("angehalten")) << session.screenText();
+    expectRestored(session);
+    session.sendKey("Enter");  // the shell's read, then fg
+    ASSERT_TRUE(session.waitFor([&] { return session.alternateScreen(); }));
+    expectGlyphGrid(session, ColourMode::nearest256);
+    session.sendText("z");
+    ASSERT_TRUE(session.waitForText("Taste: 122"));
+    session.sendKey("F10");
+    EXPECT_TRUE(session.waitForText("Ende 0")) << session.screenText();
+}
+
 // Every other signal whose default action ends a program ends the probe by that signal, with
 // the terminal put back first.
 TEST(ConsoleEndToEnd, EveryFatalSignalRestoresTheTerminalAndEndsByIt) {
@@ -276,35 +338,48 @@ TEST(ConsoleEndToEnd, RefusesTerminalsThatCannotPlaceTheCursorOrClear) {
     EXPECT_TRUE(session.waitForText("Bereit")) << session.screenText();
 }
 
-// With no file descriptor to spare, the terminal type is not taken for unknown: at 4 the wake
-// pipe cannot be made, at 5 the terminfo entry cannot be read a second time. Descriptors that
-// the test's own parent leaves open are closed first, so that only 0 to 2 are taken.
+// With no file descriptor to spare, the start says so: at 4 the terminfo entry can still be
+// read, the wake pipe not. Descriptors that the test's own parent leaves open are closed first,
+// so that only 0 to 2 are taken.
 TEST(ConsoleEndToEnd, SaysSoWhenNoFileCanBeOpened) {
-    for (int limit : {4, 5}) {
-        SCOPED_TRACE(limit);
-        SessionOptions options = probe();
-        options.command = {"/bin/sh", "-c",
-                           "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; ulimit -n " +
-                               std::to_string(limit) + " && exec " CONSOLE_PROBE};
-        expectRefusal(options, "Terminal nicht startbar: zu viele offene Dateien.");
-    }
+    SessionOptions options = probe();
+    options.command = {
+        "/bin/sh", "-c",
+        "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; ulimit -n 4 && exec " CONSOLE_PROBE};
+    expectRefusal(options, "Terminal nicht startbar: zu viele offene Dateien.");
 }
 
+// While the window is too small for the screen a notice says so and that Ctrl-C ends; keys
+// are dropped meanwhile, each with a bell, so nothing is done to a screen nobody sees.
 TEST(ConsoleEndToEnd, ASmallWindowShowsANoticeUntilItIsEnlarged) {
     SessionOptions options = probe();
     options.rows = 20;
     options.columns = 60;
     PtySession session(options);
     ASSERT_TRUE(session.waitForText("Fenster zu klein: mindestens 80 x 25 Zeichen"));
+    EXPECT_NE(session.screenText().find("Strg-C"), std::string::npos) << session.screenText();
+    const int bells = session.bells();
+    session.sendText("zy");
+    EXPECT_TRUE(session.waitFor([&] { return session.bells() == bells + 2; }));
     session.resize(25, 80);
     ASSERT_TRUE(session.waitForText("Bereit"));
+    EXPECT_EQ(session.screenText().find("Taste:"), std::string::npos);
     session.sendText("z");
     ASSERT_TRUE(session.waitForText("Taste: 122"));
     session.resize(24, 100);
     ASSERT_TRUE(session.waitForText("Fenster zu klein"));
+    session.sendText("a");
+    EXPECT_TRUE(session.waitFor([&] { return session.bells() == bells + 3; }));
     session.resize(30, 100);
     ASSERT_TRUE(session.waitForText("Taste: 122"));
-    expectGlyphGrid(session, true);
+    expectGlyphGrid(session, ColourMode::nearest256);
+    EXPECT_EQ(session.screenText().find("97"), std::string::npos);
+    session.resize(10, 40);
+    ASSERT_TRUE(session.waitForText("Fenster zu klein"));
+    session.sendKey("Ctrl+C");
+    const std::optional<ExitStatus> status = session.waitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->code, 255);
 }
 
 TEST(ConsoleEndToEnd, RefusesToStartWithoutATerminal) {
@@ -326,6 +401,28 @@ TEST(ConsoleEndToEnd, RefusesToStartWhenTheTerminalsModesCannotBeRead) {
     SessionOptions options = probe();
     options.hungUpInput = true;
     expectRefusal(options, "Die Einstellungen des Terminals sind nicht lesbar");
+}
+
+// Keys from one terminal and the screen on another: neither would be put back as it was, so
+// the start is refused and both are left alone.
+TEST(ConsoleEndToEnd, RefusesToStartWithInputAndOutputOnTwoTerminals) {
+    SessionOptions options = probe();
+    options.inputOnOtherTerminal = true;
+    PtySession session(options);
+    const std::optional<ExitStatus> status = session.waitForExit();
+    ASSERT_TRUE(status) << "started";
+    EXPECT_EQ(status->code, 1);
+    EXPECT_NE(joinedRows(session).find("Zwei Terminals: Standardeingabe und Standardausgabe "
+                                       "m\u00fcssen dasselbe Terminal sein."),
+              std::string::npos)
+        << session.screenText();
+    const termios output = session.terminalModes();
+    EXPECT_TRUE(output.c_oflag & ONLCR);
+    EXPECT_TRUE(output.c_lflag & ECHO);
+    const termios input = session.inputTerminalModes();
+    EXPECT_TRUE(input.c_iflag & ICRNL);
+    EXPECT_TRUE(input.c_iflag & IXON);
+    EXPECT_TRUE(input.c_lflag & ICANON);
 }
 
 }  // namespace

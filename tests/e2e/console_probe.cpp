@@ -1,7 +1,8 @@
 // A small program of the console for the end-to-end tests and the measurements: all 256
 // glyphs, each in the attribute of its own number (rows 1 to 16, columns 1 to 16), and the
 // KeyCode of every key typed. F2 recolours a field, F3 plays effect 1 three times (saying so
-// on the screen before it starts), F9 crashes, F10 ends.
+// on the screen before it starts), F9 crashes, F10 ends. "--palette=terminal" keeps the
+// terminal's own sixteen colours.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -43,9 +44,11 @@ void showKey(TextScreen& screen, KeyCode key, std::string& history) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    TerminalOptions options;
+    options.terminalPalette = argc > 1 && std::string(argv[1]) == "--palette=terminal";
     std::string error;
-    auto terminal = TerminalConsole::start(error);
+    auto terminal = TerminalConsole::start(error, options);
     if (!terminal) {
         std::fprintf(stderr, "console_probe: %s\n", error.c_str());
         return 1;

@@ -26,13 +26,14 @@ namespace fs = std::filesystem;
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Terminal palette numbers of the PC colours that the form uses.
-constexpr int kBlack = 0;
-constexpr int kBlue = 4;
-constexpr int kBrown = 3;
-constexpr int kCyan = 6;
-constexpr int kLightGrey = 7;
-constexpr int kYellow = 11;
+// The entries of the 256-colour palette that show the PC colours of the form (the sessions'
+// terminal is an xterm-256color).
+constexpr int kBlack = 16;
+constexpr int kBlue = 19;
+constexpr int kBrown = 130;
+constexpr int kCyan = 37;
+constexpr int kLightGrey = 248;
+constexpr int kYellow = 227;
 
 constexpr std::string_view kQuestion = "Alles  in Ordnung  zum  Speichern?";
 
@@ -47,9 +48,9 @@ DefinitionsRecord presets() {
 }
 
 // Whether the function's term field is highlighted: yellow on brown, or without colours its
-// yellow bold.
+// yellow bold (in its first letter: a blank shows no bold).
 bool termSelected(const PtySession& session, int function) {
-    const ScreenCell cell = session.cell(6 + 3 * (function - 6), 1);
+    const ScreenCell cell = session.cell(6 + 3 * (function - 6), 2);
     return cell.background == kBrown || cell.bold;
 }
 
@@ -202,8 +203,8 @@ TEST_F(EditorE2eTest, WithoutAFileShowsThePresetsAndSavesTheEdits) {
     EXPECT_EQ(fileBytes(file), bytesOf(expectedRecord));
 }
 
-// NO_COLOR: reverse video where the form has a coloured background, bright text bold, and
-// what the form hides in its own colour blank, so the selected field and its help stand out.
+// NO_COLOR: the form in reverse video, the fields at rest plain in it, the selected field
+// underlined and bold, bright text bold, and what the form hides in its own colour blank.
 TEST_F(EditorE2eTest, WithNoColorTheFormKeepsItsHiddenTextsHidden) {
     auto session = start({}, {{"NO_COLOR", "1"}});
     // A longer help, then back: its end stays hidden behind. Before Right, the cells checked
@@ -217,25 +218,33 @@ TEST_F(EditorE2eTest, WithNoColorTheFormKeepsItsHiddenTextsHidden) {
         int column;
         std::string_view text;
         bool bold;
+        bool reverse;
+        bool underline;
     };
     const Seen expected[] = {
-        {7, 2, " A*SIN(B*SQR(SIN(C*X)))", true},  // selected
-        {7, 41, " 1.000", false},
-        {22, 26, "Funktionsterm eingeben", true},
-        {22, 48, "          ", false},  // the end of field 2's help, cyan on cyan
+        {7, 3, "A*SIN(B*SQR(SIN(C*X)))", true, false, true},  // selected
+        {7, 42, "1.000", false, false, false},
+        {22, 26, "Funktionsterm eingeben", true, true, false},
+        {22, 48, "          ", false, true, false},  // the end of field 2's help, cyan on cyan
+    };
+    // A blank shows no bold, and the terminal need not be sent one.
+    const auto boldSeen = [](const Seen& seen, const ScreenCell& cell) {
+        return seen.text.front() == ' ' || cell.bold == seen.bold;
     };
     const auto isSeen = [&](const Seen& seen) {
         const ScreenCell cell = session->cell(seen.row - 1, seen.column - 1);
         return textAt(*session, seen.row, seen.column, characterCount(seen.text)) == seen.text &&
-               cell.reverse && cell.bold == seen.bold && cell.background == -1;
+               cell.reverse == seen.reverse && cell.underline == seen.underline &&
+               boldSeen(seen, cell) && cell.background == -1;
     };
     session->waitFor([&] { return std::ranges::all_of(expected, isSeen); });
     for (const Seen& seen : expected) {
         EXPECT_EQ(textAt(*session, seen.row, seen.column, characterCount(seen.text)), seen.text)
             << session->rowText(seen.row - 1);
         const ScreenCell cell = session->cell(seen.row - 1, seen.column - 1);
-        EXPECT_TRUE(cell.reverse) << seen.text;
-        EXPECT_EQ(cell.bold, seen.bold) << seen.text;
+        EXPECT_EQ(cell.reverse, seen.reverse) << seen.text;
+        EXPECT_EQ(cell.underline, seen.underline) << seen.text;
+        EXPECT_TRUE(boldSeen(seen, cell)) << seen.text;
         EXPECT_EQ(cell.background, -1) << seen.text;
     }
 }

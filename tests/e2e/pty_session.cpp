@@ -3,9 +3,9 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vterm.h>
 
 #include <array>
 #include <cerrno>
@@ -64,21 +64,6 @@ std::optional<std::string> modifiedKey(std::string_view name, int bits) {
     return "\x1b[1;" + parameter + final;
 }
 
-std::string utf8Of(const uint32_t* chars) {
-    std::string text;
-    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && chars[i] != 0; ++i) {
-        text += utf8(chars[i]);
-    }
-    return text;
-}
-
-int paletteIndex(const VTermColor& colour, bool foreground) {
-    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
-        return -1;
-    }
-    return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -2;
-}
-
 void writeToProgram(const char* bytes, size_t length, void* self) {
     int master = *static_cast<int*>(self);
     while (length > 0) {
@@ -92,27 +77,6 @@ void writeToProgram(const char* bytes, size_t length, void* self) {
 }
 
 }  // namespace
-
-std::string utf8(char32_t c) {
-    std::string text;
-    auto byte = [&text](unsigned value) { text += static_cast<char>(value); };
-    if (c < 0x80) {
-        byte(c);
-    } else if (c < 0x800) {
-        byte(0xC0 | (c >> 6));
-        byte(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        byte(0xE0 | (c >> 12));
-        byte(0x80 | ((c >> 6) & 0x3F));
-        byte(0x80 | (c & 0x3F));
-    } else {
-        byte(0xF0 | (c >> 18));
-        byte(0x80 | ((c >> 12) & 0x3F));
-        byte(0x80 | ((c >> 6) & 0x3F));
-        byte(0x80 | (c & 0x3F));
-    }
-    return text;
-}
 
 std::string keyBytes(std::string_view name) {
     if (auto plain = namedKey(name)) {
@@ -145,54 +109,71 @@ std::string keyBytes(std::string_view name) {
 }
 
 PtySession::PtySession(const SessionOptions& options)
-    : rows_(options.rows), columns_(options.columns) {
-    winsize size{static_cast<unsigned short>(rows_), static_cast<unsigned short>(columns_), 0, 0};
+    : terminal_(options.rows, options.columns,
+                [this](std::string_view answer) { sendBytes(answer); }),
+      latin1_(options.latin1) {
+    int inputTerminal = -1;
+    if (options.inputOnOtherTerminal &&
+        openpty(&inputMaster_, &inputTerminal, nullptr, nullptr, nullptr) != 0) {
+        throw std::runtime_error("openpty failed");
+    }
+    const int reportedRows = options.reportedRows > 0 ? options.reportedRows : options.rows;
+    const int reportedColumns =
+        options.reportedColumns > 0 ? options.reportedColumns : options.columns;
+    winsize size{static_cast<unsigned short>(reportedRows),
+                 static_cast<unsigned short>(reportedColumns), 0, 0};
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ < 0) {
         throw std::runtime_error("forkpty failed");
     }
     if (pid_ == 0) {
-        setenv("TERM", options.term.c_str(), 1);
-        unsetenv("LINES");
-        unsetenv("COLUMNS");
-        for (const auto& [name, value] : options.environment) {
-            setenv(name.c_str(), value.c_str(), 1);
-        }
-        if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) {
-            _exit(126);
-        }
+        startProgram(options, inputTerminal);
+    }
+    if (inputTerminal >= 0) {
+        close(inputTerminal);
+    }
+}
+
+// In the child of the fork: the environment, the standard input and the signal mask the
+// options ask for, then the program.
+void PtySession::startProgram(const SessionOptions& options, int inputTerminal) {
+    setenv("TERM", options.term.c_str(), 1);
+    unsetenv("LINES");
+    unsetenv("COLUMNS");
+    for (const auto& [name, value] : options.environment) {
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+    if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) {
+        _exit(126);
+    }
+    if (options.hungUpInput) {
         int otherMaster = -1;
         int otherSlave = -1;
-        if (options.hungUpInput) {
-            if (openpty(&otherMaster, &otherSlave, nullptr, nullptr, nullptr) != 0) {
-                _exit(126);
-            }
-            close(otherMaster);  // the last reference: the kernel hangs up the slave side
-            dup2(otherSlave, STDIN_FILENO);
-            close(otherSlave);
+        if (openpty(&otherMaster, &otherSlave, nullptr, nullptr, nullptr) != 0) {
+            _exit(126);
         }
-        std::vector<char*> argv;
-        for (const std::string& argument : options.command) {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
+        close(otherMaster);  // the last reference: the kernel hangs up the slave side
+        dup2(otherSlave, STDIN_FILENO);
+        close(otherSlave);
     }
-    vterm_ = vterm_new(rows_, columns_);
-    vterm_set_utf8(vterm_, 1);
-    vterm_output_set_callback(vterm_, writeToProgram, &master_);
-    screen_ = vterm_obtain_screen(vterm_);
-    vterm_screen_enable_altscreen(screen_, 1);
-    static const VTermScreenCallbacks callbacks = [] {
-        VTermScreenCallbacks c{};
-        c.settermprop = [](VTermProp property, VTermValue* value, void* self) {
-            return onTermProperty(property, value, self);
-        };
-        return c;
-    }();
-    vterm_screen_set_callbacks(screen_, &callbacks, this);
-    vterm_screen_reset(screen_, 1);
+    if (inputTerminal >= 0) {
+        dup2(inputTerminal, STDIN_FILENO);
+        close(inputTerminal);
+        close(inputMaster_);
+    }
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (int signal : options.blockedSignals) {
+        sigaddset(&blocked, signal);
+    }
+    sigprocmask(SIG_BLOCK, &blocked, nullptr);
+    std::vector<char*> argv;
+    for (const std::string& argument : options.command) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
 }
 
 PtySession::~PtySession() {
@@ -201,25 +182,12 @@ PtySession::~PtySession() {
         int status = 0;
         waitpid(pid_, &status, 0);
     }
-    close(master_);
-    vterm_free(vterm_);
-}
-
-std::pair<int, int> PtySession::cursorPosition() const {
-    VTermPos position{};
-    vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
-    return {position.row, position.col};
-}
-
-int PtySession::onTermProperty(int property, const void* value, void* self) {
-    auto* session = static_cast<PtySession*>(self);
-    const auto* v = static_cast<const VTermValue*>(value);
-    if (property == VTERM_PROP_ALTSCREEN) {
-        session->alternateScreen_ = v->boolean != 0;
-    } else if (property == VTERM_PROP_CURSORVISIBLE) {
-        session->cursorVisible_ = v->boolean != 0;
+    if (master_ >= 0) {
+        close(master_);
     }
-    return 1;
+    if (inputMaster_ >= 0) {
+        close(inputMaster_);
+    }
 }
 
 void PtySession::sendBytes(std::string_view bytes) {
@@ -239,11 +207,20 @@ void PtySession::sendSignal(int signal) {
 }
 
 void PtySession::resize(int rows, int columns) {
-    rows_ = rows;
-    columns_ = columns;
-    vterm_set_size(vterm_, rows, columns);
+    terminal_.resize(rows, columns);
     winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
     ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH to the program
+}
+
+void PtySession::reportSize(int rows, int columns) {
+    winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+    ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void PtySession::hangUp() {
+    close(master_);
+    master_ = -1;
+    outputClosed_ = true;
 }
 
 bool PtySession::pump(milliseconds timeout) {
@@ -260,8 +237,9 @@ bool PtySession::pump(milliseconds timeout) {
         outputClosed_ = errno != EINTR && errno != EAGAIN;  // EIO: the program has closed it
         return false;
     }
-    bytesWritten_ += static_cast<std::size_t>(count);
-    vterm_input_write(vterm_, buffer.data(), static_cast<size_t>(count));
+    const std::string_view bytes(buffer.data(), static_cast<std::size_t>(count));
+    output_ += bytes;
+    terminal_.write(bytes, latin1_);
     return true;
 }
 
@@ -313,33 +291,23 @@ std::optional<ExitStatus> PtySession::waitForExit(milliseconds timeout) {
     return exitStatus_;
 }
 
-ScreenCell PtySession::cell(int row, int column) const {
-    VTermScreenCell c{};
-    vterm_screen_get_cell(screen_, VTermPos{row, column}, &c);
-    return {utf8Of(c.chars),   paletteIndex(c.fg, true), paletteIndex(c.bg, false),
-            c.attrs.bold != 0, c.attrs.blink != 0,       c.attrs.reverse != 0};
-}
-
-std::string PtySession::rowText(int row) const {
-    std::string text;
-    for (int column = 0; column < columns_; ++column) {
-        std::string glyph = cell(row, column).text;
-        text += glyph.empty() ? " " : glyph;
+std::optional<ExitStatus> PtySession::waitForExitUnread(milliseconds timeout) {
+    auto deadline = Clock::now() + timeout;
+    for (reapChild(); !exitStatus_ && Clock::now() < deadline; reapChild()) {
+        usleep(10'000);
     }
-    return text;
-}
-
-std::string PtySession::screenText() const {
-    std::string text;
-    for (int row = 0; row < rows_; ++row) {
-        text += rowText(row) + "\n";
-    }
-    return text;
+    return exitStatus_;
 }
 
 termios PtySession::terminalModes() const {
     termios modes{};
     tcgetattr(master_, &modes);
+    return modes;
+}
+
+termios PtySession::inputTerminalModes() const {
+    termios modes{};
+    tcgetattr(inputMaster_, &modes);
     return modes;
 }
 

@@ -14,8 +14,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
-struct VTerm;
-struct VTermScreen;
+#include "virtual_terminal.h"
 
 namespace quolivar::e2e {
 
@@ -31,15 +30,13 @@ struct SessionOptions {
     // Standard input becomes another terminal whose other end is already closed, so every
     // call on it fails with EIO; output still goes to the session's terminal.
     bool hungUpInput = false;
-};
-
-struct ScreenCell {
-    std::string text;  // UTF-8; empty for a cell never written
-    int foreground;    // palette index, -1 for the terminal's default
-    int background;
-    bool bold;
-    bool blink;
-    bool reverse;
+    // Standard input becomes another terminal, open at its other end (inputTerminalModes).
+    bool inputOnOtherTerminal = false;
+    std::vector<int> blockedSignals;  // held back in the program from its start
+    bool latin1 = false;              // the terminal takes ISO 8859-1, not UTF-8
+    // The size the terminal reports to the program, where it differs from the emulator's.
+    int reportedRows = 0;
+    int reportedColumns = 0;
 };
 
 struct ExitStatus {
@@ -63,6 +60,12 @@ class PtySession {
     void sendSignal(int signal);
     // Changes the terminal's size; the program gets SIGWINCH.
     void resize(int rows, int columns);
+    // Only the size the terminal reports changes, the emulator keeps its own (for sizes no
+    // emulator could hold); the program gets SIGWINCH.
+    void reportSize(int rows, int columns);
+    // Closes the terminal's other end, as a terminal window closed or a connection lost: the
+    // kernel hangs up the program's side.
+    void hangUp();
 
     // Reads output until the screen meets the condition; false after the timeout, or when
     // the program has closed the terminal without it.
@@ -75,41 +78,46 @@ class PtySession {
                          milliseconds timeout = milliseconds(5000));
     // Waits for the program to end and reads its last output; none after the timeout.
     std::optional<ExitStatus> waitForExit(milliseconds timeout = milliseconds(5000));
+    // Waits for the program to end without reading anything it writes.
+    std::optional<ExitStatus> waitForExitUnread(milliseconds timeout = milliseconds(5000));
 
-    ScreenCell cell(int row, int column) const;  // both from 0
-    std::string rowText(int row) const;          // blanks for unwritten cells
-    std::string screenText() const;              // the rows, each ended by '\n'
-    bool alternateScreen() const { return alternateScreen_; }
-    bool cursorVisible() const { return cursorVisible_; }
+    const VirtualTerminal& terminal() const { return terminal_; }
+    ScreenCell cell(int row, int column) const { return terminal_.cell(row, column); }
+    std::string rowText(int row) const { return terminal_.rowText(row); }
+    std::string screenText() const { return terminal_.screenText(); }
+    bool alternateScreen() const { return terminal_.alternateScreen(); }
+    bool cursorVisible() const { return terminal_.cursorVisible(); }
     // Where the terminal's cursor stands: row and column, both from 0.
-    std::pair<int, int> cursorPosition() const;
+    std::pair<int, int> cursorPosition() const {
+        return {terminal_.cursorRow(), terminal_.cursorColumn()};
+    }
+    // The bells rung so far.
+    int bells() const { return terminal_.bells(); }
     // Everything the program has written to the terminal so far.
-    std::size_t bytesWritten() const { return bytesWritten_; }
+    std::size_t bytesWritten() const { return output_.size(); }
+    const std::string& output() const { return output_; }
     // The pseudo-terminal's modes as the program left them (also after it ended).
     termios terminalModes() const;
+    // Those of the other terminal of inputOnOtherTerminal.
+    termios inputTerminalModes() const;
+
     pid_t pid() const { return pid_; }
 
   private:
     // Reads what is there within timeout; false when nothing came.
     bool pump(milliseconds timeout);
     void reapChild();
-    static int onTermProperty(int property, const void* value, void* self);
+    void startProgram(const SessionOptions& options, int inputTerminal);
 
     pid_t pid_ = -1;
     int master_ = -1;
-    VTerm* vterm_ = nullptr;
-    VTermScreen* screen_ = nullptr;
-    int rows_;
-    int columns_;
-    bool alternateScreen_ = false;
-    bool cursorVisible_ = true;
+    int inputMaster_ = -1;  // the other end of inputOnOtherTerminal's terminal
+    VirtualTerminal terminal_;
     bool outputClosed_ = false;
     std::optional<ExitStatus> exitStatus_;
-    std::size_t bytesWritten_ = 0;
+    std::string output_;
+    bool latin1_ = false;
 };
-
-// A character in UTF-8, as the screen's cells give it.
-std::string utf8(char32_t character);
 
 // The xterm bytes for a key name (see sendKey).
 std::string keyBytes(std::string_view name);

@@ -1,0 +1,240 @@
+#include "terminal/terminal_description.h"
+
+#include <algorithm>
+
+#include "console/colour_mapping.h"
+
+// Last: its macros name every capability (bell, lines, columns...).
+#include <term.h>
+
+namespace quolivar {
+
+namespace {
+
+constexpr int kSetupSucceeded = 0;  // setupterm's OK
+constexpr int kNoDatabase = -1;     // its status when no terminfo database could be read
+
+// A string capability; empty where the description has none or cancels it.
+std::string stringCapability(const char* name) {
+    const char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) {
+        return {};
+    }
+    return value;
+}
+
+std::string plainCapability(const char* name) {
+    return withoutPadding(stringCapability(name));
+}
+
+int numberCapability(const char* name) {
+    const int value = tigetnum(name);
+    return value > 0 ? value : 0;
+}
+
+// The length of the delay at the front of text: "$<", a number with perhaps a decimal point,
+// "*" (a delay a line) and "/" (a mandatory one) in any order, ">"; 0 when none is there.
+std::size_t delayLength(std::string_view text) {
+    constexpr std::string_view kDigits = "0123456789";
+    if (!text.starts_with("$<")) {
+        return 0;
+    }
+    const auto skip = [&text](std::string_view these, std::size_t from) {
+        return std::min(text.find_first_not_of(these, from), text.size());
+    };
+    std::size_t at = skip(kDigits, 2);
+    bool digits = at > 2;
+    if (at < text.size() && text[at] == '.') {
+        const std::size_t fraction = skip(kDigits, at + 1);
+        digits = digits || fraction > at + 1;
+        at = fraction;
+    }
+    at = skip("*/", at);
+    if (!digits || at >= text.size() || text[at] != '>') {
+        return 0;
+    }
+    return at + 1;
+}
+
+}  // namespace
+
+std::string withoutPadding(std::string_view capability) {
+    std::string plain;
+    plain.reserve(capability.size());
+    for (std::size_t at = 0; at < capability.size();) {
+        if (const std::size_t delay = delayLength(capability.substr(at)); delay > 0) {
+            at += delay;
+        } else {
+            plain += capability[at++];
+        }
+    }
+    return plain;
+}
+
+bool takesOnlyNumbers(std::string_view format) {
+    // After %: "%" itself, or flags, width and precision (":-+# " and digits), then what is done.
+    constexpr std::string_view kFormatting = ":-+# .0123456789";
+    for (std::size_t at = 0; at < format.size(); ++at) {
+        if (format[at] != '%' || ++at >= format.size() || format[at] == '%') {
+            continue;
+        }
+        if (format[at] == 'l') {
+            return false;
+        }
+        while (at < format.size() && kFormatting.find(format[at]) != std::string_view::npos) {
+            ++at;
+        }
+        if (at < format.size() && format[at] == 's') {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string madeString(const std::string& format, int first, int second) {
+    if (format.empty() || !takesOnlyNumbers(format)) {
+        return {};
+    }
+    // All nine: tiparm reads as many as the format names, and a description may name more.
+    const char* made = tiparm(format.c_str(), first, second, 0, 0, 0, 0, 0, 0, 0);
+    return made != nullptr ? withoutPadding(made) : std::string();
+}
+
+std::string NumberPattern::make(int first, int second) const {
+    std::string made;
+    makeInto(made, first, second);
+    return made;
+}
+
+void NumberPattern::makeInto(std::string& made, int first, int second) const {
+    const auto appendNumber = [&made](int value) {
+        std::array<char, 12> digits{};
+        std::size_t first = digits.size();
+        auto rest = static_cast<unsigned>(value);
+        do {
+            digits[--first] = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        made.append(digits.data() + first, digits.size() - first);
+    };
+    made.assign(before);
+    appendNumber(secondFirst ? second + secondOffset : first + firstOffset);
+    made += between;
+    appendNumber(secondFirst ? first + firstOffset : second + secondOffset);
+    made += after;
+}
+
+std::optional<NumberPattern> numberPattern(const std::string& format) {
+    // Numbers no fixed text of a terminal holds, with room for an offset of 0 or 1.
+    constexpr int kFirstProbe = 4711;
+    constexpr int kSecondProbe = 8152;
+    const std::string probe = madeString(format, kFirstProbe, kSecondProbe);
+    const auto findNumber = [&probe](int value, int& offset) {
+        for (offset = 0; offset <= 1; ++offset) {
+            const std::size_t at = probe.find(std::to_string(value + offset));
+            if (at != std::string::npos) {
+                return at;
+            }
+        }
+        return std::string::npos;
+    };
+    NumberPattern pattern;
+    const std::size_t first = findNumber(kFirstProbe, pattern.firstOffset);
+    const std::size_t second = findNumber(kSecondProbe, pattern.secondOffset);
+    if (first == std::string::npos || second == std::string::npos) {
+        return std::nullopt;
+    }
+    pattern.secondFirst = second < first;
+    const std::size_t front = std::min(first, second);
+    const std::size_t back = std::max(first, second);
+    const std::size_t frontLength =
+        std::to_string(pattern.secondFirst ? kSecondProbe + pattern.secondOffset
+                                           : kFirstProbe + pattern.firstOffset)
+            .size();
+    const std::size_t backLength =
+        std::to_string(pattern.secondFirst ? kFirstProbe + pattern.firstOffset
+                                           : kSecondProbe + pattern.secondOffset)
+            .size();
+    if (front + frontLength > back) {
+        return std::nullopt;
+    }
+    pattern.before = probe.substr(0, front);
+    pattern.between = probe.substr(front + frontLength, back - front - frontLength);
+    pattern.after = probe.substr(back + backLength);
+    // Checked where a format might treat small numbers, or some, otherwise.
+    for (const auto& [one, two] : {std::pair{0, 0}, {0, 9}, {9, 0}, {24, 79}, {99, 999}}) {
+        if (pattern.make(one, two) != madeString(format, one, two)) {
+            return std::nullopt;
+        }
+    }
+    return pattern;
+}
+
+std::string madeVideoString(const std::string& setVideo, std::uint8_t video) {
+    if (setVideo.empty() || !takesOnlyNumbers(setVideo)) {
+        return {};
+    }
+    const auto on = [video](std::uint8_t bit) { return (video & bit) != 0 ? 1 : 0; };
+    // standout, underline, reverse, blink, dim, bold, invisible, protected, alternate charset
+    const char* made = tiparm(setVideo.c_str(), 0, on(kVideoUnderline), on(kVideoReverse),
+                              on(kVideoBlink), 0, on(kVideoBold), 0, 0, 0);
+    return made != nullptr ? withoutPadding(made) : std::string();
+}
+
+std::optional<TerminalDescription> describeTerminal(const char* term, int fd,
+                                                    DescriptionStatus& status) {
+    using D = TerminalDescription;
+    struct Text {
+        const char* name;
+        std::string D::*field;
+        bool withParameters;  // kept as it is, for tiparm; else ready to write
+    };
+    static constexpr Text kTexts[] = {
+        {"clear", &D::clearScreen, false},        {"el", &D::eraseToLineEnd, false},
+        {"smcup", &D::enterFullScreen, false},    {"rmcup", &D::leaveFullScreen, false},
+        {"civis", &D::hideCursor, false},         {"cnorm", &D::showCursor, false},
+        {"cvvis", &D::showCursorStrongly, false}, {"bel", &D::ringBell, false},
+        {"cr", &D::carriageReturn, false},        {"cud1", &D::cursorDown, false},
+        {"cub1", &D::cursorLeft, false},          {"cuf1", &D::cursorRight, false},
+        {"sgr0", &D::resetVideo, false},          {"rmam", &D::autoMarginsOff, false},
+        {"smam", &D::autoMarginsOn, false},       {"cup", &D::moveCursor, true},
+        {"hpa", &D::moveToColumn, true},          {"cuf", &D::moveRight, true},
+        {"ech", &D::eraseCharacters, true},       {"setaf", &D::setForeground, true},
+        {"setab", &D::setBackground, true},       {"sgr", &D::setVideo, true},
+    };
+    struct Flag {
+        const char* name;
+        bool D::*field;
+    };
+    static constexpr Flag kFlags[] = {
+        {"am", &D::autoMargins},    {"xenl", &D::deferredWrap}, {"bce", &D::erasesInColour},
+        {"msgr", &D::movesInVideo}, {"RGB", &D::directColour},
+    };
+    // By the bits of kVideo...: bold, underline, blink, reverse.
+    static constexpr std::array<const char*, 4> kVideoOn{"bold", "smul", "blink", "rev"};
+
+    int result = 0;
+    if (setupterm(term, fd, &result) != kSetupSucceeded) {
+        status =
+            result == kNoDatabase ? DescriptionStatus::noDatabase : DescriptionStatus::unknownType;
+        return std::nullopt;
+    }
+    TerminalDescription d;
+    for (const Text& text : kTexts) {
+        d.*text.field =
+            text.withParameters ? stringCapability(text.name) : plainCapability(text.name);
+    }
+    for (const Flag& flag : kFlags) {
+        d.*flag.field = tigetflag(flag.name) > 0;
+    }
+    for (std::size_t bit = 0; bit < kVideoOn.size(); ++bit) {
+        d.videoOn[bit] = plainCapability(kVideoOn[bit]);
+    }
+    d.colours = numberCapability("colors");
+    d.described = {numberCapability("lines"), numberCapability("cols")};
+    del_curterm(cur_term);
+    status = DescriptionStatus::found;
+    return d;
+}
+
+}  // namespace quolivar

@@ -1,0 +1,93 @@
+// What the display needs of a terminal, read once from its terminfo description (terminfo(5),
+// through ncurses' terminfo library): the strings without parameters ready to write, the
+// formats with parameters for tiparm, the colours and the flags that change how to draw.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "terminal/window_size.h"
+
+namespace quolivar {
+
+struct TerminalDescription {
+    // Without parameters, padding removed; empty where the terminal has no such string.
+    std::string clearScreen;         // clear: blanks everywhere, the cursor home
+    std::string eraseToLineEnd;      // el
+    std::string enterFullScreen;     // smcup: the alternate screen
+    std::string leaveFullScreen;     // rmcup
+    std::string hideCursor;          // civis
+    std::string showCursor;          // cnorm
+    std::string showCursorStrongly;  // cvvis
+    std::string ringBell;            // bel
+    std::string carriageReturn;      // cr
+    std::string cursorDown;          // cud1
+    std::string cursorLeft;          // cub1
+    std::string cursorRight;         // cuf1
+    std::string resetVideo;          // sgr0: no video attributes, the default colours
+    std::string autoMarginsOff;      // rmam
+    std::string autoMarginsOn;       // smam
+    // Each video attribute on its own (bold, smul, blink, rev), by the bit of kVideo...
+    std::array<std::string, 4> videoOn;
+    // With parameters, as the description gives them, for tiparm; empty where it has none.
+    std::string moveCursor;       // cup (row, column from 0)
+    std::string moveToColumn;     // hpa
+    std::string moveRight;        // cuf
+    std::string eraseCharacters;  // ech
+    std::string setForeground;    // setaf
+    std::string setBackground;    // setab
+    std::string setVideo;         // sgr: all video attributes in one string
+    int colours = 0;              // colors; 0 when the terminal has none
+    bool directColour = false;    // colour numbers are 0xRRGGBB (the RGB flag)
+    bool autoMargins = false;     // am: writing the last column wraps
+    bool deferredWrap = false;    // xenl: ... only at the next character
+    bool erasesInColour = false;  // bce: erasing takes the current background
+    bool movesInVideo = false;    // msgr: the cursor may move with attributes on
+    WindowSize described{0, 0};   // lines and cols (LINES and COLUMNS override them)
+};
+
+// setupterm's status: found, an unknown type, no terminfo database.
+enum class DescriptionStatus { found, unknownType, noDatabase };
+
+// The description of `term` for the terminal on fd; none when setupterm fails, status says why.
+std::optional<TerminalDescription> describeTerminal(const char* term, int fd,
+                                                    DescriptionStatus& status);
+
+// A capability with its delays ("$<5>", "$<2.5*/>") taken out: a terminal behind a
+// pseudo-terminal needs none, and the bytes that tputs would pad with are of no use to it.
+// Anything else that looks like a delay but is none stays as it is.
+std::string withoutPadding(std::string_view capability);
+
+// True when the format takes only numbers: tiparm would read a string parameter (%s, %l) of a
+// description, which the display never passes, from an int.
+bool takesOnlyNumbers(std::string_view format);
+
+// The format with its parameters filled in by tiparm, padding removed; empty for an empty
+// format, one that takes a string, or one tiparm refuses.
+std::string madeString(const std::string& format, int first, int second = 0);
+// How a format with two parameters writes them where tiparm makes it as fixed text around two
+// decimal numbers, each its parameter plus an offset ("\E[%i%p1%d;%p2%dH", every ANSI cursor
+// address, is "\E[", row + 1, ";", column + 1, "H"): then its strings need no tiparm each.
+struct NumberPattern {
+    std::string before;
+    std::string between;
+    std::string after;
+    int firstOffset = 0;
+    int secondOffset = 0;
+    bool secondFirst = false;  // the second parameter is written first
+
+    std::string make(int first, int second) const;
+    // The same into `made`, which keeps its room: no allocation once it has some.
+    void makeInto(std::string& made, int first, int second) const;
+};
+// The format's pattern, found from tiparm's strings and checked against more of them; none
+// where the format is not of that kind.
+std::optional<NumberPattern> numberPattern(const std::string& format);
+
+// sgr with the video attributes of kVideo... bits (its parameters 2, 3, 4 and 6).
+std::string madeVideoString(const std::string& setVideo, std::uint8_t video);
+
+}  // namespace quolivar

@@ -1,0 +1,27 @@
+// Glyphs as the terminal is sent them: in the character set of the user's locale, UTF-8 or
+// Latin-1, else as ASCII look-alikes, and never as a control character.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quolivar {
+
+enum class GlyphEncoding { utf8, latin1, ascii };
+
+// The encoding for a locale's codeset, as nl_langinfo(CODESET) names it.
+GlyphEncoding glyphEncodingOfCodeset(std::string_view codeset);
+// The encoding a locale's name asks for ("de_DE.UTF-8@euro", "en_US.utf8"), for a locale the
+// system does not have: its codeset as glibc normalises it, ASCII where it names none.
+GlyphEncoding glyphEncodingOfLocaleName(std::string_view name);
+
+// The glyph the terminal gets for this one, always one that takes one cell: in UTF-8 the same,
+// where it is a glyph of code page 437, below the combining marks or a braille pattern; in
+// Latin-1 the same where Latin-1 has it; else the ASCII look-alike of a glyph of code page 437.
+// Anything else (a control, a wide or combining glyph, no character at all) becomes "?".
+char32_t shownGlyph(char32_t glyph, GlyphEncoding encoding);
+
+// Appends the bytes of a glyph that shownGlyph gave.
+void appendShownGlyph(std::string& bytes, char32_t shown, GlyphEncoding encoding);
+
+}  // namespace quolivar

@@ -1,0 +1,78 @@
+#include "terminal/terminal_description.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "console/colour_mapping.h"
+
+namespace quolivar {
+namespace {
+
+TEST(TerminalDescription, DelaysAreTakenOutAndNothingElse) {
+    struct Case {
+        std::string_view capability;
+        std::string_view plain;
+    };
+    const Case cases[] = {
+        {"\x1b[H\x1b[J$<50>", "\x1b[H\x1b[J"},
+        {"\x1b[%i%p1%d;%p2%dH$<5>", "\x1b[%i%p1%d;%p2%dH"},
+        {"$<2.5*/>\x1b[K$<3*>", "\x1b[K"},
+        {"a$<.5>b", "ab"},
+        {"$<>", "$<>"},    // no number: no delay
+        {"$<5", "$<5"},    // not closed
+        {"$<x>", "$<x>"},  // no number
+        {"$$<1>$", "$$"},  // a dollar before a delay stays
+        {"$<1/*>", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(withoutPadding(c.capability), c.plain) << c.capability;
+    }
+}
+
+// The display passes numbers only: a description that would make tiparm read a string from
+// one is not used.
+TEST(TerminalDescription, FormatsThatTakeAStringAreRefused) {
+    for (std::string_view format : {"%p1%s", "%p1%:-10s", "%p1%l%d", "%p1%5.2s"}) {
+        EXPECT_FALSE(takesOnlyNumbers(format)) << format;
+        EXPECT_EQ(madeString(std::string(format), 1), "") << format;
+    }
+    for (std::string_view format : {"%%s", "\x1b[%p1%dX", "%p1%:-5d", "100%%", "%"}) {
+        EXPECT_TRUE(takesOnlyNumbers(format)) << format;
+    }
+}
+
+TEST(TerminalDescription, StringsWithParametersAreMadeWithTheirValues) {
+    EXPECT_EQ(madeString("\x1b[%i%p1%d;%p2%dH$<5>", 24, 79), "\x1b[25;80H");
+    EXPECT_EQ(madeString("", 1), "");
+    // A format may name parameters beyond the two given: they are 0, not whatever follows.
+    EXPECT_EQ(madeString("%p1%d;%p3%d;%p9%d", 5, 6), "5;0;0");
+    const std::string sgr = "\x1b[0%?%p6%t;1%;%?%p2%t;4%;%?%p1%p3%|%t;7%;m";
+    EXPECT_EQ(madeVideoString(sgr, 0), "\x1b[0m");
+    EXPECT_EQ(madeVideoString(sgr, kVideoBold | kVideoReverse), "\x1b[0;1;7m");
+}
+
+// A cursor address of decimal numbers in fixed text is made without tiparm, exactly as tiparm
+// would; any other kind of format has no pattern.
+TEST(TerminalDescription, TheNumberPatternOfACursorAddress) {
+    const std::string ansi = "\x1b[%i%p1%d;%p2%dH$<5>";
+    const std::optional<NumberPattern> pattern = numberPattern(ansi);
+    ASSERT_TRUE(pattern);
+    for (const auto& [row, column] : {std::pair{0, 0}, {24, 79}, {7, 40}, {12, 3}}) {
+        EXPECT_EQ(pattern->make(row, column), madeString(ansi, row, column));
+    }
+    const std::string columnFirst = "\x1b[%p2%d;%p1%dR";
+    ASSERT_TRUE(numberPattern(columnFirst));
+    EXPECT_EQ(numberPattern(columnFirst)->make(3, 70), "\x1b[70;3R");
+    for (const std::string format : {
+             "\x1bY%p1%' '%+%c%p2%' '%+%c",              // characters, not numbers
+             "\x1b[%?%p1%{8}%<%t3%p1%d%e38;5;%p1%d%;m",  // small numbers otherwise
+             "\x1b[%p1%d;%p1%dH",                        // one parameter twice
+         }) {
+        EXPECT_FALSE(numberPattern(format)) << format;
+    }
+}
+
+}  // namespace
+}  // namespace quolivar

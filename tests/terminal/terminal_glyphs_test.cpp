@@ -1,0 +1,50 @@
+#include "terminal/terminal_glyphs.h"
+
+#include <gtest/gtest.h>
+
+namespace quolivar {
+namespace {
+
+TEST(TerminalGlyphs, TheCodesetALocalesNameAsksFor) {
+    struct Case {
+        std::string_view name;
+        GlyphEncoding glyphs;
+    };
+    const Case cases[] = {
+        {"de_DE.UTF-8", GlyphEncoding::utf8},
+        {"en_US.utf8", GlyphEncoding::utf8},
+        {"de_DE.UTF-8@euro", GlyphEncoding::utf8},
+        {"C.UTF-8", GlyphEncoding::utf8},
+        {"de_DE.ISO-8859-1", GlyphEncoding::latin1},
+        {"de_DE.iso88591", GlyphEncoding::latin1},
+        {"de_DE.ISO-8859-15", GlyphEncoding::ascii},
+        {"de_DE", GlyphEncoding::ascii},
+        {"C", GlyphEncoding::ascii},
+        {"", GlyphEncoding::ascii},
+        {".", GlyphEncoding::ascii},
+        {"x.@", GlyphEncoding::ascii},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(glyphEncodingOfLocaleName(c.name), c.glyphs) << c.name;
+    }
+}
+
+// Every glyph the terminal is sent takes one cell, and none is a control.
+TEST(TerminalGlyphs, ShownGlyphsTakeOneCellAndAreNoControls) {
+    for (GlyphEncoding glyphs :
+         {GlyphEncoding::utf8, GlyphEncoding::latin1, GlyphEncoding::ascii}) {
+        for (char32_t glyph : {U'\u0000', U'\u001b', U'\u007f', U'\u0085', U'\u0301', U'\u3000',
+                               U'\U0001F600', char32_t{0xD800}, char32_t{0x110000}}) {
+            EXPECT_EQ(shownGlyph(glyph, glyphs), U'?') << static_cast<unsigned>(glyph);
+        }
+    }
+    EXPECT_EQ(shownGlyph(U'\u00e4', GlyphEncoding::utf8), U'\u00e4');
+    EXPECT_EQ(shownGlyph(U'\u00e4', GlyphEncoding::latin1), U'\u00e4');
+    EXPECT_EQ(shownGlyph(U'\u00e4', GlyphEncoding::ascii), U'a');
+    EXPECT_EQ(shownGlyph(U'\u2592', GlyphEncoding::latin1), U'#');  // a shade of the code page
+    EXPECT_EQ(shownGlyph(U'\u2801', GlyphEncoding::utf8), U'\u2801');
+    EXPECT_EQ(shownGlyph(U'\u2801', GlyphEncoding::latin1), U'?');
+}
+
+}  // namespace
+}  // namespace quolivar
