@@ -33,6 +33,7 @@ constexpr int kBlue = 19;
 constexpr int kBrown = 130;
 constexpr int kCyan = 37;
 constexpr int kLightGrey = 248;
+constexpr int kMagenta = 127;
 constexpr int kYellow = 227;
 
 constexpr std::string_view kQuestion = "Alles  in Ordnung  zum  Speichern?";
@@ -588,8 +589,6 @@ TEST_F(EditorE2eTest, ARefusedTermIsToldOnTheMessageRowWithTheErrorSetApart) {
     answerQuestion(*session, "Esc");
     expectEnd(*session, 0);
 }
-
-constexpr int kMagenta = 5;
 
 // Waits for the F4 line in a field: its text from the field's second cell in the input line's
 // colours, the terminal's cursor visible on the cell given (row and column from 1).
