@@ -22,7 +22,8 @@
 namespace {
 
 // UTF-8, for the terminal the program was started from.
-constexpr std::string_view kUsage = "Aufruf: quolivar [-h | --help | --version] [--] [DATEI]\n";
+constexpr std::string_view kUsage =
+    "Aufruf: quolivar [-h | --help | --version] [--palette=terminal] [--] [DATEI]\n";
 constexpr std::string_view kHelp =
     "Bearbeitet die Definitionsdatei DATEI, ohne Angabe \"mirelvax.def\" im aktuellen\n"
     "Verzeichnis: Terme und Voreinstellungen der Funktionen f6(x) bis f10(x).\n"

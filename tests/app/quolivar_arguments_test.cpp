@@ -13,7 +13,8 @@
 namespace quolivar {
 namespace {
 
-constexpr std::string_view kUsage = "Aufruf: quolivar [-h | --help | --version] [--] [DATEI]\n";
+constexpr std::string_view kUsage =
+    "Aufruf: quolivar [-h | --help | --version] [--palette=terminal] [--] [DATEI]\n";
 
 ProgramRun runEditor(std::vector<std::string> arguments, const RunOptions& options = {}) {
     arguments.insert(arguments.begin(), QUOLIVAR_EDITOR_PATH);
@@ -25,9 +26,9 @@ TEST(QuolivarArguments, HelpNamesTheFileArgumentAndTheKeys) {
         const ProgramRun run = runEditor({help});
         EXPECT_EQ(run.status, 0) << help;
         EXPECT_EQ(run.out.substr(0, kUsage.size()), kUsage) << help;
-        for (const char* named : {"DATEI", "mirelvax.def", "F1", "F2", "Vorschau des Graphen",
-                                  "Cursortasten", "Esc", "DATEI.save", "F4",
-                                  "--palette=terminal"}) {
+        for (const char* named :
+             {"DATEI", "mirelvax.def", "F1", "F2", "Vorschau des Graphen", "Cursortasten", "Esc",
+              "DATEI.save", "F4", "--palette=terminal"}) {
             EXPECT_NE(run.out.find(named), std::string::npos) << help << ": " << named;
         }
         EXPECT_EQ(run.err, "") << help;
