@@ -15,8 +15,7 @@ bool forEachInputLine(
     const std::function<void(std::string_view line, std::size_t number)>& handle) {
     std::string line;
     std::size_t number = 0;
-    int c;
-    while ((c = std::getchar()) != EOF) {
+    for (int c = std::getchar(); c != EOF; c = std::getchar()) {
         if (c == '\n') {
             handle(line, ++number);
             line.clear();

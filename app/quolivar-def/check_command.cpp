@@ -53,7 +53,7 @@ int runCheck(Arguments arguments) {
         return usageError("check", faultText(fault));
     }
     if (files.empty()) {
-        files.push_back(kDefinitionsFileName);
+        files.emplace_back(kDefinitionsFileName);
     }
     int status = 0;
     for (std::string_view file : files) {

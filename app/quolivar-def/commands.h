@@ -11,7 +11,7 @@ namespace quolivar::def {
 using Arguments = std::span<const std::string_view>;
 
 // Writes "quolivar-def: REASON" and the command's synopsis to standard error; returns 2.
-int usageError(std::string_view command, std::string_view reason);
+int usageError(std::string_view name, std::string_view reason);
 
 // The record: as text, as JSON, and back from JSON.
 int runShow(Arguments arguments);

@@ -41,9 +41,10 @@ int millisecondsUntil(std::chrono::steady_clock::time_point deadline) {
 // Waits until the descriptor has something to say: data, or that its writers left.
 bool awaitData(int descriptor, int milliseconds) {
     pollfd watched{descriptor, POLLIN, 0};
-    int ready;
-    while ((ready = ::poll(&watched, 1, milliseconds)) < 0 && errno == EINTR) {
-    }
+    int ready = 0;
+    do {
+        ready = ::poll(&watched, 1, milliseconds);
+    } while (ready < 0 && errno == EINTR);
     return ready > 0;
 }
 

@@ -126,7 +126,7 @@ bool confirmOverwritingChangedFile(EditorState& state) {
 // failed save a held signal acts (a hang-up then keeps the edits, see RecordWatch).
 SaveResult saveAsLastStep(const std::filesystem::path& file, const DefinitionsRecord& record) {
     TerminationSignalHold hold;
-    const SaveResult result = saveDefinitions(file, record);
+    SaveResult result = saveDefinitions(file, record);
     if (result.saved) {
         ignoreTerminationSignals();
     }

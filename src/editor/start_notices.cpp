@@ -31,22 +31,6 @@ std::string forShell(std::string_view name) {
     return quoted + "'";
 }
 
-// A text from outside (a file name) as the screen shows it: each character as its code page
-// 437 byte, and a control character, a character the code page lacks or a byte that is no
-// UTF-8 as "?".
-Cp437String onScreen(std::string_view utf8) {
-    const std::string printable = printableText(utf8);
-    Cp437String shown;
-    for (std::string_view rest = printable; !rest.empty();) {
-        const std::optional<DecodedCharacter> decoded = decodeUtf8(rest);
-        const std::optional<std::uint8_t> byte =
-            decoded ? cp437FromTyped(decoded->character) : std::nullopt;
-        shown.push_back(byte ? static_cast<char>(*byte) : '?');
-        rest.remove_prefix(decoded ? decoded->length : 1);
-    }
-    return shown;
-}
-
 // A save replaces the file by a new one under its name (that is what makes it atomic), so the
 // file's other hard links keep the old bytes.
 std::optional<Message> hardLinksNotice(const fs::path& file, const LoadResult& load) {
@@ -65,13 +49,15 @@ std::optional<Message> hardLinksNotice(const fs::path& file, const LoadResult& l
 std::deque<Message> leftOverSaveNotices(const fs::path& file, const fs::path& save) {
     const std::string prefix = "Ansehen: quolivar-def diff ";
     Cp437String compare =
-        prefix + onScreen(forShell(file.string()) + " " + forShell(save.string()));
+        prefix + printableOnScreen(forShell(file.string()) + " " + forShell(save.string()));
     if (compare.size() > kMessageWidth) {
         // FILE's name may be cut before the suffix, to fit the directory.
         const std::string saveFile = save.filename().string();
-        compare = prefix + "DATEI DATEI" + onScreen(saveFile.substr(saveFile.rfind(kSaveSuffix)));
+        compare = prefix + "DATEI DATEI" +
+                  printableOnScreen(saveFile.substr(saveFile.rfind(kSaveSuffix)));
     }
-    return {Message{"Neuer als die Datei und nicht geladen: " + onScreen(save.filename().string()),
+    return {Message{"Neuer als die Datei und nicht geladen: " +
+                        printableOnScreen(save.filename().string()),
                     std::nullopt},
             Message{std::move(compare), std::nullopt}};
 }

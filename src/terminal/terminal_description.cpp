@@ -17,7 +17,9 @@ constexpr int kNoDatabase = -1;     // its status when no terminfo database coul
 // A string capability; empty where the description has none or cancels it.
 std::string stringCapability(const char* name) {
     const char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) {
+    // terminfo(3) marks a cancelled capability with the address -1.
+    if (value == nullptr ||
+        value == reinterpret_cast<const char*>(-1)) {  // NOLINT(performance-no-int-to-ptr)
         return {};
     }
     return value;

@@ -1,9 +1,6 @@
 #include "terminal/terminal_glyphs.h"
 
-#include <algorithm>
-#include <array>
 #include <optional>
-#include <utility>
 
 #include "text/cp437.h"
 
@@ -17,26 +14,6 @@ constexpr char32_t kLastLatin1 = 0xFF;
 constexpr char32_t kFirstCombining = 0x300;  // below it every character takes one cell
 constexpr char32_t kFirstBraille = 0x2800;
 constexpr char32_t kLastBraille = 0x28FF;
-
-// The glyphs of the bytes 128 to 254 and their bytes, by glyph, to be found in a few steps.
-constexpr std::array<std::pair<char32_t, std::uint8_t>, 127> kUpperGlyphs = [] {
-    std::array<std::pair<char32_t, std::uint8_t>, 127> glyphs{};
-    for (std::size_t byte = 128; byte < 255; ++byte) {
-        glyphs[byte - 128] = {cp437Glyph(static_cast<std::uint8_t>(byte)),
-                              static_cast<std::uint8_t>(byte)};
-    }
-    std::sort(glyphs.begin(), glyphs.end());
-    return glyphs;
-}();
-
-std::optional<std::uint8_t> upperByteOf(char32_t glyph) {
-    const auto found = std::lower_bound(kUpperGlyphs.begin(), kUpperGlyphs.end(),
-                                        std::pair<char32_t, std::uint8_t>{glyph, 0});
-    if (found == kUpperGlyphs.end() || found->first != glyph) {
-        return std::nullopt;
-    }
-    return found->second;
-}
 
 }  // namespace
 
@@ -83,13 +60,7 @@ char32_t shownGlyph(char32_t glyph, GlyphEncoding encoding) {
         return glyph;
     }
     // The pictures of the controls, and 127, are glyphs of the code page too.
-    std::optional<std::uint8_t> byte = upperByteOf(glyph);
-    for (std::uint8_t control = 1; !byte && control < 32; ++control) {
-        byte = cp437Glyph(control) == glyph ? std::optional(control) : std::nullopt;
-    }
-    if (!byte && glyph == cp437Glyph(127)) {
-        byte = 127;
-    }
+    const std::optional<std::uint8_t> byte = byteOfGlyph(glyph);
     if (!byte) {
         return kReplacement;  // a control, a wide or combining glyph, no character at all
     }
@@ -98,16 +69,10 @@ char32_t shownGlyph(char32_t glyph, GlyphEncoding encoding) {
 }
 
 void appendShownGlyph(std::string& bytes, char32_t shown, GlyphEncoding encoding) {
-    const auto unit = [](char32_t bits) { return static_cast<char>(bits); };
-    if (shown < 0x80 || encoding != GlyphEncoding::utf8) {
-        bytes.push_back(unit(shown));
-    } else if (shown < 0x800) {
-        bytes.push_back(unit(0xC0 | (shown >> 6)));
-        bytes.push_back(unit(0x80 | (shown & 0x3F)));
+    if (encoding == GlyphEncoding::utf8) {
+        appendUtf8(bytes, shown);
     } else {
-        bytes.push_back(unit(0xE0 | (shown >> 12)));
-        bytes.push_back(unit(0x80 | ((shown >> 6) & 0x3F)));
-        bytes.push_back(unit(0x80 | (shown & 0x3F)));
+        bytes.push_back(static_cast<char>(shown));
     }
 }
 

@@ -80,7 +80,7 @@ bool TerminalKeyboard::waitForKeyOrAlt() {
     }
 }
 
-KeyCode TerminalKeyboard::deliver(const DecodedKey& key) {
+KeyCode TerminalKeyboard::deliver(const DecodedKey& key) const {
     if (key.arrow && virtualConsole_) {
         auto state = consoleShiftState(inputFd_);
         if (state && state->shift) {

@@ -30,7 +30,7 @@ class TerminalKeyboard : public Keyboard {
     bool awaitInput(int timeoutMs);
     // The Linux console only: true for a lone press of Alt, false once a key is waiting.
     bool waitForKeyOrAlt();
-    KeyCode deliver(const DecodedKey& key);
+    KeyCode deliver(const DecodedKey& key) const;
     // The next key, whether or not the gate lets it through.
     KeyCode nextKey();
 

@@ -22,20 +22,6 @@ constexpr std::string_view kUpperStandIns =
 static_assert(kControlStandIns.size() == 32);
 static_assert(kUpperStandIns.size() == 256 - kFirstUpper);
 
-void appendUtf8(std::string& text, char32_t glyph) {
-    const auto unit = [](char32_t bits) { return static_cast<char>(bits); };
-    if (glyph < 0x80) {
-        text.push_back(unit(glyph));
-    } else if (glyph < 0x800) {
-        text.push_back(unit(0xC0 | (glyph >> 6)));
-        text.push_back(unit(0x80 | (glyph & 0x3F)));
-    } else {  // the code page has nothing beyond the basic multilingual plane
-        text.push_back(unit(0xE0 | (glyph >> 12)));
-        text.push_back(unit(0x80 | ((glyph >> 6) & 0x3F)));
-        text.push_back(unit(0x80 | (glyph & 0x3F)));
-    }
-}
-
 // Byte 0 as U+0000 and byte 255 as U+00A0, every other byte as its glyph.
 constexpr char32_t exactGlyph(std::uint8_t byte) {
     return byte == 0 ? 0x0000 : byte == 255 ? 0x00A0 : cp437Glyph(byte);
@@ -68,6 +54,20 @@ std::optional<Cp437String> convertCharacters(std::string_view utf8, ToByte toByt
 }
 
 }  // namespace
+
+void appendUtf8(std::string& text, char32_t character) {
+    const auto unit = [](char32_t bits) { return static_cast<char>(bits); };
+    if (character < 0x80) {
+        text.push_back(unit(character));
+    } else if (character < 0x800) {
+        text.push_back(unit(0xC0 | (character >> 6)));
+        text.push_back(unit(0x80 | (character & 0x3F)));
+    } else {  // the code page and the braille patterns are all in the basic multilingual plane
+        text.push_back(unit(0xE0 | (character >> 12)));
+        text.push_back(unit(0x80 | ((character >> 6) & 0x3F)));
+        text.push_back(unit(0x80 | (character & 0x3F)));
+    }
+}
 
 std::string utf8FromCp437(Cp437View cp437) {
     std::string text;
@@ -107,12 +107,8 @@ char asciiStandInOfGlyph(char32_t glyph) {
     if (glyph >= 32 && glyph < kFirstUpper) {
         return static_cast<char>(glyph);
     }
-    for (int byte = 0; byte <= 255; ++byte) {
-        if (cp437Glyph(static_cast<std::uint8_t>(byte)) == glyph) {
-            return asciiStandIn(static_cast<std::uint8_t>(byte));
-        }
-    }
-    return '?';
+    const std::optional<std::uint8_t> byte = byteOfGlyph(glyph);
+    return byte ? asciiStandIn(*byte) : '?';
 }
 
 }  // namespace quolivar

@@ -6,12 +6,14 @@
 // code page 437 at compile time.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace quolivar {
 
@@ -59,6 +61,32 @@ constexpr char32_t cp437Glyph(std::uint8_t byte) {
     return kCp437Glyphs[byte];
 }
 
+namespace cp437_detail {
+
+// The glyphs of the bytes 1 to 254 with their bytes, by glyph, to be found in a few steps.
+inline constexpr std::array<std::pair<char32_t, std::uint8_t>, 254> kBytesByGlyph = [] {
+    std::array<std::pair<char32_t, std::uint8_t>, 254> glyphs{};
+    for (std::size_t byte = 1; byte < 255; ++byte) {
+        glyphs[byte - 1] = {kCp437Glyphs[byte], static_cast<std::uint8_t>(byte)};
+    }
+    std::sort(glyphs.begin(), glyphs.end());
+    return glyphs;
+}();
+
+}  // namespace cp437_detail
+
+// The byte whose glyph this is, the pictures of the control codes included (U+2191 is byte
+// 24); none for a glyph the code page lacks. A blank is byte 32.
+constexpr std::optional<std::uint8_t> byteOfGlyph(char32_t glyph) {
+    const auto& table = cp437_detail::kBytesByGlyph;
+    const auto* const found =
+        std::lower_bound(table.begin(), table.end(), std::pair<char32_t, std::uint8_t>{glyph, 0});
+    if (found == table.end() || found->first != glyph) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
 // The byte a typed character stands for: ASCII as itself, any other glyph of 128 to 254 as its
 // byte; none for characters the code page lacks and for the pictures of the control codes,
 // which must not turn into cursor keys.
@@ -70,12 +98,8 @@ constexpr std::optional<std::uint8_t> cp437FromTyped(char32_t character) {
     if (character == 0x00A0) {
         return 255;
     }
-    for (std::size_t byte = 128; byte < 255; ++byte) {
-        if (kCp437Glyphs[byte] == character) {
-            return static_cast<std::uint8_t>(byte);
-        }
-    }
-    return std::nullopt;
+    const std::optional<std::uint8_t> byte = byteOfGlyph(character);
+    return byte && *byte >= 128 ? byte : std::nullopt;
 }
 
 // The UTF-8 character at the front of text, and how many bytes it takes; none for a text that
@@ -128,10 +152,8 @@ constexpr std::uint8_t byteOf(char32_t character) {
     if (character == 0x00A0) {
         return 255;
     }
-    for (std::size_t byte = 1; byte < 255; ++byte) {
-        if (kCp437Glyphs[byte] == character) {
-            return static_cast<std::uint8_t>(byte);
-        }
+    if (const std::optional<std::uint8_t> byte = byteOfGlyph(character)) {
+        return *byte;
     }
     throw "a character that code page 437 lacks";
 }
@@ -171,6 +193,9 @@ consteval Cp437View operator""_cp437() {
     using Bytes = cp437_literal::Encoded<Text>;
     return {Bytes::kBytes.data(), Bytes::kSize};
 }
+
+// Appends the UTF-8 bytes of a character of the basic multilingual plane.
+void appendUtf8(std::string& text, char32_t character);
 
 // Each byte as its glyph, e.g. a German message for standard error, so that no byte reaches a
 // terminal as a control.

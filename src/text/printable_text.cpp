@@ -51,4 +51,17 @@ std::string printableText(std::string_view text) {
     return shown;
 }
 
+Cp437String printableOnScreen(std::string_view text) {
+    const std::string printable = printableText(text);
+    Cp437String shown;
+    for (std::string_view rest = printable; !rest.empty();) {
+        const std::optional<DecodedCharacter> decoded = decodeUtf8(rest);
+        const std::optional<std::uint8_t> byte =
+            decoded ? cp437FromTyped(decoded->character) : std::nullopt;
+        shown.push_back(byte ? static_cast<char>(*byte) : '?');
+        rest.remove_prefix(decoded ? decoded->length : 1);
+    }
+    return shown;
+}
+
 }  // namespace quolivar

@@ -29,5 +29,12 @@ TEST(PrintableText, ControlsAndBytesThatAreNoUtf8BecomeQuestionMarks) {
     }
 }
 
+// On the screen, as code page 437: an umlaut is its byte, a character the code page lacks and
+// every control a question mark.
+TEST(PrintableText, OnTheScreenAsCodePage437) {
+    EXPECT_EQ(printableOnScreen("Änderung.def"), Cp437String("Änderung.def"_cp437));
+    EXPECT_EQ(printableOnScreen("€ \x1b[2J ☺"), "? ?[2J ?");
+}
+
 }  // namespace
 }  // namespace quolivar
