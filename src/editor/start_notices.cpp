@@ -1,5 +1,7 @@
 #include "editor/start_notices.h"
 
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -65,20 +67,26 @@ std::deque<Message> leftOverSaveNotices(const fs::path& file, const fs::path& sa
 }  // namespace
 
 std::optional<fs::path> newerLeftOverSave(const fs::path& file) {
-    std::error_code error;
-    const fs::file_time_type fileTime = fs::last_write_time(file, error);
-    const bool fileThere = !error;
-    std::optional<fs::path> newest;
-    fs::file_time_type newestTime;
-    for (int number = 0; number <= kLastSaveNumber; ++number) {
-        const fs::path candidate = saveName(file, number);
-        if (!fs::is_regular_file(candidate, error)) {
-            continue;
+    // One stat a name: the last change of a regular file, none for anything else.
+    const auto changed = [](const std::string& path) -> std::optional<timespec> {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+            return std::nullopt;
         }
-        const fs::file_time_type time = fs::last_write_time(candidate, error);
-        if (!error && (!fileThere || time > fileTime) && (!newest || time > newestTime)) {
+        return info.st_mtim;
+    };
+    const auto later = [](const timespec& a, const timespec& b) {
+        return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+    };
+    const std::optional<timespec> fileTime = changed(file.native());
+    std::optional<fs::path> newest;
+    timespec newestTime{};
+    for (const std::string& candidate : saveNames(file)) {
+        const std::optional<timespec> time = changed(candidate);
+        if (time && (!fileTime || later(*time, *fileTime)) &&
+            (!newest || later(*time, newestTime))) {
             newest = candidate;
-            newestTime = time;
+            newestTime = *time;
         }
     }
     return newest;

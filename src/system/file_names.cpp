@@ -25,16 +25,34 @@ std::string_view cutName(std::string_view name, std::size_t length) {
 }
 
 std::string saveSuffix(int number) {
-    return std::string(kSaveSuffix) + (number > 0 ? "." + std::to_string(number) : "");
+    std::string suffix(kSaveSuffix);
+    if (number > 0) {
+        suffix += '.';
+        if (number >= 10) {
+            suffix += static_cast<char>('0' + number / 10);
+        }
+        suffix += static_cast<char>('0' + number % 10);
+    }
+    return suffix;
 }
 
-std::filesystem::path saveName(const std::filesystem::path& file, int number) {
-    const std::string suffix = saveSuffix(number);
+std::vector<std::string> saveNames(const std::filesystem::path& file) {
     const std::size_t limit = nameLengthLimit(file.parent_path());
     const std::string& path = file.native();
-    const std::string name = file.filename().native();
-    const std::size_t kept = cutName(name, limit - std::min(limit, suffix.size())).size();
-    return path.substr(0, path.size() - name.size() + kept) + suffix;
+    const std::size_t nameStart = path.size() - file.filename().native().size();
+    const std::string_view name = std::string_view(path).substr(nameStart);
+    std::vector<std::string> names;
+    names.reserve(kLastSaveNumber + 1);
+    std::string base;  // FILE, cut for the length of the suffix in hand
+    for (int number = 0; number <= kLastSaveNumber; ++number) {
+        const std::string suffix = saveSuffix(number);
+        if (number == 0 || number == 1 || number == 10) {  // the suffix grows
+            const std::size_t room = limit - std::min(limit, suffix.size());
+            base = path.substr(0, nameStart + cutName(name, room).size());
+        }
+        names.push_back(base + suffix);
+    }
+    return names;
 }
 
 }  // namespace quolivar

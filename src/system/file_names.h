@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quolivar {
 
@@ -24,8 +25,8 @@ inline constexpr int kLastSaveNumber = 99;
 // ".save", or ".save.N" for number 1..99.
 std::string saveSuffix(int number);
 
-// FILE.save or FILE.save.N beside file, with FILE's name cut before the suffix where the whole
-// would pass the directory's limit on a name.
-std::filesystem::path saveName(const std::filesystem::path& file, int number);
+// FILE.save, FILE.save.1 ... FILE.save.99 beside file, by number, with FILE's name cut before
+// the suffix where the whole would pass the directory's limit on a name.
+std::vector<std::string> saveNames(const std::filesystem::path& file);
 
 }  // namespace quolivar

@@ -1,9 +1,11 @@
 #include "system/system_error_text.h"
-#include "text/cp437.h"
 
 #include <array>
 #include <cerrno>
+#include <string>
 #include <string_view>
+
+#include "text/cp437.h"
 
 namespace quolivar {
 
@@ -58,18 +60,25 @@ constexpr std::array kWords = std::to_array<Words>({
 
 }  // namespace
 
-Cp437String systemErrorText(int error, Access access) {
+std::optional<Cp437View> knownSystemErrorText(int error, Access access) {
     for (const Words& words : kWords) {
         if (words.error != error) {
             continue;
         }
         if (access == Access::read && !words.read.empty()) {
-            return std::string(words.read);
+            return words.read;
         }
         if (access == Access::write && !words.write.empty()) {
-            return std::string(words.write);
+            return words.write;
         }
-        return std::string(words.any);
+        return words.any;
+    }
+    return std::nullopt;
+}
+
+Cp437String systemErrorText(int error, Access access) {
+    if (const std::optional<Cp437View> known = knownSystemErrorText(error, access)) {
+        return Cp437String(*known);
     }
     return "Systemfehler " + std::to_string(error);
 }

@@ -1,6 +1,8 @@
 // German words for why a system call failed, shared by every message that names a cause.
 #pragma once
 
+#include <optional>
+
 #include "text/cp437.h"
 
 namespace quolivar {
@@ -22,5 +24,10 @@ enum class Access { any, read, write };
 // A short German reason for an errno value or a refusal above, in code page 437 and at most
 // 34 characters (the width of the editor's failed-save report). Never empty.
 Cp437String systemErrorText(int error, Access access = Access::any);
+
+// The same words where the program has them for the error, as static text; none for an errno
+// value without words of its own (systemErrorText then says "Systemfehler" and its number).
+// Allocates nothing, so a signal handler may call it.
+std::optional<Cp437View> knownSystemErrorText(int error, Access access = Access::any);
 
 }  // namespace quolivar

@@ -33,10 +33,6 @@ constexpr std::string_view kNotKept =
     "quolivar: Die ungespeicherten Änderungen ließen sich nicht sichern: ";
 constexpr std::string_view kNotKeptEnd = ".\n";
 
-// The German words of every errno value (Linux has 1 to 133) are prepared when arming, since a
-// handler cannot build them.
-constexpr int kLastErrno = 133;
-
 struct Outcome {
     int number = -1;  // the name used, as for suffixOf; -1 when none
     int error = 0;
@@ -61,7 +57,6 @@ struct EmergencySave {
     const DefinitionsRecord* loaded = nullptr;
     SaveNames names;
     std::array<char, PATH_MAX> name{};  // the name being tried
-    std::vector<std::string> reasons;   // UTF-8, by errno value
     std::string allTaken;               // the reason when FILE.save to FILE.save.99 all exist
     volatile std::sig_atomic_t stage = kNoFile;
     int fd = -1;                           // of the file being written
@@ -91,12 +86,14 @@ NumberSuffix suffixOf(int number) {
     return suffix;
 }
 
-// The cut of saveName, for each length of the number's suffix: of FILE.save, .save.1, .save.10.
+// The cut of saveNames, for each length of the number's suffix: of FILE.save, .save.1, .save.10.
 SaveNames saveNamesOf(const std::filesystem::path& file) {
     SaveNames names{file.native(), {}, {}};
+    const std::vector<std::string> all = saveNames(file);
     for (int number : {0, 1, 10}) {
         const std::size_t suffix = suffixOf(number).length;
-        names.kept[suffix] = saveName(file, number).native().size() - saveSuffix(number).size();
+        names.kept[suffix] =
+            all[static_cast<std::size_t>(number)].size() - saveSuffix(number).size();
         names.shown[suffix] =
             printableText(names.path.substr(0, names.kept[suffix]) + std::string(kSaveSuffix));
     }
@@ -159,14 +156,23 @@ Outcome writeToFreeName() {
     return {-1, EEXIST};
 }
 
-std::string_view reasonFor(int error) {
+// Why the edits could not be kept, as UTF-8, built in the handler without allocating.
+void writeReasonFromHandler(int error) {
     if (error == EEXIST) {
-        return emergency.allTaken;
+        writeToTerminalFromHandler(STDERR_FILENO, emergency.allTaken);
+        return;
     }
-    if (error > 0 && static_cast<std::size_t>(error) < emergency.reasons.size()) {
-        return emergency.reasons[static_cast<std::size_t>(error)];
+    const std::optional<Cp437View> words = knownSystemErrorText(error, Access::write);
+    if (!words) {
+        writeToTerminalFromHandler(STDERR_FILENO, "Systemfehler");
+        return;
     }
-    return "Systemfehler";
+    std::array<char, 3 * 64> utf8{};
+    std::size_t length = 0;
+    for (const char byte : words->substr(0, utf8.size() / 3)) {
+        length += encodeUtf8(cp437Glyph(static_cast<std::uint8_t>(byte)), utf8.data() + length);
+    }
+    writeToTerminalFromHandler(STDERR_FILENO, {utf8.data(), length});
 }
 
 }  // namespace
@@ -177,10 +183,6 @@ void armEmergencySave(const std::filesystem::path& file, const DefinitionsRecord
     emergency.live = &live;
     emergency.loaded = &loaded;
     emergency.names = saveNamesOf(file);
-    emergency.reasons.assign(1, "");
-    for (int error = 1; error <= kLastErrno; ++error) {
-        emergency.reasons.push_back(utf8FromCp437(systemErrorText(error, Access::write)));
-    }
     const SaveNames& names = emergency.names;
     emergency.allTaken = "\"" + names.shown[0] + "\" bis \"" + names.shown[kLongestNumberSuffix] +
                          std::string(suffixOf(kLastSaveNumber).text()) + "\" gibt es schon";
@@ -216,7 +218,7 @@ void reportKeptEditsFromHandler() {
         writeToTerminalFromHandler(STDERR_FILENO, kKeptInEnd);
     } else {
         writeToTerminalFromHandler(STDERR_FILENO, kNotKept);
-        writeToTerminalFromHandler(STDERR_FILENO, reasonFor(outcome.error));
+        writeReasonFromHandler(outcome.error);
         writeToTerminalFromHandler(STDERR_FILENO, kNotKeptEnd);
     }
 }

@@ -55,18 +55,27 @@ std::optional<Cp437String> convertCharacters(std::string_view utf8, ToByte toByt
 
 }  // namespace
 
-void appendUtf8(std::string& text, char32_t character) {
+std::size_t encodeUtf8(char32_t character, char* out) {
     const auto unit = [](char32_t bits) { return static_cast<char>(bits); };
     if (character < 0x80) {
-        text.push_back(unit(character));
-    } else if (character < 0x800) {
-        text.push_back(unit(0xC0 | (character >> 6)));
-        text.push_back(unit(0x80 | (character & 0x3F)));
-    } else {  // the code page and the braille patterns are all in the basic multilingual plane
-        text.push_back(unit(0xE0 | (character >> 12)));
-        text.push_back(unit(0x80 | ((character >> 6) & 0x3F)));
-        text.push_back(unit(0x80 | (character & 0x3F)));
+        out[0] = unit(character);
+        return 1;
     }
+    if (character < 0x800) {
+        out[0] = unit(0xC0 | (character >> 6));
+        out[1] = unit(0x80 | (character & 0x3F));
+        return 2;
+    }
+    // The code page and the braille patterns are all in the basic multilingual plane.
+    out[0] = unit(0xE0 | (character >> 12));
+    out[1] = unit(0x80 | ((character >> 6) & 0x3F));
+    out[2] = unit(0x80 | (character & 0x3F));
+    return 3;
+}
+
+void appendUtf8(std::string& text, char32_t character) {
+    char units[3];
+    text.append(units, encodeUtf8(character, units));
 }
 
 std::string utf8FromCp437(Cp437View cp437) {

@@ -194,7 +194,10 @@ consteval Cp437View operator""_cp437() {
     return {Bytes::kBytes.data(), Bytes::kSize};
 }
 
-// Appends the UTF-8 bytes of a character of the basic multilingual plane.
+// The UTF-8 bytes of a character of the basic multilingual plane, into out (room for three);
+// returns how many. Allocates nothing, so a signal handler may call it.
+std::size_t encodeUtf8(char32_t character, char* out);
+// Appends them.
 void appendUtf8(std::string& text, char32_t character);
 
 // Each byte as its glyph, e.g. a German message for standard error, so that no byte reaches a
