@@ -31,7 +31,7 @@ std::string xmlEscaped(std::string_view text) {
                 break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') {
-                    escaped += "\xEF\xBF\xBD";
+                    escaped += "\uFFFD";  // XML 1.0 has no place for these controls
                 } else {
                     escaped += c;
                 }
