@@ -1,4 +1,5 @@
-// What the driver, the field loop and the input line share for one run.
+// What the parts of the editor share for one run: the console, the record, the message row and
+// what F4 needs of each field.
 #pragma once
 
 #include <array>
