@@ -9,6 +9,7 @@
 
 #include "editor/message_row.h"
 #include "fields/commit_rules.h"
+#include "text/blanks.h"
 
 namespace {
 

@@ -5,18 +5,10 @@
 #include "batch.h"
 #include "fields/value_text.h"
 #include "numbers/shortest_real.h"
+#include "text/blanks.h"
 #include "text/cp437.h"
 
 namespace quolivar::def {
-
-namespace {
-
-std::string withoutLeadingBlanks(std::string text) {
-    text.erase(0, text.find_first_not_of(' '));
-    return text;
-}
-
-}  // namespace
 
 std::string exactRealText(Real48 value) {
     const std::optional<std::string> text = shortestReal(value);
@@ -30,7 +22,7 @@ std::string fieldText(const DefinitionsRecord& record, const Field& field, TextF
     if (form == TextForm::exact && isReal(field)) {
         return exactRealText(realValue(record, field));
     }
-    return withoutLeadingBlanks(fieldValueText(record, field));
+    return std::string(withoutLeadingBlanks(fieldValueText(record, field)));
 }
 
 }  // namespace quolivar::def

@@ -13,6 +13,7 @@
 #include "fields/field_commit.h"
 #include "fields/value_text.h"
 #include "numbers/shortest_real.h"
+#include "text/blanks.h"
 
 namespace quolivar {
 

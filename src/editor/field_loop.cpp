@@ -14,6 +14,7 @@
 #include "fields/field.h"
 #include "fields/field_commit.h"
 #include "fields/value_text.h"
+#include "text/blanks.h"
 
 namespace quolivar {
 

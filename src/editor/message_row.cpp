@@ -6,6 +6,7 @@
 #include "editor/palette.h"
 #include "system/system_error_text.h"
 #include "termcompiler/term_check.h"
+#include "text/blanks.h"
 #include "text/cp437.h"
 
 namespace quolivar {
@@ -64,15 +65,6 @@ Message numberMessage(const Verdict& verdict, Cp437View typed) {
     }
     return withExcerpt(atPosition(refusal.words, verdict.errorPosition), number,
                        verdict.errorPosition);
-}
-
-Cp437View withoutTrailingBlanks(Cp437View text) {
-    const std::size_t last = text.find_last_not_of(' ');
-    return text.substr(0, last == Cp437View::npos ? 0 : last + 1);
-}
-
-Cp437View withoutLeadingBlanks(Cp437View text) {
-    return text.substr(std::min(text.find_first_not_of(' '), text.size()));
 }
 
 Message pointingToF4(Message refusal) {

@@ -26,9 +26,6 @@ Message termMessage(const Verdict& verdict, CompileError error, Cp437View term, 
 Message numberMessage(const Verdict& verdict, Cp437View typed);
 // A refusal, ending with the key that corrects the text where the row has room for it.
 Message pointingToF4(Message refusal);
-// The text without the blanks at its end, or at its start.
-Cp437View withoutTrailingBlanks(Cp437View text);
-Cp437View withoutLeadingBlanks(Cp437View text);
 // The whole text of the selected field where the fields after it cut it short.
 Message wholeTextMessage(Cp437View shown);
 // A character dropped because the input line holds no more.

@@ -6,16 +6,12 @@
 
 #include "record/definitions_record.h"
 #include "termcompiler/term_check.h"
+#include "text/blanks.h"
 #include "text/cp437.h"
 
 namespace quolivar {
 
 namespace {
-
-std::string withoutTrailingBlanks(std::string_view text) {
-    const std::size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(0, last == std::string_view::npos ? 0 : last + 1));
-}
 
 std::string withoutBlanks(std::string_view text) {
     std::string result;
@@ -46,7 +42,7 @@ bool endedTooEarly(std::string_view number) {
 
 TermVerdict checkTermText(Cp437View typed) {
     TermVerdict verdict;
-    verdict.term = withoutTrailingBlanks(typed);
+    verdict.term = Cp437String(withoutTrailingBlanks(typed));
     if (verdict.term.size() > kTermCapacity) {
         verdict.refusal = Refusal::termTooLong;
         verdict.errorPosition = kTermCapacity + 1;
@@ -97,7 +93,7 @@ NumberRefusal numberRefusal(const Verdict& verdict, Cp437View typed) {
                     " bis " + std::to_string(kLargestInteger),
                 false};
     }
-    const std::string number = withoutTrailingBlanks(typed);
+    const Cp437View number = withoutTrailingBlanks(typed);
     const std::size_t position = verdict.errorPosition;
     if (position > number.size()) {
         return endedTooEarly(number)
