@@ -44,7 +44,8 @@ class FileDescriptor {
 // Reads until count bytes arrived or the file ended; -1 on a read error.
 ssize_t readFully(int fd, std::uint8_t* data, std::size_t count);
 
-// Writes all bytes or fails; a write that makes no progress reports ENOSPC.
+// Writes all bytes or fails; a write that makes no progress reports ENOSPC. Async-signal-safe:
+// the emergency save writes with it from a signal handler.
 bool writeFully(int fd, const std::uint8_t* data, std::size_t count);
 
 // 0 for a regular file; otherwise why a file of this mode is neither read nor replaced:

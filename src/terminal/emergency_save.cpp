@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "system/atomic_replace.h"
+#include "system/file_io.h"
 #include "system/file_names.h"
 #include "system/system_error_text.h"
 #include "terminal/terminal_signals.h"
@@ -134,9 +135,7 @@ Outcome writeToFreeName() {
         emergency.number = number;
         emergency.stage = kWriting;
         const auto& bytes = emergency.live->bytes;
-        bool kept =
-            fchmod(fd, kSaveMode) == 0 &&
-            writeAllFromHandler(fd, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+        bool kept = fchmod(fd, kSaveMode) == 0 && writeFully(fd, bytes.data(), bytes.size());
         if (kept) {
             emergency.stage = kWritten;
             kept = fsync(fd) == 0;

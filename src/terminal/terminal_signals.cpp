@@ -219,20 +219,6 @@ void endOnHangUp() {
     endKeepingEdits(SIGHUP);
 }
 
-bool writeAllFromHandler(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = write(fd, text.data(), text.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 void writeToTerminalFromHandler(int fd, std::string_view text) {
     const int flags = fcntl(fd, F_GETFL);
     const bool madeNonBlocking =

@@ -38,9 +38,6 @@ void stopUntilContinued();
 // and the program ends with 129, whether or not SIGHUP can be delivered.
 [[noreturn]] void endOnHangUp();
 
-// Writes all of text to fd, as far as it goes; for handlers, async-signal-safe. False when a
-// write failed (errno tells why). For files: a terminal may block it.
-bool writeAllFromHandler(int fd, std::string_view text);
 // Writes text to a terminal from a handler, but waits at most a quarter of a second in all for
 // one that takes no output, and not at all once one has taken nothing for that long; then the
 // rest is dropped. Async-signal-safe.
