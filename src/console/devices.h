@@ -15,15 +15,24 @@ using KeyCode = std::uint8_t;
 // Ctrl+D, Ctrl+E, Ctrl+S and Ctrl+X, as on the PC.
 inline constexpr KeyCode kKeyRight = 4;
 inline constexpr KeyCode kKeyUp = 5;
+inline constexpr KeyCode kKeyDelete = 7;
 inline constexpr KeyCode kKeyBackspace = 8;
 inline constexpr KeyCode kKeyEnter = 13;
 inline constexpr KeyCode kKeyShiftTab = 15;
 inline constexpr KeyCode kKeyLeft = 19;
+inline constexpr KeyCode kKeyHome = 23;
 inline constexpr KeyCode kKeyDown = 24;
+inline constexpr KeyCode kKeyEnd = 26;
 inline constexpr KeyCode kKeyEsc = 27;
 inline constexpr KeyCode kKeyAlt = 200;  // a press of Alt alone
 inline constexpr KeyCode kKeyF1 = 201;   // F1 to F10 are 201 to 210
 inline constexpr KeyCode kKeyF2 = 202;
+
+// A key that stands for a character of its own, ASCII 32 to 126: the codes above are also the
+// codes of keys (Ctrl+PgUp is 132, the code of ä), those below the control and cursor keys'.
+constexpr bool isPrintableKey(KeyCode key) {
+    return key >= ' ' && key <= '~';
+}
 
 class Display {
   public:

@@ -19,21 +19,10 @@ namespace quolivar {
 
 namespace {
 
-// The editing keys, as the console translates them.
-constexpr KeyCode kKeyDelete = 7;
-constexpr KeyCode kKeyHome = 23;
-constexpr KeyCode kKeyEnd = 26;
-
 constexpr int kPromptColumn = 6;
 
 std::size_t capacityOf(const Field& field) {
     return field.kind == FieldKind::term ? kTermCapacity : kNumberTextCapacity;
-}
-
-// Codes above 126 are also the codes of keys (Ctrl+PgUp is ä), and no term or number holds
-// them; a blank goes in, as the user may want one inside a term.
-bool isPrintable(KeyCode key) {
-    return key >= ' ' && key < 127;
 }
 
 // The cursor in view, and as much text as the window holds shown.
@@ -117,7 +106,9 @@ CorrectionStep applyCorrectionKey(CorrectionLine& line, KeyCode key) {
             }
             break;
         default:
-            if (!isPrintable(key)) {
+            // No term or number holds a code above 126; a blank goes in, as the user may want
+            // one inside a term.
+            if (!isPrintableKey(key)) {
                 break;
             }
             if (line.text.size() >= line.capacity) {

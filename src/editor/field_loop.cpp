@@ -48,7 +48,7 @@ CommitOutcome keepStoredValue(EditorState& state, const Field& field) {
 // For a printable key that opens no input (nor moves, as the cursor keys are no printable
 // ones): how such an input is typed. A point or a comma begins a number in any field.
 std::optional<Message> hintForKey(KeyCode key, const Field& field) {
-    if (key < ' ' || key > '~' || isStartKey(key)) {
+    if (!isPrintableKey(key) || isStartKey(key)) {
         return std::nullopt;
     }
     const bool number = field.kind != FieldKind::term || key == '.' || key == ',';
