@@ -6,8 +6,6 @@
 
 #include "messages.h"
 #include "numbers/hex_digits.h"
-#include "system/system_error_text.h"
-#include "text/cp437.h"
 
 namespace quolivar::def {
 
@@ -28,7 +26,7 @@ bool forEachInputLine(
         }
     }
     if (std::ferror(stdin) != 0) {
-        reportError("Standardeingabe: " + utf8FromCp437(systemErrorText(errno, Access::read)));
+        reportError("Standardeingabe: " + readFailureText(errno));
         return false;
     }
     if (!line.empty()) {

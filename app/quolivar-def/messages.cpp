@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "system/system_error_text.h"
+#include "text/cp437.h"
 #include "text/printable_text.h"
 
 namespace quolivar::def {
@@ -18,6 +20,10 @@ void reportError(std::string_view message) {
         start = end + 1;
     }
     std::fputs(shown.c_str(), stderr);
+}
+
+std::string readFailureText(int error) {
+    return utf8FromCp437(systemErrorText(error, Access::read));
 }
 
 }  // namespace quolivar::def

@@ -23,10 +23,6 @@ void reportFileError(std::string_view argument, std::string_view reason) {
     reportError(displayName(argument) + ": " + std::string(reason));
 }
 
-std::string readFailureText(int error) {
-    return utf8FromCp437(systemErrorText(error, Access::read));
-}
-
 std::string tooShortText(std::size_t bytesRead) {
     return "zu kurz (" + std::to_string(bytesRead) + " Bytes, ein Datensatz hat " +
            std::to_string(kRecordSize) + ")";

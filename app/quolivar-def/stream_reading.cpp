@@ -8,19 +8,14 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "messages.h"
 #include "system/file_io.h"
-#include "system/system_error_text.h"
-#include "text/cp437.h"
 
 namespace quolivar::def {
 
 namespace {
 
 constexpr std::size_t kChunk = 65536;
-
-std::string readFailure(int error) {
-    return utf8FromCp437(systemErrorText(error, Access::read));
-}
 
 // Appends what one read gives; the count as read() returns it.
 ssize_t readSome(int descriptor, std::size_t limit, std::string& bytes) {
@@ -59,7 +54,7 @@ StreamReading readStream(int descriptor, std::size_t limit) {
             break;
         }
         if (got < 0 && errno != EINTR) {
-            return {{}, false, readFailure(errno)};
+            return {{}, false, readFailureText(errno)};
         }
     }
     return reading;
@@ -70,10 +65,10 @@ StreamReading readFifo(const char* path, std::size_t limit) {
     FileDescriptor fifo(::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat info {};
     if (!fifo.valid() || ::fstat(fifo.get(), &info) != 0) {
-        return {{}, false, readFailure(errno)};
+        return {{}, false, readFailureText(errno)};
     }
     if (!S_ISFIFO(info.st_mode)) {
-        return {{}, false, readFailure(refusalOfKind(info.st_mode))};
+        return {{}, false, readFailureText(refusalOfKind(info.st_mode))};
     }
     // Without a writer a read gives 0 at once, as at the end: only once a writer has been
     // there (a read that waits for data, or poll telling of data or of writers gone) does 0
@@ -101,7 +96,7 @@ StreamReading readFifo(const char* path, std::size_t limit) {
             writerCame = true;
             awaitData(fifo.get(), -1);
         } else if (errno != EINTR) {
-            return {{}, false, readFailure(errno)};
+            return {{}, false, readFailureText(errno)};
         }
     }
     return reading;

@@ -11,7 +11,7 @@ namespace quolivar {
 
 namespace {
 
-// Indexed by the error code. Code page 437: 0x81 is ü, 0xE1 is ß.
+// Indexed by the error code.
 constexpr std::array<std::string_view, static_cast<std::size_t>(kLastCompileError) + 1>
     kCompileErrorWords = {
         "Term zu lang für den Code"_cp437,
