@@ -59,10 +59,7 @@ CellLook blankPart(const CellLook& look) {
 }
 
 std::size_t glyphLength(char32_t shown, GlyphEncoding encoding) {
-    if (encoding != GlyphEncoding::utf8 || shown < 0x80) {
-        return 1;
-    }
-    return shown < 0x800 ? 2 : 3;  // the shown glyphs are all in the basic plane
+    return encoding == GlyphEncoding::utf8 ? utf8Length(shown) : 1;
 }
 
 // The notice in lines of at most `width` characters, broken at blanks where it can be.

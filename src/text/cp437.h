@@ -194,6 +194,12 @@ consteval Cp437View operator""_cp437() {
     return {Bytes::kBytes.data(), Bytes::kSize};
 }
 
+// How many UTF-8 bytes a character of the basic multilingual plane takes: 1 to 3. The code
+// page's glyphs and the braille patterns all lie in that plane.
+constexpr std::size_t utf8Length(char32_t character) {
+    return character < 0x80 ? 1 : character < 0x800 ? 2 : 3;
+}
+
 // The UTF-8 bytes of a character of the basic multilingual plane, into out (room for three);
 // returns how many. Allocates nothing, so a signal handler may call it.
 std::size_t encodeUtf8(char32_t character, char* out);
