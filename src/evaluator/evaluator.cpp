@@ -18,13 +18,9 @@ namespace {
 // Marks an undefined intermediate result; checked after every operation.
 constexpr double kUndefined = std::numeric_limits<double>::quiet_NaN();
 
-// From here on a value rounds to no Real48 (the largest is 2^127 - 2^87).
-constexpr double kBeyondReal48 = 0x1p127 - 0x1p86;
 // exp and pow are called only where their result stays far below a double's overflow
 // (2^1024); the range check after every operation then decides.
 constexpr double kLog2Ceiling = 1000;
-// Below the smallest Real48 a value is held as zero.
-constexpr double kSmallestReal48 = 0x1p-128;
 
 // The opcode whose token text this is; the names keep the code readable where opcodes.h
 // names only what the compiler emits by number.
@@ -192,7 +188,8 @@ std::optional<double> evaluateCode(const CompiledCode& code, double x,
             result = ofOperator(op, stack[depth - 2], stack[depth - 1]);
             --depth;
         }
-        // Also false for NaN.
+        // Beyond what a Real48 holds there is no value (also for NaN); below its smallest a
+        // value is held as zero.
         if (!(std::fabs(result) < kBeyondReal48)) {
             return std::nullopt;
         }

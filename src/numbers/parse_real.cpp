@@ -79,7 +79,7 @@ Wide shiftedQuotient(Wide n, int shift, int fives) {
 PackedReal48 dividedExactly(Wide n, int fives, bool negative) {
     // A bound on the bit length of 5^fives (log2 5 < 2.322) so that the quotient has 42 bits.
     const int fiveBits = fives * 2322 / 1000 + 1;
-    const int shift = std::max(0, kSignificandBits + 2 + fiveBits - bitLength(n));
+    const int shift = std::max(0, kReal48SignificandBits + 2 + fiveBits - bitLength(n));
     return roundedToReal48(shiftedQuotient(n, shift, fives), -fives - shift, negative);
 }
 
@@ -193,7 +193,7 @@ PackedReal48 dividedToReal48(Wide n, int fives, bool negative) {
     int dropped = 0;
     const Wide approximation = highProduct(n, reciprocal.significand, dropped);
     // Below the 41 bits that decide (the 40 kept and the rounding bit): one grid step.
-    const Wide step = Wide{1} << (bitLength(approximation) - (kSignificandBits + 1));
+    const Wide step = Wide{1} << (bitLength(approximation) - (kReal48SignificandBits + 1));
     if ((approximation & (step - 1)) >= step - 1) {
         return dividedExactly(n, fives, negative);  // the exact value may lie in the next step
     }
@@ -233,7 +233,7 @@ const char* takeNarrowDigits(const char* p, const char* end, std::uint64_t& narr
 }
 
 // The largest Real48 as a whole number: 40 significand bits, all ones, times 2^87.
-constexpr Wide kLargestMagnitude = ((Wide{1} << kSignificandBits) - 1) << 87;
+constexpr Wide kLargestMagnitude = ((Wide{1} << kReal48SignificandBits) - 1) << 87;
 
 // N of more than 19 digits, from the mantissa's characters (digits and at most one point), in
 // pieces of 19 digits; once N is beyond the largest Real48, only that is kept.
@@ -391,7 +391,7 @@ ParsedReal parseReal(std::string_view text) {
     if (value == kOutOfRange) {
         return invalidAt(begin, end);
     }
-    return {unpacked(value), 0};
+    return {real48FromPacked(value), 0};
 }
 
 }  // namespace quolivar

@@ -34,7 +34,7 @@ Real48Parts decompose(Real48 value) {
         fraction = (fraction << 8) | value.bytes[i];
     }
     parts.significand = kHiddenBit | fraction;
-    parts.exponent = value.bytes[0] - kBias - (kSignificandBits - 1);
+    parts.exponent = value.bytes[0] - kReal48ExponentBias - (kReal48SignificandBits - 1);
     return parts;
 }
 
@@ -45,7 +45,7 @@ Wide integerPart(const Real48Parts& parts) {
     if (parts.exponent >= 0) {
         return Wide{parts.significand} << parts.exponent;
     }
-    return -parts.exponent >= kSignificandBits ? 0 : parts.significand >> -parts.exponent;
+    return -parts.exponent >= kReal48SignificandBits ? 0 : parts.significand >> -parts.exponent;
 }
 
 // |value| * 10^places rounded half away from zero, for the places formatReal chooses; the
@@ -119,7 +119,7 @@ std::optional<Real48> real48FromDouble(double value) {
     if (rounded == kOutOfRange) {
         return std::nullopt;
     }
-    return unpacked(rounded);
+    return real48FromPacked(rounded);
 }
 
 std::string formatReal(Real48 value, int width, int decimals) {
@@ -168,7 +168,7 @@ std::optional<std::int32_t> roundToInteger(Real48 value) {
         return std::nullopt;  // at least 2^39
     }
     int shift = -parts.exponent;
-    if (shift > kSignificandBits + 1) {
+    if (shift > kReal48SignificandBits + 1) {
         return 0;  // below 1/4
     }
     std::uint64_t magnitude = (parts.significand + (std::uint64_t{1} << (shift - 1))) >> shift;

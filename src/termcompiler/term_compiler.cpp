@@ -27,7 +27,6 @@
 #include "termcompiler/term_compiler.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "numbers/real48.h"
 #include "termcompiler/internal/term_normalisation.h"
@@ -186,22 +185,7 @@ Real48 smallInteger(std::string_view digits, bool negated) {
     for (char digit : digits) {
         value = value * 10 + static_cast<std::uint32_t>(digit - '0');
     }
-    Real48 real;
-    if (value == 0) {
-        return real;  // zero has no sign
-    }
-    // The top bit is the hidden one; the 39 below it and the sign fill bytes 1 to 5.
-    constexpr int kFractionBits = 39;
-    constexpr int kBias = 129;
-    const int top = std::bit_width(value) - 1;
-    const std::uint64_t fraction =
-        (std::uint64_t{value} << (kFractionBits - top)) & ((std::uint64_t{1} << kFractionBits) - 1);
-    const std::uint64_t packed = fraction | (negated ? std::uint64_t{1} << kFractionBits : 0);
-    real.bytes[0] = static_cast<std::uint8_t>(kBias + top);
-    for (std::size_t i = 1; i < real.bytes.size(); ++i) {
-        real.bytes[i] = static_cast<std::uint8_t>(packed >> (8 * (i - 1)));
-    }
-    return real;
+    return real48FromInteger(value, negated);
 }
 
 // --- the parser -------------------------------------------------------------------------

@@ -79,11 +79,12 @@ TEST(Real48Double, RoundsHalvesAwayFromZeroAndCarriesIntoTheExponent) {
 }
 
 TEST(Real48Double, RangeLimits) {
-    const double largest = real48ToDouble(kLargest);
-    const double halfUlpAboveLargest = std::ldexp(1.0, 127) - std::ldexp(1.0, 86);
-    EXPECT_EQ(real48FromDouble(std::nextafter(halfUlpAboveLargest, 0.0)), kLargest);
-    EXPECT_EQ(real48FromDouble(halfUlpAboveLargest), std::nullopt);
-    EXPECT_EQ(real48FromDouble(largest * 4), std::nullopt);
+    EXPECT_EQ(real48ToDouble(kLargest), kLargestReal48);
+    EXPECT_EQ(real48ToDouble(kSmallest), kSmallestReal48);
+    EXPECT_EQ(kBeyondReal48, std::ldexp(1.0, 127) - std::ldexp(1.0, 86));
+    EXPECT_EQ(real48FromDouble(std::nextafter(kBeyondReal48, 0.0)), kLargest);
+    EXPECT_EQ(real48FromDouble(kBeyondReal48), std::nullopt);
+    EXPECT_EQ(real48FromDouble(kLargestReal48 * 4), std::nullopt);
     EXPECT_EQ(real48FromDouble(INFINITY), std::nullopt);
     EXPECT_EQ(real48FromDouble(NAN), std::nullopt);
     // Just below 2^-128 rounds up to it; a little lower becomes zero, as do subnormals.
@@ -92,6 +93,17 @@ TEST(Real48Double, RangeLimits) {
     EXPECT_EQ(real48FromDouble(smallest * (1 - std::ldexp(1.0, -40))), kZero);
     EXPECT_EQ(real48FromDouble(-smallest / 2), kZero);
     EXPECT_EQ(real48FromDouble(4.9e-324), kZero);
+}
+
+// Exact for every 32-bit magnitude: the hidden bit's place moves, nothing is rounded.
+TEST(Real48Integer, IsWhatParseRealGivesForTheDigits) {
+    for (const std::uint32_t magnitude :
+         {0u, 1u, 2u, 3u, 10u, 255u, 256u, 999'999'999u, 0x8000'0000u, 0xffff'ffffu}) {
+        for (const bool negative : {false, true}) {
+            const std::string digits = (negative ? "-" : "") + std::to_string(magnitude);
+            EXPECT_EQ(real48FromInteger(magnitude, negative), parseReal(digits).value) << digits;
+        }
+    }
 }
 
 // ---- formatReal and formatInteger ------------------------------------------------------------

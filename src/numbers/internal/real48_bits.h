@@ -5,7 +5,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "numbers/real48.h"
 
@@ -13,9 +12,7 @@ namespace quolivar::real48_bits {
 
 __extension__ typedef unsigned __int128 Wide;  // NOLINT: GCC and Clang both offer it
 
-inline constexpr int kBias = 129;
-inline constexpr int kSignificandBits = 40;  // the 39 stored fraction bits and the hidden 1
-inline constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << (kSignificandBits - 1);
+inline constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << (kReal48SignificandBits - 1);
 
 template <std::size_t Count>
 constexpr std::array<Wide, Count> powersOf(unsigned base) {
@@ -39,31 +36,21 @@ constexpr int bitLength(Wide value) {
     return std::bit_width(static_cast<std::uint64_t>(value));
 }
 
-// A Real48 in one register: byte 0 in the lowest eight bits, byte 5 in bits 40 to 47. Built
-// there and stored once, rather than byte by byte into memory and copied about.
-using PackedReal48 = std::uint64_t;
 inline constexpr PackedReal48 kOutOfRange = ~PackedReal48{0};  // beyond the largest Real48
-
-inline Real48 unpacked(PackedReal48 packed) {
-    static_assert(std::endian::native == std::endian::little, "the bytes are stored as they lie");
-    Real48 value;
-    std::memcpy(value.bytes.data(), &packed, value.bytes.size());
-    return value;
-}
 
 // The Real48 nearest to magnitude * 2^exponent (magnitude > 0), halves away from zero.
 // Only the first bit behind the 40 kept ones decides, so a caller may pass the floor of
 // an exact value as long as it has at least 42 bits.
 inline PackedReal48 roundedToReal48(Wide magnitude, int exponent, bool negative) {
-    constexpr int kKept = kSignificandBits + 1;  // with the rounding bit
+    constexpr int kKept = kReal48SignificandBits + 1;  // with the rounding bit
     const int length = bitLength(magnitude);
     const std::uint64_t kept = length > kKept
                                    ? static_cast<std::uint64_t>(magnitude >> (length - kKept))
                                    : static_cast<std::uint64_t>(magnitude) << (kKept - length);
     // The carry of a significand of all ones reaches bit 40, which adds one to the exponent.
     const std::uint64_t rounded = (kept + 1) >> 1;
-    const int carry = static_cast<int>(rounded >> kSignificandBits);
-    const int biased = exponent + length - 1 + kBias + carry;
+    const int carry = static_cast<int>(rounded >> kReal48SignificandBits);
+    const int biased = exponent + length - 1 + kReal48ExponentBias + carry;
     if (biased > 255) {
         return kOutOfRange;
     }
