@@ -117,6 +117,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkTypedTerm(std::string_view(reinterpret_cast<const char*>(data), size), typedCode);
     require(check.result.accepted() == (check.typedPosition == 0));
     require(check.typedPosition <= size + 1);
-    require(!compileErrorWords(check.result.error()).empty());
+    require(!compileErrorWords(check.result).empty());
     return 0;
 }

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TermVerdict term = checkTermText(typed);
     if (!term.accepted()) {
         for (TermSource source : {TermSource::typed, TermSource::stored}) {
-            requireFitting(termMessage(term, term.compiled.error(), typed, source), term.term,
+            requireFitting(termMessage(term, term.compiled, typed, source), term.term,
                            term.errorPosition);
         }
     }

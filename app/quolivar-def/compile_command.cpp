@@ -31,9 +31,9 @@ int explainTerms() {
             return;
         }
         status = 1;
-        std::printf("%s\n", rejectedTermText(typed, compileErrorWords(check.result.error()),
-                                             check.typedPosition)
-                                .c_str());
+        std::printf(
+            "%s\n",
+            rejectedTermText(typed, compileErrorWords(check.result), check.typedPosition).c_str());
     });
     return read ? status : 1;
 }
@@ -82,8 +82,8 @@ int runDisassemble(Arguments arguments) {
         const CompileResult result = compileTerm(term, code);
         if (!result.accepted()) {
             status = 1;
-            const std::string report = rejectedTermText(term, compileErrorWords(result.error()),
-                                                        positionInLine(term, result));
+            const std::string report =
+                rejectedTermText(term, compileErrorWords(result), positionInLine(term, result));
             reportError("Zeile " + std::to_string(number) + ": " + report);
             return;
         }

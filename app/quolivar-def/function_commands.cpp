@@ -126,7 +126,7 @@ std::optional<CompiledCode> compiledTerm(const FunctionSource& source) {
     const TypedTermCheck check = checkTypedTerm(source.term, code);
     if (!check.result.accepted()) {
         reportError("Term abgelehnt: " + rejectedTermText(source.term,
-                                                          compileErrorWords(check.result.error()),
+                                                          compileErrorWords(check.result),
                                                           check.typedPosition));
         return std::nullopt;
     }

@@ -26,7 +26,7 @@ std::string refusedTermText(std::string_view typedTerm, Refusal refusal,
     if (refusal == Refusal::termTooLong) {
         return "länger als " + std::to_string(kTermCapacity) + " Zeichen";
     }
-    return rejectedTermText(typedTerm, compileErrorWords(compiled.error()), typedPosition);
+    return rejectedTermText(typedTerm, compileErrorWords(compiled), typedPosition);
 }
 
 std::string refusedNumberText(std::string_view value, const Verdict& verdict) {
@@ -50,7 +50,7 @@ int reportRejectedTerms(const DefinitionsRecord& record, std::string_view label,
         }
         ++rejected;
         const std::string report =
-            rejectedTermText(text, compileErrorWords(check.result.error()), check.typedPosition);
+            rejectedTermText(text, compileErrorWords(check.result), check.typedPosition);
         std::fprintf(out, "%.*s: f%d.term: %.*s%s\n", static_cast<int>(label.size()), label.data(),
                      function, static_cast<int>(kind.size()), kind.data(), report.c_str());
     }

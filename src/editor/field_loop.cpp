@@ -39,8 +39,8 @@ CommitOutcome keepStoredValue(EditorState& state, const Field& field) {
     const TermVerdict verdict = checkTermText(stored);
     if (!verdict.accepted()) {
         playErrorTune(state.console);
-        outcome.message = pointingToF4(
-            termMessage(verdict, verdict.compiled.error(), stored, TermSource::stored));
+        outcome.message =
+            pointingToF4(termMessage(verdict, verdict.compiled, stored, TermSource::stored));
     }
     return outcome;
 }
@@ -166,10 +166,10 @@ CommitOutcome commitField(EditorState& state, const Selection& selection,
     }
     refused = withoutTrailingBlanks(editText);
     playErrorTune(state.console);
-    outcome.message = pointingToF4(
-        field.kind == FieldKind::term
-            ? termMessage(commit.verdict, commit.compiled.error(), editText, TermSource::typed)
-            : numberMessage(commit.verdict, editText));
+    outcome.message =
+        pointingToF4(field.kind == FieldKind::term
+                         ? termMessage(commit.verdict, commit.compiled, editText, TermSource::typed)
+                         : numberMessage(commit.verdict, editText));
     return outcome;
 }
 

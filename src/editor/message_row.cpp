@@ -51,9 +51,10 @@ Message withExcerpt(std::string prefix, std::string_view text,
 
 }  // namespace
 
-Message termMessage(const Verdict& verdict, CompileError error, Cp437View term, TermSource source) {
+Message termMessage(const Verdict& verdict, const CompileResult& compiled, Cp437View term,
+                    TermSource source) {
     std::string prefix = source == TermSource::stored ? "Gespeicherter Term: " : "";
-    prefix += atPosition(compileErrorWords(error), verdict.errorPosition);
+    prefix += atPosition(compileErrorWords(compiled), verdict.errorPosition);
     return withExcerpt(std::move(prefix), withoutTrailingBlanks(term), verdict.errorPosition);
 }
 

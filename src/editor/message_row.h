@@ -18,9 +18,10 @@ namespace quolivar {
 // Where a refused term came from: typed into the field, or already stored (from the file).
 enum class TermSource { typed, stored };
 
-// A refused term: the compiler's words (of error, when the compiler refused it), the position
-// in the term, and as much of the term as fits, the character at the error set apart.
-Message termMessage(const Verdict& verdict, CompileError error, Cp437View term, TermSource source);
+// A refused term: the compiler's words for its first error (when the compiler refused it), the
+// position in the term, and as much of the term as fits, the character at the error set apart.
+Message termMessage(const Verdict& verdict, const CompileResult& compiled, Cp437View term,
+                    TermSource source);
 // A refused number: where the typed text stops being one, a decimal comma named as such; out
 // of range, the range.
 Message numberMessage(const Verdict& verdict, Cp437View typed);

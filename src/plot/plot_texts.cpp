@@ -34,7 +34,7 @@ Cp437String plotNotice(const Plot& plot) {
             return {};
         case PlotOutcome::termRejected:
             return "Term fehlerhaft an Stelle " + std::to_string(plot.termCheck.typedPosition) +
-                   ": " + Cp437String(compileErrorWords(plot.termCheck.result.error()));
+                   ": " + Cp437String(compileErrorWords(plot.termCheck.result));
         case PlotOutcome::zeroScale:
             return Cp437String("Maßstab 0: keine Kurve"_cp437);
         case PlotOutcome::undefinedInView:

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
 
+#include "termcompiler/internal/term_characters.h"
 #include "termcompiler/internal/term_normalisation.h"
 #include "text/cp437.h"
 
@@ -23,44 +23,9 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(kLastCompileErro
         "ungültige Zahl"_cp437,
         "schließende Klammer zu viel"_cp437,
 };
-
-// As the parser reads a name: the capitals of the prepared text, and the tilde of a
-// parameter's mark.
-bool belongsToName(char c) {
-    return (c >= 'A' && c <= 'Z') || c == kParameterMark[0];
-}
-
-// The compiler knows that a name is unknown once it has read it, so it places the error on
-// the character behind the name; the user looks for the name. So the error goes back over the
-// characters that the parser read as a name (blanks skipped, as it skips them) when they are
-// an unknown name of their own: the error code is the last error's and the position the
-// first's, and in "SIN-Q" the first is SIN's missing parenthesis.
-std::size_t unknownNamePosition(std::string_view text, std::size_t preparedPosition) {
-    NonBlankCharacters listing;
-    listPreparedTerm(text, listing);
-    std::size_t entry = 1;
-    while (entry <= listing.count && listing.positions[entry] < preparedPosition) {
-        ++entry;
-    }
-    const std::size_t nameEnd = entry;
-    while (entry > 1 && belongsToName(listing.capitals[entry - 1])) {
-        --entry;
-    }
-    if (entry == nameEnd) {
-        return preparedPosition;
-    }
-    const PreparedOrigins origins = traceOrigins(text);
-    const std::size_t first = origins.termIndices[listing.positions[entry] - 1];
-    const std::size_t end = nameEnd <= listing.count
-                                ? origins.termIndices[listing.positions[nameEnd] - 1]
-                                : text.size();
-    CompiledCode scratch{};
-    const CompileResult alone =
-        compileTerm(" " + std::string(text.substr(first, end - first)), scratch);
-    return !alone.accepted() && alone.error() == CompileError::unknownName
-               ? listing.positions[entry]
-               : preparedPosition;
-}
+constexpr std::string_view kDecimalComma = "Dezimalpunkt statt Komma";
+constexpr std::string_view kNoDigitBeforePoint = "Ziffer vor dem Punkt fehlt";
+constexpr std::string_view kForeignCharacter = "unzulässiges Zeichen"_cp437;
 
 // The compiler counts positions in the prepared text; the user knows only what he typed.
 std::size_t typedPositionOf(std::string_view typed, std::string_view text,
@@ -90,15 +55,34 @@ TypedTermCheck checkTypedTerm(std::string_view typed, CompiledCode& code) {
     const std::string_view text(buffer.data(), kept + 1);
     TypedTermCheck check{.result = compileTerm(text, code)};
     if (!check.result.accepted()) {
-        const std::size_t position = check.result.error() == CompileError::unknownName
-                                         ? unknownNamePosition(text, check.result.errorPosition)
+        // The compiler knows that a name is unknown once it has read it, and places the error
+        // on the character behind the name; the user looks for the name.
+        const std::size_t position = check.result.unknownNamePosition != 0
+                                         ? check.result.unknownNamePosition
                                          : check.result.errorPosition;
         check.typedPosition = typedPositionOf(typed, text, position);
     }
     return check;
 }
 
-Cp437View compileErrorWords(CompileError error) {
+Cp437View compileErrorWords(const CompileResult& result) {
+    const char at = result.errorCharacter;
+    const CompileError error = result.firstError();
+    // An operand that begins with no name character is an empty name to the compiler.
+    const bool noName =
+        error == CompileError::unknownName && result.unknownNamePosition == result.errorPosition;
+    if (error == CompileError::afterOperand || noName) {
+        if (at == ',' && isDigit(result.characterBefore)) {
+            return kDecimalComma;
+        }
+        if (hasClass(at, kForeign)) {
+            return kForeignCharacter;
+        }
+    }
+    if (noName) {
+        return at == '.' ? kNoDigitBeforePoint
+                         : kCompileErrorWords[static_cast<std::size_t>(CompileError::noOperand)];
+    }
     const auto code = static_cast<std::size_t>(error);
     return code < kCompileErrorWords.size() ? kCompileErrorWords[code] : std::string_view();
 }

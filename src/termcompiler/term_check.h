@@ -12,15 +12,17 @@ namespace quolivar {
 
 struct TypedTermCheck {
     CompileResult result;
-    // Of the first error in the typed text, from 1; one past its end when the text ended too
-    // early; 0 when the term was accepted.
+    // Of the first error in the typed text, from 1: an unknown name's first character; one
+    // past its end when the text ended too early; 0 when the term was accepted.
     std::size_t typedPosition = 0;
 };
 
 // Compiles one blank followed by typed, the text the editor hands the compiler, into code.
 TypedTermCheck checkTypedTerm(std::string_view typed, CompiledCode& code);
 
-// The error in German words, as code page 437 bytes, at most 30 characters.
-Cp437View compileErrorWords(CompileError error);
+// The first error in German words that fit the character at its position, as code page 437
+// bytes, at most 30 characters: an operator where an operand should begin is a missing
+// operand, an unknown name is told where it begins.
+Cp437View compileErrorWords(const CompileResult& result);
 
 }  // namespace quolivar

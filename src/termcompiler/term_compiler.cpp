@@ -29,6 +29,7 @@
 #include <algorithm>
 
 #include "numbers/real48.h"
+#include "termcompiler/internal/term_characters.h"
 #include "termcompiler/internal/term_normalisation.h"
 #include "termcompiler/opcodes.h"
 
@@ -62,40 +63,6 @@ constexpr std::size_t kMaxNameLength = 6;
 constexpr std::size_t kMaxSmallIntegerDigits = 9;
 
 // --- characters -------------------------------------------------------------------------
-
-// Character classes, from a table, so that a test is one look.
-enum CharacterClass : std::uint8_t {
-    kDigit = 1,
-    kNameCharacter = 2,
-    kMayFollowNumber = 4,  // NUL, ")" and the operators
-};
-
-constexpr auto kCharacterClasses = [] {
-    std::array<std::uint8_t, 256> classes{};
-    for (char c = '0'; c <= '9'; ++c) {
-        classes[static_cast<unsigned char>(c)] |= kDigit;
-    }
-    for (char c = 'A'; c <= 'Z'; ++c) {
-        classes[static_cast<unsigned char>(c)] |= kNameCharacter;
-    }
-    classes['~'] |= kNameCharacter;
-    for (unsigned char c : std::string_view(")*+-/?\\^\0", 9)) {
-        classes[c] |= kMayFollowNumber;
-    }
-    return classes;
-}();
-
-bool isDigit(char c) {
-    return (kCharacterClasses[static_cast<unsigned char>(c)] & kDigit) != 0;
-}
-
-bool isNameCharacter(char c) {
-    return (kCharacterClasses[static_cast<unsigned char>(c)] & kNameCharacter) != 0;
-}
-
-bool mayFollowNumber(char c) {
-    return (kCharacterClasses[static_cast<unsigned char>(c)] & kMayFollowNumber) != 0;
-}
 
 // The opcode of a product operator character ("?" and "\\" stand for MOD and DIV), 0 for any
 // other character.
@@ -221,11 +188,38 @@ class Parser {
 
     // --- errors and code ---
 
-    void setError(CompileError error) {
-        result_.errorCode = static_cast<std::uint8_t>(error);
+    // Errors are rare, and the parsing routines are smaller without their recording: cold, a
+    // default term takes 1,135 instructions instead of 1,168, against the ceiling of 1,143 in
+    // bench/count-compiler-instructions.sh.
+    [[gnu::cold, gnu::noinline]] void setError(CompileError error) {
+        const auto code = static_cast<std::uint8_t>(error);
+        result_.errorCode = code;
         if (result_.errorPosition == 0) {
             result_.errorPosition = static_cast<std::uint8_t>(position());
+            result_.firstErrorCode = code;
+            result_.errorCharacter = current_;
+            // Beyond the end, the last character is the one before.
+            const std::size_t entry = std::min(entry_, nonBlanks_.count + 1);
+            result_.characterBefore = entry > 1 ? nonBlanks_.capitals[entry - 1] : '\0';
         }
+    }
+
+    // The name that ends before current is none of X, the parameters, PI and the functions.
+    [[gnu::cold, gnu::noinline]] void setUnknownName() {
+        const bool first = result_.errorPosition == 0;
+        setError(CompileError::unknownName);
+        if (!first) {
+            return;
+        }
+        // The name began behind the character that the operand's parseFactor stepped over,
+        // which is no name character; an empty name begins where the error is.
+        std::size_t start = entry_;
+        while (start > 1 && isNameCharacter(nonBlanks_.capitals[start - 1])) {
+            --start;
+        }
+        result_.unknownNamePosition = start == entry_
+                                          ? result_.errorPosition
+                                          : static_cast<std::uint8_t>(nonBlanks_.positions[start]);
     }
 
     // Whether count more bytes fit before END; records the overflow when they do not.
@@ -361,7 +355,7 @@ class Parser {
         if (token == opcode::kPi) {
             emitByte(opcode::kPi);
         } else if (token == 0) {
-            setError(CompileError::unknownName);
+            setUnknownName();
         } else {
             if (current_ != '(') {
                 setError(CompileError::noArgument);

@@ -22,17 +22,31 @@ enum class CompileError : std::uint8_t {
 };
 inline constexpr CompileError kLastCompileError = CompileError::unopenedParen;
 
+// errorCode and errorPosition are what the plotting program's compiler reports, the code of the
+// last error and the position of the first, which may stem from different errors ("SIN-Q":
+// the missing "(" after SIN, then Q). What the first error was, and where an unknown name
+// begins, is kept beside them for telling the user. Eight bytes, made in one store and returned
+// in one register.
 struct CompileResult {
     std::uint8_t errorCode = 0;  // code of the last error found, 0 when none
     std::uint8_t errorPosition =
         0;                      // position of the first error in the prepared text, 0 when none
     std::uint8_t trigFlag = 0;  // SIN, COS, TAN, COT, ATN or PI read
     std::uint8_t poleFlag = 0;  // TAN read, or / DIV MOD compiled
+    std::uint8_t firstErrorCode = 0;  // code of the first error found, 0 when none
+    // The character at errorPosition and the one before it (blanks skipped), as the parser read
+    // them: capitalised; NUL beyond the end, and before the first.
+    char errorCharacter = '\0';
+    char characterBefore = '\0';
+    // When the first error is an unknown name, the position of its first character: the same as
+    // errorPosition for an operand that begins with no name character at all. 0 otherwise.
+    std::uint8_t unknownNamePosition = 0;
 
     // An error code of 0 is also "the code did not fit"; only the position tells them apart.
     bool accepted() const { return errorPosition == 0; }
     // Meaningful only when the term was not accepted.
     CompileError error() const { return static_cast<CompileError>(errorCode); }
+    CompileError firstError() const { return static_cast<CompileError>(firstErrorCode); }
 };
 
 // term: up to 255 characters, used as given (the editor passes a blank first).

@@ -52,26 +52,26 @@ TEST(CompileCommandTest, DisassemblesForPeopleAndExplainsARejectedTerm) {
               "   ^\n");
 }
 
-// As typed into the form: small letters count as capitals.
+// As typed into the form: small letters count as capitals. The words are the first error's,
+// where the caret points, though the last error found was another: an operator where an
+// operand must begin is a missing operand, an unknown name is shown where it begins.
 TEST(CompileCommandTest, ExplainsEachTypedTermInTheEditorsWords) {
     const quolivar::ProgramRun run = quolivar::runQuolivarDef(
-        {"compile", "--explain"}, "a*sin(b*x)\nA*SIN(B*X\nsin x\n\n2E*X\n");
+        {"compile", "--explain"},
+        "a*sin(b*x)\nA*SIN(B*X\nsin x\n\n2E*X\nX**SIN(X\n*SIN(X\nA**X\nX^^2\n*X\nX+SINXYZW(X)\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out,
               "in Ordnung\n"
-              "schlie\xc3\x9f"
-              "ende Klammer fehlt (Stelle 10)\n"
-              "  A*SIN(B*X\n"
-              "           ^\n"
-              "unbekannter Name (Stelle 1)\n"
-              "  SIN X\n"
-              "  ^\n"
-              "Operand fehlt (Stelle 1)\n"
-              "  \n"
-              "  ^\n"
-              "ung\xc3\xbcltige Zahl (Stelle 1)\n"
-              "  2E*X\n"
-              "  ^\n");
+              "schließende Klammer fehlt (Stelle 10)\n  A*SIN(B*X\n           ^\n"
+              "unbekannter Name (Stelle 1)\n  SIN X\n  ^\n"
+              "Operand fehlt (Stelle 1)\n  \n  ^\n"
+              "ungültige Zahl (Stelle 1)\n  2E*X\n  ^\n"
+              "Operand fehlt (Stelle 3)\n  X**SIN(X\n    ^\n"
+              "Operand fehlt (Stelle 1)\n  *SIN(X\n  ^\n"
+              "Operand fehlt (Stelle 3)\n  A**X\n    ^\n"
+              "Operand fehlt (Stelle 3)\n  X^^2\n    ^\n"
+              "Operand fehlt (Stelle 1)\n  *X\n  ^\n"
+              "unbekannter Name (Stelle 3)\n  X+SINXYZW(X)\n    ^\n");
     EXPECT_EQ(quolivar::runQuolivarDef({"compile", "--explain"}, "A*X\n").status, 0);
 }
 

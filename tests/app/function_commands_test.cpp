@@ -172,8 +172,7 @@ TEST_F(FunctionCommandsTest, RejectedTermIsExplained) {
     EXPECT_EQ(run({"eval", "f7"}).status, 1);
     const ProgramRun plot = run({"plot", "f7", "--svg", "out.svg"});
     EXPECT_EQ(plot.status, 1);
-    EXPECT_NE(plot.err.find("Term abgelehnt: schließende Klammer fehlt (Stelle 7)"),
-              std::string::npos);
+    EXPECT_NE(plot.err.find("Term abgelehnt: Operand fehlt (Stelle 7)"), std::string::npos);
     EXPECT_FALSE(fs::exists(directory_ / "out.svg"));
 }
 

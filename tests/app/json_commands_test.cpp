@@ -245,8 +245,8 @@ TEST_F(JsonCommandsTest, ARejectedTermIsWrittenWithAWarning) {
     const ProgramRun outcome = run({"import", "--to", "new.def", "-"}, json);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err,
-              "quolivar-def: Standardeingabe: f6.term: Warnung: schlie\xc3\x9f"
-              "ende Klammer fehlt (Stelle 7)\n  A*SIN(\n        ^\n");
+              "quolivar-def: Standardeingabe: f6.term: Warnung: Operand fehlt (Stelle 7)\n"
+              "  A*SIN(\n        ^\n");
     DefinitionsRecord written;
     ASSERT_TRUE(loadDefinitions(target, written).recordRead());
     EXPECT_EQ(term(written, 6), "A*SIN(");

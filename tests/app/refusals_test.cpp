@@ -183,8 +183,8 @@ TEST_F(RefusalsTest, EveryKindOfMessageIsGermanAfterTheProgramsName) {
         {{"import", "--to", "x.def", "-"},
          json,
          0,
-         kWhere + "Standardeingabe: f7.term: Warnung: schlie\xc3\x9f"
-                  "ende Klammer fehlt (Stelle 7)\n  A*SIN(\n        ^\n"},
+         kWhere + "Standardeingabe: f7.term: Warnung: Operand fehlt (Stelle 7)\n"
+                  "  A*SIN(\n        ^\n"},
         {{"eval", "SIN(X"},
          "",
          1,

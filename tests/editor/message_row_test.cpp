@@ -14,6 +14,7 @@
 #include "editor_harness.h"
 #include "form_colours.h"
 #include "system/system_error_text.h"
+#include "text/cp437.h"
 
 namespace quolivar::testing {
 namespace {
@@ -75,6 +76,13 @@ TEST(MessageRowTest, ARefusedEntrySaysWhyAndWhereUntilTheNextKey) {
         {1, "A*SIN-X", "Klammer nach Funktion fehlt, Stelle 6: A*SIN-X", "-X"},
         {1, "X+", "Operand fehlt, Stelle 3: X+", ""},
         {1, "2E", "ung\201ltige Zahl, Stelle 1: 2E", "2E"},
+        // The first error's words, at its place: an operator where an operand must begin, the
+        // beginning of an unknown name, a decimal comma.
+        {1, "X**SIN(X", "Operand fehlt, Stelle 3: X**SIN(X", "*SIN(X"},
+        {1, "A**X", "Operand fehlt, Stelle 3: A**X", "*X"},
+        {1, "X^^2", "Operand fehlt, Stelle 3: X^^2", "^2"},
+        {1, "X+SINXYZW(X)", "unbekannter Name, Stelle 3: X+SINXYZW(X)", "SINXYZW(X)"},
+        {1, "1,5*X", "Dezimalpunkt statt Komma, Stelle 2: 1,5*X", ",5*X"},
         // Only the end of a long term fits; the blank where ")" is missing is set apart.
         {1, longTerm.c_str(), "schlie\341ende Klammer fehlt, Stelle 37: " + longTerm.substr(10), "",
          false},
@@ -182,18 +190,32 @@ TEST(MessageRowTest, KeysThatOpenNothingSayHowAnInputIsTyped) {
     }
 }
 
-TEST(MessageRowTest, AStoredTermThatFailsIsToldAsTheStoredOneAtEveryKeyOnIt) {
-    InMemoryEditor editor;
-    setTerm(editor.state.record, 6, "(X");
-    editor.keyboard.press({kKeyEnter, kKeyRight, kKeyEsc});
-    editFields(editor.state);
+constexpr Cp437View kNoClosingParen = "schließende Klammer fehlt"_cp437;
 
-    const std::string message = "Gespeicherter Term: schlie\341ende Klammer fehlt, Stelle 3: (X";
-    const TextScreen& afterEnter = editor.keyboard.screensAtWaits[1];
-    EXPECT_EQ(messageRow(afterEnter), message + blanks(65 - message.size()));
-    EXPECT_EQ(attributeAt(afterEnter, 14 + int(message.size()), 24), kYellowOnBlack);
-    // Moving away commits it once more, and the message stands again.
-    EXPECT_EQ(messageRow(editor.keyboard.screensAtWaits[2]), messageRow(afterEnter));
+TEST(MessageRowTest, AStoredTermThatFailsIsToldAsTheStoredOneAtEveryKeyOnIt) {
+    struct StoredCase {
+        const char* term;
+        std::string message;
+        std::size_t marked;  // the cell set apart, counted in the message from 0
+    };
+    const StoredCase cases[] = {
+        {"(X", "Gespeicherter Term: " + std::string(kNoClosingParen) + ", Stelle 3: (X", 59},
+        // Operators where an operand must begin, which no key on the form can start.
+        {"*SIN(X", "Gespeicherter Term: Operand fehlt, Stelle 1: *SIN(X", 45},
+        {"*X", "Gespeicherter Term: Operand fehlt, Stelle 1: *X - F4: korrigieren", 45},
+    };
+    for (const StoredCase& c : cases) {
+        InMemoryEditor editor;
+        setTerm(editor.state.record, 6, c.term);
+        editor.keyboard.press({kKeyEnter, kKeyRight, kKeyEsc});
+        editFields(editor.state);
+
+        const TextScreen& afterEnter = editor.keyboard.screensAtWaits[1];
+        EXPECT_EQ(messageRow(afterEnter), c.message + blanks(65 - c.message.size())) << c.term;
+        EXPECT_EQ(attributeAt(afterEnter, 14 + int(c.marked), 24), kYellowOnBlack) << c.term;
+        // Moving away commits it once more, and the message stands again.
+        EXPECT_EQ(messageRow(editor.keyboard.screensAtWaits[2]), messageRow(afterEnter)) << c.term;
+    }
 }
 
 // The time as a test sets it.

@@ -1,5 +1,7 @@
 #include "reference_compiler.h"
 
+#include <algorithm>
+
 #include "numbers/real48.h"
 #include "termcompiler/code_listing.h"
 #include "termcompiler/term_compiler.h"
@@ -14,6 +16,10 @@ const std::vector<std::string> kTokens = {"",    "",    "+",   "*",   "A~",   "B
 
 bool isCapital(char c) {
     return c >= 'A' && c <= 'Z';
+}
+
+char capital(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 std::string referenceMarkParameters(std::string text) {
@@ -92,6 +98,14 @@ class ReferenceCompiler {
         out_.errorCode = code;
         if (out_.errorPosition == 0) {
             out_.errorPosition = position_;
+            out_.firstErrorCode = code;
+            out_.errorCharacter = static_cast<unsigned char>(current_);
+            std::size_t before = std::min<std::size_t>(position_, text_.size() + 1) - 1;
+            while (before >= 1 && text_[before - 1] == ' ') {
+                before -= 1;
+            }
+            out_.characterBefore =
+                before >= 1 ? static_cast<unsigned char>(capital(text_[before - 1])) : 0;
         }
     }
 
@@ -144,6 +158,7 @@ class ReferenceCompiler {
             }
         } else {
             std::string name;
+            const int nameStart = position_;
             while (isCapital(current_) || current_ == '~') {
                 if (name.size() < 6) {
                     name += current_;
@@ -170,6 +185,9 @@ class ReferenceCompiler {
                 if (found == 19) {
                     emit({19});
                 } else if (found == 0) {
+                    if (out_.errorPosition == 0) {
+                        out_.unknownNamePosition = nameStart;
+                    }
                     setError(3);
                 } else {
                     if (current_ != '(') {
@@ -263,7 +281,9 @@ std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
     for (std::uint8_t byte : outcome.code) {
         out << ' ' << static_cast<int>(byte);
     }
-    return out;
+    return out << ", first error " << outcome.firstErrorCode << " at character "
+               << outcome.errorCharacter << " after " << outcome.characterBefore
+               << ", unknown name at " << outcome.unknownNamePosition;
 }
 
 Outcome referenceOutcome(const std::string& term) {
@@ -274,9 +294,16 @@ Outcome compiledOutcome(const std::string& term) {
     CompiledCode code{};
     const CompileResult result = compileTerm(term, code);
     const std::size_t length = codeLength(code);
-    return Outcome{result.errorCode, result.errorPosition, result.trigFlag, result.poleFlag,
-                   std::vector<std::uint8_t>(code.begin(),
-                                             code.begin() + static_cast<std::ptrdiff_t>(length))};
+    return Outcome{
+        result.errorCode,
+        result.errorPosition,
+        result.trigFlag,
+        result.poleFlag,
+        std::vector<std::uint8_t>(code.begin(), code.begin() + static_cast<std::ptrdiff_t>(length)),
+        result.firstErrorCode,
+        static_cast<unsigned char>(result.errorCharacter),
+        static_cast<unsigned char>(result.characterBefore),
+        result.unknownNamePosition};
 }
 
 }  // namespace quolivar

@@ -9,13 +9,18 @@
 
 namespace quolivar {
 
-// What compiling a term gives: both error results, both flags and the code up to END.
+// What compiling a term gives: both error results, both flags and the code up to END; and what
+// the first error was, the character there and where an unknown name of the first error begins.
 struct Outcome {
     int errorCode = 0;
     int errorPosition = 0;
     int trigFlag = 0;
     int poleFlag = 0;
     std::vector<std::uint8_t> code;  // up to and including END
+    int firstErrorCode = 0;
+    int errorCharacter = 0;
+    int characterBefore = 0;
+    int unknownNamePosition = 0;
 
     friend bool operator==(const Outcome&, const Outcome&) = default;
 };

@@ -2,17 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 #include "printable_text.h"
+#include "text/cp437.h"
 
 namespace quolivar {
 namespace {
 
 struct TypedCase {
     std::string typed;
-    CompileError error;
+    CompileError firstError;
     std::size_t typedPosition;  // 0: accepted
     std::string_view words;     // code page 437
 };
@@ -23,15 +23,15 @@ void PrintTo(const TypedCase& c, std::ostream* out) {
 
 class CheckTypedTermTest : public testing::TestWithParam<TypedCase> {};
 
-TEST_P(CheckTypedTermTest, PlacesTheErrorInTheTypedText) {
+TEST_P(CheckTypedTermTest, PlacesTheFirstErrorInTheTypedTextAndNamesIt) {
     const TypedCase& c = GetParam();
     CompiledCode code{};
     const TypedTermCheck check = checkTypedTerm(c.typed, code);
     EXPECT_EQ(check.typedPosition, c.typedPosition);
     EXPECT_EQ(check.result.accepted(), c.typedPosition == 0);
     if (!check.result.accepted()) {
-        EXPECT_EQ(check.result.error(), c.error);
-        EXPECT_EQ(compileErrorWords(check.result.error()), c.words);
+        EXPECT_EQ(check.result.firstError(), c.firstError);
+        EXPECT_EQ(compileErrorWords(check.result), c.words);
     }
     // The same result as the text the editor hands the compiler.
     CompiledCode direct{};
@@ -44,10 +44,9 @@ TEST_P(CheckTypedTermTest, PlacesTheErrorInTheTypedText) {
 constexpr std::string_view kAfterOperand = "Operator erwartet";
 constexpr std::string_view kUnknownName = "unbekannter Name";
 constexpr std::string_view kNoOperand = "Operand fehlt";
-constexpr std::string_view kTooLong = "Term zu lang f\x81r den Code";
-constexpr std::string_view kNoClosingParen =
-    "schlie\xE1"
-    "ende Klammer fehlt";
+constexpr std::string_view kTooLong = "Term zu lang für den Code"_cp437;
+constexpr std::string_view kNoClosingParen = "schließende Klammer fehlt"_cp437;
+constexpr std::string_view kForeign = "unzulässiges Zeichen"_cp437;
 
 std::string repeated(std::string_view part, int times) {
     std::string text;
@@ -59,51 +58,75 @@ std::string repeated(std::string_view part, int times) {
 
 INSTANTIATE_TEST_SUITE_P(
     Terms, CheckTypedTermTest,
-    testing::Values(TypedCase{"A*SIN(B*X)", {}, 0, {}}, TypedCase{"X MOD 2", {}, 0, {}},
-                    // the text ends too early: one past its end, also behind a parameter's mark
-                    TypedCase{"", CompileError::noOperand, 1, kNoOperand},
-                    TypedCase{"X+", CompileError::noOperand, 3, kNoOperand},
-                    TypedCase{"A*X+", CompileError::noOperand, 5, kNoOperand},
-                    TypedCase{"(X", CompileError::noClosingParen, 3, kNoClosingParen},
-                    // the code is the last error's: the missing operand, then the missing ")"
-                    TypedCase{"X DIV (", CompileError::noClosingParen, 8, kNoClosingParen},
-                    // an unknown name at its first character, as the parser read it: blanks
-                    // skipped; an operand that starts with no name at that character
-                    TypedCase{"2*FOO(X)", CompileError::unknownName, 3, kUnknownName},
-                    TypedCase{"A*Q", CompileError::unknownName, 3, kUnknownName},
-                    TypedCase{"SIN X", CompileError::unknownName, 1, kUnknownName},
-                    TypedCase{"A B", CompileError::unknownName, 1, kUnknownName},
-                    TypedCase{"X+*2", CompileError::unknownName, 3, kUnknownName},
-                    // the code is the last error's, Q, the position the first's: after SIN
-                    TypedCase{"SIN-Q", CompileError::unknownName, 4, kUnknownName},
-                    // behind parameters and words the typed characters count, not the prepared ones
-                    TypedCase{"A+B)", CompileError::unopenedParen, 4,
-                              "schlie\xE1"
-                              "ende Klammer zu viel"},
-                    TypedCase{"A*X MOD B 2", CompileError::afterOperand, 11, kAfterOperand},
-                    TypedCase{"XMODY*2", CompileError::unknownName, 5, kUnknownName},
-                    TypedCase{"X MoD 2", CompileError::unknownName, 7, kUnknownName},
-                    TypedCase{"  2A", CompileError::afterOperand, 4, kAfterOperand},
-                    TypedCase{"SIN 2", CompileError::noArgument, 5, "Klammer nach Funktion fehlt"},
-                    // a mark's tilde stands for the gap after its letter
-                    TypedCase{"1E$A", CompileError::afterOperand, 5, kAfterOperand},
-                    TypedCase{"2E", CompileError::badNumber, 1, "ung\x81ltige Zahl"},
-                    TypedCase{"SINXYZW(X)", CompileError::afterOperand, 8, kAfterOperand},
-                    // code that does not fit: the constant that ran out of room
-                    TypedCase{"1" + repeated("+1", 126), CompileError::codeDidNotFit, 65, kTooLong},
-                    // too long once marked: the typed character whose mark passes the limit
-                    TypedCase{repeated("A+", 60), CompileError::codeDidNotFit, 74, kTooLong},
-                    // too long as typed: the first character that no longer fits
-                    TypedCase{std::string(255, 'X'), CompileError::codeDidNotFit, 255, kTooLong},
-                    TypedCase{std::string(300, 'X'), CompileError::codeDidNotFit, 255, kTooLong}));
+    testing::Values(
+        TypedCase{"A*SIN(B*X)", {}, 0, {}}, TypedCase{"X MOD 2", {}, 0, {}},
+        // the text ends too early: one past its end, also behind a parameter's mark
+        TypedCase{"", CompileError::noOperand, 1, kNoOperand},
+        TypedCase{"X+", CompileError::noOperand, 3, kNoOperand},
+        TypedCase{"A*X+", CompileError::noOperand, 5, kNoOperand},
+        TypedCase{"(X", CompileError::noClosingParen, 3, kNoClosingParen},
+        // the first error's words, the missing operand, not the last's, the missing ")"
+        TypedCase{"X DIV (", CompileError::noOperand, 8, kNoOperand},
+        TypedCase{"A*SIN(", CompileError::noOperand, 7, kNoOperand},
+        // an unknown name at its first character, as the parser read it: blanks skipped
+        TypedCase{"2*FOO(X)", CompileError::unknownName, 3, kUnknownName},
+        TypedCase{"A*Q", CompileError::unknownName, 3, kUnknownName},
+        TypedCase{"SIN X", CompileError::unknownName, 1, kUnknownName},
+        TypedCase{"A B", CompileError::unknownName, 1, kUnknownName},
+        TypedCase{"XMODY*2", CompileError::unknownName, 5, kUnknownName},
+        // cut to six characters, then the "(" where an operator must stand: the name first
+        TypedCase{"SINXYZW(X)", CompileError::unknownName, 1, kUnknownName},
+        // a mark left alone when its letter became part of MOD stands for the gap after it
+        TypedCase{"X MoD 2", CompileError::unknownName, 6, kUnknownName},
+        // an operand that begins with an operator: a missing operand, at that operator
+        TypedCase{"X**SIN(X", CompileError::unknownName, 3, kNoOperand},
+        TypedCase{"*SIN(X", CompileError::unknownName, 1, kNoOperand},
+        TypedCase{"A**X", CompileError::unknownName, 3, kNoOperand},
+        TypedCase{"X^^2", CompileError::unknownName, 3, kNoOperand},
+        TypedCase{"*X", CompileError::unknownName, 1, kNoOperand},
+        TypedCase{"X+*2", CompileError::unknownName, 3, kNoOperand},
+        TypedCase{"--X", CompileError::unknownName, 2, kNoOperand},
+        TypedCase{"X MOD MOD 2", CompileError::unknownName, 7, kNoOperand},
+        // or with a character that begins no operand
+        TypedCase{".5", CompileError::unknownName, 1, "Ziffer vor dem Punkt fehlt"},
+        TypedCase{std::string("SIN(ä)"_cp437), CompileError::unknownName, 5, kForeign},
+        TypedCase{"2*,5", CompileError::unknownName, 3, kForeign},
+        // the first error, SIN's missing "(", not the last, the unknown Q
+        TypedCase{"SIN-Q", CompileError::noArgument, 4, "Klammer nach Funktion fehlt"},
+        TypedCase{"SIN 2", CompileError::noArgument, 5, "Klammer nach Funktion fehlt"},
+        // behind parameters and words the typed characters count, not the prepared ones
+        TypedCase{"A+B)", CompileError::unopenedParen, 4, "schließende Klammer zu viel"_cp437},
+        TypedCase{"A*X MOD B 2", CompileError::afterOperand, 11, kAfterOperand},
+        TypedCase{"  2A", CompileError::afterOperand, 4, kAfterOperand},
+        // a comma right after a digit is taken for a decimal comma
+        TypedCase{"1,5*X", CompileError::afterOperand, 2, "Dezimalpunkt statt Komma"},
+        TypedCase{"X,5", CompileError::afterOperand, 2, kForeign},
+        TypedCase{"X=2", CompileError::afterOperand, 2, kForeign},
+        // a mark's tilde stands for the gap after its letter
+        TypedCase{"1E$A", CompileError::afterOperand, 5, kAfterOperand},
+        TypedCase{"2E", CompileError::badNumber, 1, "ungültige Zahl"_cp437},
+        // code that does not fit: the constant that ran out of room
+        TypedCase{"1" + repeated("+1", 126), CompileError::codeDidNotFit, 65, kTooLong},
+        // too long once marked: the typed character whose mark passes the limit
+        TypedCase{repeated("A+", 60), CompileError::codeDidNotFit, 74, kTooLong},
+        // too long as typed: the first character that no longer fits
+        TypedCase{std::string(255, 'X'), CompileError::codeDidNotFit, 255, kTooLong},
+        TypedCase{std::string(300, 'X'), CompileError::codeDidNotFit, 255, kTooLong}));
 
-TEST(CompileErrorWordsTest, EachCodeHasItsOwnShortWords) {
-    std::set<std::string_view> seen;
+// Whatever the first error and the character there, there are words, and they fit the row.
+TEST(CompileErrorWordsTest, EveryFirstErrorHasShortWords) {
     for (int code = 0; code <= static_cast<int>(kLastCompileError); ++code) {
-        const std::string_view words = compileErrorWords(static_cast<CompileError>(code));
-        EXPECT_FALSE(words.empty()) << code;
-        EXPECT_LE(words.size(), 30u) << code;
-        EXPECT_TRUE(seen.insert(words).second) << code;
+        for (int character = 0; character < 256; ++character) {
+            for (const std::uint8_t namePosition : {0, 2, 3}) {
+                CompileResult result{.errorCode = 0, .errorPosition = 3};
+                result.firstErrorCode = static_cast<std::uint8_t>(code);
+                result.errorCharacter = static_cast<char>(character);
+                result.unknownNamePosition = namePosition;
+                const std::string_view words = compileErrorWords(result);
+                EXPECT_FALSE(words.empty()) << code << ' ' << character;
+                EXPECT_LE(words.size(), 30u) << code << ' ' << character;
+            }
+        }
     }
 }
 

@@ -228,6 +228,37 @@ TEST(CompileTermTest, FlagsAndErrorsDoNotSurviveACall) {
     EXPECT_EQ(result.poleFlag, 0);
 }
 
+// The reported pair, the last error's code and the first's position, stays as it is; the first
+// error's code, its character and an unknown name's beginning come beside it.
+TEST(CompileTermTest, KeepsTheFirstErrorBesideTheLast) {
+    struct Case {
+        std::string term;
+        int errorCode;
+        int errorPosition;
+        int firstErrorCode;
+        char errorCharacter;
+        int unknownNamePosition;
+    };
+    const Case cases[] = {
+        {" SIN", 5, 5, 2, '\0', 0},           // SIN's missing "(", then the missing argument
+        {" SIN*X", 3, 5, 2, '*', 0},          // the empty name of the argument comes second
+        {" X**SIN(X", 4, 4, 3, '*', 4},       // an empty name begins where its error is
+        {" SINXYZW(X)", 1, 9, 3, '(', 2},     // the name cut to six, then "(" after it
+        {" X+s i n q(X)", 3, 11, 3, '(', 4},  // read across blanks, as a capital
+        {" (X 2)", 7, 5, 1, '2', 0},
+        {" 2*A B", 3, 17, 3, '\0', 4},  // "A~B~" across the blanks of the marks
+    };
+    for (const Case& c : cases) {
+        CompiledCode code;
+        const CompileResult result = compileTerm(c.term, code);
+        EXPECT_EQ(result.errorCode, c.errorCode) << c.term;
+        EXPECT_EQ(result.errorPosition, c.errorPosition) << c.term;
+        EXPECT_EQ(result.firstErrorCode, c.firstErrorCode) << c.term;
+        EXPECT_EQ(result.errorCharacter, c.errorCharacter) << c.term;
+        EXPECT_EQ(result.unknownNamePosition, c.unknownNamePosition) << c.term;
+    }
+}
+
 // Code that does not fit is error code 0 at the position where it ran out; the code written
 // is what fitted, then END in the last free byte at most.
 TEST(CompileTermTest, CodeThatDoesNotFitIsErrorZero) {
