@@ -45,17 +45,6 @@ constexpr std::uint8_t kTooLongPosition = 255;
 // Room for everything but END, which always gets the last free byte.
 constexpr std::size_t kCodeRoom = CompiledCode{}.size() - 1;
 
-// Every emission can be charged to a character of its own in the term: an operator to its
-// character (or its word's first letter), NEG to its minus sign, a name's opcode to the
-// name's first letter, a constant to its first digit. Only a constant takes more than one
-// byte, seven, and the character in front of its first digit, if any, is no digit (an
-// operator, "(", a minus sign or a function name's last letter). So a term of n
-// characters gives at most 4n + 3 bytes of code, and up to this length they always fit.
-// Marked, such a term also stays within kMaxPreparedLength.
-constexpr std::size_t kRoomyTermLength = (kCodeRoom - 3) / 4;
-static_assert(kRoomyTermLength + kParameterMark.size() * ((kRoomyTermLength + 1) / 2) <=
-              kMaxPreparedLength);
-
 constexpr std::size_t kMaxNameLength = 6;
 
 // Digit strings up to this length without fraction or exponent are integers below 2^30,
@@ -94,48 +83,38 @@ constexpr std::uint64_t nameKey(std::string_view name) {
     return key;
 }
 
-// The named tokens in a hash table without collisions, so that a lookup is one probe: the
-// multiplier is the first found that gives every name a slot of its own. A scan of the 26
-// names would cost a default term a tenth more instructions.
+// The named tokens in a hash table of 128 slots, so that a lookup is one probe: the top seven
+// bits of a name's key times the multiplier give each of the 26 names a slot of its own (the
+// table does not compile otherwise; the multiplier is the first of a few odd ones tried). A
+// plain table by first letter costs a default term 46 instructions more, 1,186 against the
+// ceiling of 1,143 in bench/count-compiler-instructions.sh; a scan of all 26 names 129 more.
 struct TokenSlot {
     std::uint64_t key = 0;  // 0: empty
     std::uint8_t token = 0;
 };
 constexpr int kTokenSlotBits = 7;
+constexpr std::uint64_t kTokenMultiplier = 0xE323932090815445;
 
-constexpr std::size_t tokenSlot(std::uint64_t key, std::uint64_t multiplier) {
-    return static_cast<std::size_t>((key * multiplier) >> (64 - kTokenSlotBits));
+constexpr std::size_t tokenSlot(std::uint64_t key) {
+    return static_cast<std::size_t>((key * kTokenMultiplier) >> (64 - kTokenSlotBits));
 }
-
-constexpr std::uint64_t kTokenMultiplier = [] {
-    // Tried in the order of a linear congruential generator, so that the top bits vary.
-    for (std::uint64_t multiplier = 0x9E3779B97F4A7C15u;;
-         multiplier = (multiplier * 6364136223846793005u + 1442695040888963407u) | 1) {
-        std::array<bool, std::size_t{1} << kTokenSlotBits> taken{};
-        bool collides = false;
-        for (std::uint8_t token = kFirstNamedToken; token <= kLastNamedToken; ++token) {
-            const std::size_t slot = tokenSlot(nameKey(kTokenTexts[token]), multiplier);
-            collides = collides || taken[slot];
-            taken[slot] = true;
-        }
-        if (!collides) {
-            return multiplier;
-        }
-    }
-}();
 
 constexpr auto kTokenSlots = [] {
     std::array<TokenSlot, std::size_t{1} << kTokenSlotBits> slots{};
     for (std::uint8_t token = kFirstNamedToken; token <= kLastNamedToken; ++token) {
         const std::uint64_t key = nameKey(kTokenTexts[token]);
-        slots[tokenSlot(key, kTokenMultiplier)] = {key, token};
+        TokenSlot& slot = slots[tokenSlot(key)];
+        if (slot.key != 0) {
+            throw "two names share a slot";
+        }
+        slot = {key, token};
     }
     return slots;
 }();
 
 // The token table index of the name, 0 when it has none.
 std::uint8_t findToken(std::uint64_t name) {
-    const TokenSlot& slot = kTokenSlots[tokenSlot(name, kTokenMultiplier)];
+    const TokenSlot& slot = kTokenSlots[tokenSlot(name)];
     return slot.key == name ? slot.token : 0;
 }
 
@@ -157,8 +136,6 @@ Real48 smallInteger(std::string_view digits, bool negated) {
 
 // --- the parser -------------------------------------------------------------------------
 
-// checkRoom: whether the code may not fit, so that each emission must test its room.
-template <bool checkRoom>
 class Parser {
   public:
     Parser(std::size_t textLength, const NonBlankCharacters& nonBlanks, CompiledCode& code)
@@ -189,7 +166,7 @@ class Parser {
     // --- errors and code ---
 
     // Errors are rare, and the parsing routines are smaller without their recording: cold, a
-    // default term takes 1,135 instructions instead of 1,168, against the ceiling of 1,143 in
+    // default term takes 1,140 instructions instead of 1,180, against the ceiling of 1,143 in
     // bench/count-compiler-instructions.sh.
     [[gnu::cold, gnu::noinline]] void setError(CompileError error) {
         const auto code = static_cast<std::uint8_t>(error);
@@ -224,12 +201,10 @@ class Parser {
 
     // Whether count more bytes fit before END; records the overflow when they do not.
     bool reserveCode(std::size_t count) {
-        if constexpr (checkRoom) {
-            if (codeLength_ + count > codeLimit_) {
-                codeLimit_ = 0;  // nothing more is written
-                setError(CompileError::codeDidNotFit);
-                return false;
-            }
+        if (codeLength_ + count > codeLimit_) {
+            codeLimit_ = 0;  // nothing more is written
+            setError(CompileError::codeDidNotFit);
+            return false;
         }
         return true;
     }
@@ -477,13 +452,10 @@ CompileResult compileTerm(std::string_view term, CompiledCode& code) {
     }
     NonBlankCharacters nonBlanks;
     const std::size_t textLength = listPreparedTerm(term, nonBlanks);
-    if (term.size() <= kRoomyTermLength) {
-        return Parser<false>(textLength, nonBlanks, code).compile();
-    }
     if (textLength > kMaxPreparedLength) {
         return rejectTooLong(code);
     }
-    return Parser<true>(textLength, nonBlanks, code).compile();
+    return Parser(textLength, nonBlanks, code).compile();
 }
 
 }  // namespace quolivar

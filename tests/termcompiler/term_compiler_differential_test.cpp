@@ -23,10 +23,6 @@ TEST(CompilerDifferentialTest, AgreesWithTheReferenceOnRandomTerms) {
         for (const std::string& term : {generator.grammatical(), generator.plain(),
                                         generator.mutated(), generator.junk(), generator.chain()}) {
             const Outcome expected = referenceOutcome(term);
-            // The compiler checks no room for code up to this length, by this bound.
-            if (term.size() <= 63) {
-                EXPECT_LE(expected.code.size(), 4 * term.size() + 3 + 1) << printableText(term);
-            }
             const Outcome actual = compiledOutcome(term);
             accepted += actual.errorPosition == 0 ? 1 : 0;
             if (actual.errorPosition != 0 && actual.errorCode == 0) {
