@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
 #include "commands.h"
+#include "common/command_line.h"
 #include "record_io.h"
 #include "term_report.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "batch.h"
-#include "command_line.h"
 #include "commands.h"
+#include "common/command_line.h"
 #include "fields/field_commit.h"
 #include "messages.h"
 #include "term_report.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "batch.h"
-#include "command_line.h"
 #include "commands.h"
+#include "common/command_line.h"
 #include "common/quoted_text.h"
 #include "field_text.h"
 #include "fields/commit_rules.h"
@@ -25,9 +25,7 @@ namespace {
 std::optional<Field> fieldOrReport(std::string_view name) {
     const std::optional<Field> field = findField(name);
     if (!field) {
-        reportError("unbekanntes Feld " + quotedText(name) +
-                    " (Felder: f6.term, f6.A bis f6.D, f6.step.A, f6.xscale, f6.yscale, "
-                    "f6.xorigin, f6.yorigin ...)");
+        reportError(unknownFieldText(name));
     }
     return field;
 }
@@ -100,7 +98,7 @@ std::string padded(const std::string& text, std::size_t width) {
 
 int runGet(Arguments arguments) {
     CommandLine line(arguments);
-    const std::string_view file = line.option("--file").value_or(kDefinitionsFileName);
+    const std::string_view file = line.option("--file", "DATEI").value_or(kDefinitionsFileName);
     const bool exact = line.flag("--exact");
     const std::vector<std::string_view> names = line.operands();
     if (const ArgumentFault fault = line.fault()) {
@@ -113,7 +111,7 @@ int runGet(Arguments arguments) {
     for (std::string_view name : names) {
         const std::optional<Field> field = fieldOrReport(name);
         if (!field) {
-            return 1;
+            return 2;
         }
         fields.push_back(*field);
     }
@@ -131,7 +129,7 @@ int runGet(Arguments arguments) {
 
 int runSet(Arguments arguments) {
     CommandLine line(arguments);
-    const std::string_view file = line.option("--file").value_or(kDefinitionsFileName);
+    const std::string_view file = line.option("--file", "DATEI").value_or(kDefinitionsFileName);
     const std::vector<std::string_view> assignments = line.operands();
     if (const ArgumentFault fault = line.fault()) {
         return usageError("set", faultText(fault));
@@ -156,16 +154,17 @@ int runSet(Arguments arguments) {
     }
     DefinitionsRecord& record = loaded.input.record;
     bool refused = false;
+    bool wrongCall = false;  // a word that is no NAME=WERT of a known field
     for (std::string_view assignment : assignments) {
         const std::size_t equals = assignment.find('=');
         if (equals == std::string_view::npos) {
             reportError(quotedText(assignment) + ": NAME=WERT erwartet");
-            refused = true;
+            wrongCall = true;
             continue;
         }
         const std::optional<Field> field = fieldOrReport(assignment.substr(0, equals));
         if (!field) {
-            refused = true;
+            wrongCall = true;
             continue;
         }
         const std::string refusal = commitText(*field, assignment.substr(equals + 1), record);
@@ -174,9 +173,9 @@ int runSet(Arguments arguments) {
             refused = true;
         }
     }
-    if (refused) {
+    if (refused || wrongCall) {
         reportError(displayName(file) + ": nichts geändert");
-        return 1;
+        return wrongCall ? 2 : 1;
     }
     return writeRecord(file, record, loaded.input.behind) ? 0 : 1;
 }

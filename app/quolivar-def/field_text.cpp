@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "batch.h"
+#include "common/quoted_text.h"
+#include "common/suggestion.h"
 #include "fields/value_text.h"
 #include "numbers/shortest_real.h"
 #include "text/blanks.h"
@@ -23,6 +25,23 @@ std::string fieldText(const DefinitionsRecord& record, const Field& field, TextF
         return exactRealText(realValue(record, field));
     }
     return std::string(withoutLeadingBlanks(fieldValueText(record, field)));
+}
+
+std::string fieldNameSuggestion(std::string_view name) {
+    std::vector<std::string> names;
+    for (const Field& field : recordFields()) {
+        names.push_back(fieldName(field));
+    }
+    const std::vector<std::string_view> known(names.begin(), names.end());
+    return suggestionText(name, known);
+}
+
+std::string unknownFieldText(std::string_view name) {
+    const std::string suggestion = fieldNameSuggestion(name);
+    return "unbekanntes Feld " + quotedText(name) +
+           (suggestion.empty() ? " (Felder: f6.term, f6.A bis f6.D, f6.step.A, f6.xscale, "
+                                 "f6.yscale, f6.xorigin, f6.yorigin ...)"
+                               : suggestion);
 }
 
 }  // namespace quolivar::def

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "fields/field.h"
 #include "numbers/real48.h"
@@ -20,5 +22,13 @@ std::string fieldText(const DefinitionsRecord& record, const Field& field, TextF
 // The shortest text that reads back as exactly this real; for six bytes that no text gives,
 // "(Bytes " and their hex ")".
 std::string exactRealText(Real48 value);
+
+// " - meinten Sie f6.A?" for a slip of a field's name ("f6.a", "f6.stepA"); empty when it is
+// close to none.
+std::string fieldNameSuggestion(std::string_view name);
+
+// "unbekanntes Feld \"NAME\"", and the known name it was probably meant to be, or else which
+// names there are.
+std::string unknownFieldText(std::string_view name);
 
 }  // namespace quolivar::def

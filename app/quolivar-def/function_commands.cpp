@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "command_line.h"
 #include "commands.h"
+#include "common/command_line.h"
 #include "common/quoted_text.h"
 #include "evaluator/evaluator.h"
 #include "fields/commit_rules.h"
@@ -53,6 +53,13 @@ std::optional<int> functionNumber(std::string_view word) {
     return std::nullopt;
 }
 
+// "f" and digits, "f11" or "f1": a function's name, though of none with a term; no term reads
+// so (a term "F1" has no operator between F and 1).
+bool looksLikeFunctionName(std::string_view word) {
+    return word.size() > 1 && (word[0] == 'f' || word[0] == 'F') &&
+           word.find_first_not_of("0123456789", 1) == std::string_view::npos;
+}
+
 // A number as a real field of the form takes it; none, after a message, otherwise.
 std::optional<double> numberArgument(std::string_view text, std::string_view what) {
     const RealVerdict verdict = checkRealText(text);
@@ -94,15 +101,16 @@ std::optional<FunctionSource> recordFunction(std::string_view file, int function
 
 // fN names a function of the file (mirelvax.def unless given); any other operand of eval
 // is a term. none, after a message, when there is no such function or the file cannot be
-// read.
+// read; wrongCall then tells whether the operand named none that could be meant.
 std::optional<FunctionSource> functionSource(std::string_view operand,
-                                             std::optional<std::string_view> file,
-                                             bool termAllowed) {
+                                             std::optional<std::string_view> file, bool termAllowed,
+                                             bool& wrongCall) {
     if (const std::optional<int> function = functionNumber(operand)) {
         return recordFunction(file.value_or(kDefinitionsFileName), *function);
     }
-    if (!termAllowed || file) {
+    if (!termAllowed || file || looksLikeFunctionName(operand)) {
         reportError("f6 bis f10 erwartet, nicht " + quotedText(operand));
+        wrongCall = true;
         return std::nullopt;
     }
     // As the form's input line takes it: small letters as capitals, at most 40 characters.
@@ -143,9 +151,9 @@ struct FunctionArguments {
 
 FunctionArguments takeFunctionArguments(CommandLine& line) {
     FunctionArguments taken;
-    taken.file = line.option("--file");
+    taken.file = line.option("--file", "DATEI");
     for (std::size_t slot = 0; slot < taken.parameters.size(); ++slot) {
-        taken.parameters[slot] = line.option(kParameterOptions[slot]);
+        taken.parameters[slot] = line.option(kParameterOptions[slot], "ZAHL");
     }
     taken.operand = line.optionalOperand();
     return taken;
@@ -155,9 +163,10 @@ FunctionArguments takeFunctionArguments(CommandLine& line) {
 // message, with the status to end with.
 std::optional<FunctionSource> preparedFunction(const FunctionArguments& arguments, bool termAllowed,
                                                CompiledCode& code, int& status) {
+    bool wrongCall = false;
     std::optional<FunctionSource> source =
-        functionSource(*arguments.operand, arguments.file, termAllowed);
-    status = 1;
+        functionSource(*arguments.operand, arguments.file, termAllowed, wrongCall);
+    status = wrongCall ? 2 : 1;
     if (!source) {
         return std::nullopt;
     }
@@ -195,16 +204,18 @@ void printValueTable(const FunctionSource& source, const CompiledCode& code,
 
 int runEval(Arguments arguments) {
     CommandLine line(arguments);
-    const std::optional<std::string_view> list = line.option("--x");
+    const std::optional<std::string_view> list = line.option("--x", "LISTE");
     const FunctionArguments function = takeFunctionArguments(line);
     if (const ArgumentFault fault = line.fault()) {
-        std::string reason = faultText(fault, "nur ein Term oder fN, nicht auch");
-        // A term that begins with a minus sign reads as an option.
-        if (fault.kind == ArgumentFault::Kind::unknownOption && !fault.word.starts_with("--")) {
-            reason += "; ein Term, der mit - beginnt, steht hinter --: quolivar-def eval -- '" +
-                      shortenedText(fault.word) + "'";
+        // A term that begins with a minus sign reads as an option, unless it is a slip of one.
+        if (fault.kind == ArgumentFault::Kind::unknownOption && fault.closest.empty() &&
+            !fault.word.starts_with("--")) {
+            return usageError("eval", "unbekannte Option " + quotedText(fault.word) +
+                                          "; ein Term, der mit - beginnt, steht hinter --: "
+                                          "quolivar-def eval -- '" +
+                                          shortenedText(fault.word) + "'");
         }
-        return usageError("eval", reason);
+        return usageError("eval", faultText(fault, "nur ein Term oder fN, nicht auch"));
     }
     if (!function.operand) {
         return usageError("eval", "TERM oder fN fehlt");
@@ -228,7 +239,7 @@ int runEval(Arguments arguments) {
 
 int runPlot(Arguments arguments) {
     CommandLine line(arguments);
-    const std::optional<std::string_view> output = line.option("--svg");
+    const std::optional<std::string_view> output = line.option("--svg", "AUSGABE");
     const FunctionArguments function = takeFunctionArguments(line);
     if (const ArgumentFault fault = line.fault()) {
         return usageError("plot", faultText(fault, "nur eine Funktion, nicht auch"));

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
 #include "commands.h"
+#include "common/command_line.h"
 #include "json_format.h"
 #include "record_io.h"
 #include "term_report.h"
@@ -39,7 +39,7 @@ std::optional<std::vector<std::uint8_t>> bytesBehindTarget(std::string_view targ
 
 int runImport(Arguments arguments) {
     CommandLine line(arguments);
-    const std::string_view target = line.option("--to").value_or(kDefinitionsFileName);
+    const std::string_view target = line.option("--to", "DATEI").value_or(kDefinitionsFileName);
     const bool recordOnly = line.flag("--record-only");
     const std::optional<std::string_view> source = line.optionalOperand();
     if (const ArgumentFault fault = line.fault()) {

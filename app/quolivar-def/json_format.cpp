@@ -8,6 +8,7 @@
 
 #include "batch.h"
 #include "common/quoted_text.h"
+#include "field_text.h"
 #include "fields/field.h"
 #include "numbers/shortest_real.h"
 #include "text/cp437.h"
@@ -131,7 +132,7 @@ class FlatObject {
             return failAtKey(key, "steht mehr als einmal da");
         }
         if (!isKnownKey(key)) {
-            return failAtKey(key, "unbekannter Schlüssel");
+            return failAtKey(key, "unbekannter Schlüssel" + fieldNameSuggestion(key));
         }
         key_ = std::move(key);
         return true;
@@ -305,6 +306,10 @@ bool readAxis(Reader& reader, const Field& field, DefinitionsRecord& record) {
     const ReadJson* value = reader.take(name);
     if (value == nullptr) {
         return reader.fail(name, "fehlt");
+    }
+    if (!value->is_number()) {
+        // "40" in quotation marks is a text, though reals are written so.
+        return reader.fail(name, "Zahl erwartet, ohne Anführungszeichen: 40, nicht \"40\"");
     }
     if (!value->is_number_integer() || *value < kSmallestAxisValue || *value > kLargestAxisValue) {
         return reader.fail(name, "eine ganze Zahl von -32768 bis 65535 erwartet");

@@ -158,11 +158,27 @@ std::optional<Decimal> number(std::string_view text, std::string& error) {
     return decimalOf(withoutBlanks);
 }
 
-std::string badRangeText(std::string_view item) {
-    return "--x: " + quotedText(item) +
-           " ist kein Bereich VON:BIS:SCHRITT, der mit Schritten nicht null von VON nach BIS "
-           "geht, in höchstens " +
-           std::to_string(kMaxPoints) + " Punkten";
+// The range and the one condition it breaks.
+std::string badRangeText(std::string_view item, std::string_view broken) {
+    return "--x: " + quotedText(item) + ": " + std::string(broken);
+}
+
+// Which condition of a range FROM:TO:STEP the numbers break; empty when they make one.
+std::string brokenRangeCondition(const Decimal& from, const Decimal& to, const Decimal& step) {
+    const int direction = signOf(step);
+    const Decimal span = sum(to, negated(from));
+    if (direction == 0) {
+        return "SCHRITT ist 0, der Bereich käme nie bei BIS an";
+    }
+    if (signOf(span) * direction < 0) {
+        return direction > 0 ? "BIS liegt unter VON, der SCHRITT müsste negativ sein"
+                             : "BIS liegt über VON, der SCHRITT müsste positiv sein";
+    }
+    // The count is only judged here; the points themselves are exact.
+    if (nearestDouble(span) / nearestDouble(step) >= static_cast<double>(kMaxPoints)) {
+        return "mehr als " + std::to_string(kMaxPoints) + " Punkte";
+    }
+    return "";
 }
 
 // The points of "FROM:TO:STEP", appended; false with the error set when it is no such range.
@@ -170,7 +186,7 @@ bool appendRange(std::string_view item, PointList& list) {
     const std::size_t first = item.find(':');
     const std::size_t second = item.find(':', first + 1);
     if (second == std::string_view::npos || item.find(':', second + 1) != std::string_view::npos) {
-        list.error = badRangeText(item);
+        list.error = badRangeText(item, "kein Bereich VON:BIS:SCHRITT (drei Zahlen, zwei \":\")");
         return false;
     }
     const std::optional<Decimal> from = number(item.substr(0, first), list.error);
@@ -181,14 +197,11 @@ bool appendRange(std::string_view item, PointList& list) {
     if (!step) {
         return false;
     }
-    const int direction = signOf(*step);
-    const Decimal span = sum(*to, negated(*from));
-    // The count is only judged here; the points themselves are exact.
-    if (direction == 0 || signOf(span) * direction < 0 ||
-        nearestDouble(span) / nearestDouble(*step) >= static_cast<double>(kMaxPoints)) {
-        list.error = badRangeText(item);
+    if (const std::string broken = brokenRangeCondition(*from, *to, *step); !broken.empty()) {
+        list.error = badRangeText(item, broken);
         return false;
     }
+    const int direction = signOf(*step);
     for (Decimal x = *from;
          signOf(sum(*to, negated(x))) * direction >= 0 && list.points.size() <= kMaxPoints;
          x = sum(x, *step)) {

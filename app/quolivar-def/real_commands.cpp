@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "batch.h"
-#include "command_line.h"
 #include "commands.h"
+#include "common/command_line.h"
 #include "common/quoted_text.h"
 #include "messages.h"
 #include "numbers/real48.h"

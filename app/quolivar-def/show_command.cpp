@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "command_line.h"
 #include "commands.h"
+#include "common/command_line.h"
 #include "field_text.h"
 #include "fields/value_text.h"
 #include "json_format.h"

@@ -29,10 +29,10 @@ TEST_F(FieldCommandsTest, GetGivesTheEditorsTextOrTheExactOne) {
     EXPECT_EQ(exact.out, "0.1\n-0.4\n");
 
     const ProgramRun unknown = run({"get", "--file", "a.def", "f6.term", "f11.A"});
-    EXPECT_EQ(unknown.status, 1);
+    EXPECT_EQ(unknown.status, 2);
     EXPECT_EQ(unknown.out, "");
     EXPECT_EQ(unknown.err.rfind("quolivar-def: unbekanntes Feld \"f11.A\"", 0), 0u);
-    EXPECT_EQ(run({"get", "f1.term"}).status, 1) << "functions 1 to 5 have no term";
+    EXPECT_EQ(run({"get", "f1.term"}).status, 2) << "functions 1 to 5 have no term";
 }
 
 TEST_F(FieldCommandsTest, SetTakesWhatTheEditorTakesAndSavesOnce) {
@@ -66,6 +66,7 @@ TEST_F(FieldCommandsTest, OneBadValueChangesNothing) {
     struct Case {
         std::string assignment;
         std::string message;
+        int status = 1;  // 2: a name that is none, a wrong call
     };
     const Case kCases[] = {
         {"f6.term=A*SIN(B*X",
@@ -86,19 +87,19 @@ TEST_F(FieldCommandsTest, OneBadValueChangesNothing) {
          "f6.xscale: \"7E4\": Zahl au\xc3\x9f"
          "erhalb von -32768 bis 65535\n"},
         {"f6.xscale=x", "f6.xscale: \"x\": ung\xc3\xbcltige Zahl (Stelle 1)\n"},
-        {"f6.Q=1", "unbekanntes Feld \"f6.Q\""},
+        {"f6.Q=1", "unbekanntes Feld \"f6.Q\"", 2},
         // What the user gave reaches the terminal without its controls, and cut.
         {"f6.A=\x1b[2J", "f6.A: \"?[2J\": ung\xc3\xbcltige Zahl (Stelle 1)\n"},
-        {"f6.\x07=1", "unbekanntes Feld \"f6.?\""},
+        {"f6.\x07=1", "unbekanntes Feld \"f6.?\"", 2},
         {"f6.A=" + std::string(5000, '7'), "f6.A: \"" + std::string(60, '7') +
                                                "\xe2\x80\xa6\": Zahl au\xc3\x9f"
                                                "erhalb des Wertebereichs\n"},
-        {"f6.A", "\"f6.A\": NAME=WERT erwartet\n"},
+        {"f6.A", "\"f6.A\": NAME=WERT erwartet\n", 2},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.assignment);
         const ProgramRun outcome = run({"set", "f6.B=3", c.assignment});
-        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.status, c.status);
         EXPECT_NE(outcome.err.find("quolivar-def: " + c.message), std::string::npos) << outcome.err;
         EXPECT_NE(outcome.err.find("mirelvax.def: nichts ge\xc3\xa4ndert\n"), std::string::npos);
         EXPECT_EQ(bytesOf(kDefinitionsFileName), before);

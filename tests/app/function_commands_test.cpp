@@ -191,6 +191,11 @@ TEST_F(FunctionCommandsTest, WrongArgumentsAndUnreadableFiles) {
         {"plot", "f6"},
         {"plot", "--svg", "out.svg"},
         {"plot", "f6", "--svg", "out.svg", "-D", "1,5"},
+        // No function of the file: f6 to f10 have terms, and with a file only they count.
+        {"eval", "f11"},
+        {"eval", "--file", "mirelvax.def", "X"},
+        {"plot", "X", "--svg", "out.svg"},
+        {"plot", "f11", "--svg", "out.svg"},
     };
     for (const std::vector<std::string>& arguments : usage) {
         const ProgramRun outcome = run(arguments);
@@ -199,9 +204,6 @@ TEST_F(FunctionCommandsTest, WrongArgumentsAndUnreadableFiles) {
     }
     const std::vector<std::string> failing[] = {
         {"eval", "--file", "fehlt.def", "f6"},
-        {"eval", "--file", "mirelvax.def", "X"},  // with a file only its functions count
-        {"eval", "f11"},
-        {"plot", "X", "--svg", "out.svg"},
         {"plot", "--file", "fehlt.def", "f6", "--svg", "out.svg"},
     };
     for (const std::vector<std::string>& arguments : failing) {

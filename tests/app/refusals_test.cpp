@@ -38,35 +38,40 @@ TEST_F(RefusalsTest, EachSaysWhyAndWhatToDo) {
     const Refusal kCases[] = {
         {{"eval", "-X^2"}, "unbekannte Option \"-X^2\"" + kTermHint + "'-X^2'"},
         {{"eval", "-E", "2", "X"}, "unbekannte Option \"-E\"" + kTermHint + "'-E'"},
-        {{"eval", "X", "--frei"}, "unbekannte Option \"--frei\""},
+        {{"eval", "X", "--frei"},
+         "unbekannte Option \"--frei\" (bekannt: --x, --file, -A, -B, -C, -D)"},
         {{"eval"}, "TERM oder fN fehlt"},
         {{"eval", "X", "Y"}, "nur ein Term oder fN, nicht auch \"Y\""},
-        {{"eval", "X", "--x"}, "nach \"--x\" fehlt der Wert"},
+        {{"eval", "X", "--x"}, "nach \"--x\" fehlt der Wert (--x LISTE)"},
         // "--" ends the options: what follows it is the term, and no option's value.
-        {{"eval", "--x", "--", "X"}, "nach \"--x\" fehlt der Wert"},
+        {{"eval", "--x", "--", "X"}, "nach \"--x\" fehlt der Wert (--x LISTE)"},
         {{"plot", "f6"}, "--svg AUSGABE fehlt: eine Datei, oder - f\xc3\xbcr die Standardausgabe"},
         {{"plot", "--svg", "out.svg"}, "fN fehlt (f6 bis f10)"},
         {{"plot", "f6", "f7", "--svg", "-"}, "nur eine Funktion, nicht auch \"f7\""},
         {{"show", "a.def", "b.def"}, "nur eine Datei, nicht auch \"b.def\""},
-        {{"show", "--all"}, "unbekannte Option \"--all\""},
+        {{"show", "--all"}, "unbekannte Option \"--all\" (bekannt: --exact, --json)"},
         {{"export", "a", "b"}, "nur eine Datei, nicht auch \"b\""},
         {{"import"}, "JSON fehlt: eine Datei, oder - f\xc3\xbcr die Standardeingabe"},
         {{"import", "a.json", "b.json"}, "nur ein JSON-Text, nicht auch \"b.json\""},
         {{"get"}, "NAME fehlt, z. B. f6.term"},
-        {{"get", "--file"}, "nach \"--file\" fehlt der Wert"},
+        {{"get", "--file"}, "nach \"--file\" fehlt der Wert (--file DATEI)"},
         {{"get", "--file", "a", "--file", "b", "f6.A"}, "\"--file\" steht mehr als einmal da"},
         {{"set"}, "NAME=WERT fehlt, z. B. f6.A=2"},
         {{"diff", "a"}, "zwei Dateien erwartet"},
         {{"diff", "a", "b", "c"}, "nur zwei Dateien, nicht auch \"c\""},
         {{"diff", "-", "-"}, "nur eine der beiden Dateien kann die Standardeingabe sein"},
-        {{"check", "--x"}, "unbekannte Option \"--x\""},
+        {{"check", "--x"},
+         "unbekannte Option \"--x\" (keine Optionen au\xc3\x9f"
+         "er --help)"},
         {{"compile", "x"},
          "\xc3\xbc"
          "berz\xc3\xa4hliges Argument \"x\""},
         {{"disassemble", "x"},
          "\xc3\xbc"
          "berz\xc3\xa4hliges Argument \"x\""},
-        {{"disassemble", "-v"}, "unbekannte Option \"-v\""},
+        {{"disassemble", "-v"},
+         "unbekannte Option \"-v\" (keine Optionen au\xc3\x9f"
+         "er --help)"},
         {{"parse-real", "1"},
          "\xc3\xbc"
          "berz\xc3\xa4hliges Argument \"1\""},
@@ -93,7 +98,7 @@ TEST_F(RefusalsTest, EachSaysWhyAndWhatToDo) {
         {{"help", "show", "x"}, "nur ein Befehl, nicht auch \"x\"", Then::overview},
         // An argument reaches the terminal without its controls, and a flood is cut.
         {{"\x1b]2;x\x07"}, "unbekannter Befehl \"?]2;x?\"", Then::overview},
-        {{"show", "--\x1b[2J"}, "unbekannte Option \"--?[2J\""},
+        {{"show", "--\x1b[2J"}, "unbekannte Option \"--?[2J\" (bekannt: --exact, --json)"},
         {{"show", "a", std::string(100000, 'b')},
          "nur eine Datei, nicht auch \"" + std::string(60, 'b') + "\xe2\x80\xa6\""},
         // A value the option does not take: the editor's words, no synopsis.
@@ -164,7 +169,7 @@ TEST_F(RefusalsTest, EveryKindOfMessageIsGermanAfterTheProgramsName) {
                   "speichert nur die ersten 885\n"},
         {{"get", "f6.Q"},
          "",
-         1,
+         2,
          kWhere + "unbekanntes Feld \"f6.Q\" (Felder: f6.term, f6.A bis f6.D, f6.step.A, "
                   "f6.xscale, f6.yscale, f6.xorigin, f6.yorigin ...)\n"},
         {{"set", "f6.A=0,5"},
@@ -190,7 +195,7 @@ TEST_F(RefusalsTest, EveryKindOfMessageIsGermanAfterTheProgramsName) {
          1,
          kWhere + "Term abgelehnt: schlie\xc3\x9f"
                   "ende Klammer fehlt (Stelle 6)\n  SIN(X\n       ^\n"},
-        {{"plot", "f11", "--svg", "-"}, "", 1, kWhere + "f6 bis f10 erwartet, nicht \"f11\"\n"},
+        {{"plot", "f11", "--svg", "-"}, "", 2, kWhere + "f6 bis f10 erwartet, nicht \"f11\"\n"},
         {{"plot", "--file", "bad.def", "f8", "--svg", "-"},
          "",
          0,
@@ -231,7 +236,9 @@ TEST_F(RefusalsTest, HelpAndVersionAsForTheEditor) {
         EXPECT_EQ(help.out, overview.out) << asked;
         EXPECT_EQ(run({"eval", asked}).out, run({"help", "eval"}).out) << asked;
     }
-    EXPECT_EQ(run({"--version"}).out, "quolivar-def " QUOLIVAR_VERSION "\n");
+    const std::string version = run({"--version"}).out;
+    EXPECT_EQ(version.rfind("quolivar-def " QUOLIVAR_VERSION "\n", 0), 0u) << version;
+    EXPECT_NE(version.find("Lizenz: MIT"), std::string::npos) << version;
 }
 
 }  // namespace

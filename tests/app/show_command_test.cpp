@@ -131,7 +131,8 @@ TEST_F(ShowCommandTest, EveryCommandExplainsItself) {
         EXPECT_NE(help.out.find("quolivar-def " + std::string(command), example),
                   std::string::npos);
         EXPECT_EQ(run({command, "--help"}).out, help.out);
-        EXPECT_NE(overview.out.find(std::string("  quolivar-def ") + command), std::string::npos);
+        // One line a command: its name, and what it does.
+        EXPECT_NE(overview.out.find("\n  " + std::string(command) + " "), std::string::npos);
     }
     EXPECT_EQ(run({"--help"}).out, overview.out);
     for (const std::vector<std::string>& wrong :
