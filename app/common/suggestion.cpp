@@ -8,7 +8,9 @@ namespace quolivar {
 
 namespace {
 
-constexpr std::size_t kLongestShortWord = 4;  // one edit allowed up to here, two beyond
+// Letters of a word: up to the first no edit is allowed, one up to the second, two beyond.
+constexpr std::size_t kShortestWordToEdit = 2;
+constexpr std::size_t kLongestShortWord = 4;
 // A longer word is no slip for a known one; this also bounds the distance table.
 constexpr std::size_t kLongestComparedWord = 64;
 
@@ -84,7 +86,11 @@ std::optional<std::string_view> closestWord(std::string_view word,
             return found;
         }
     }
-    const std::size_t allowed = word.size() <= kLongestShortWord ? 1 : 2;
+    // The dashes of an option do not count: "-x" is no slip of "-h".
+    const std::size_t letters = word.size() - std::min(word.find_first_not_of('-'), word.size());
+    const std::size_t allowed = letters <= kShortestWordToEdit ? 0
+                                : letters <= kLongestShortWord ? 1
+                                                               : 2;
     std::size_t nearest = allowed + 1;
     std::optional<std::string_view> closest;
     for (std::string_view candidate : known) {

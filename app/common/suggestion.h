@@ -11,8 +11,9 @@ namespace quolivar {
 
 // The one known word closest to word, when it is close enough to be meant: the same but for
 // the case of its letters, the only known word that word begins, or fewer edits away than any
-// other (one edit for a word of up to four characters, two for a longer one). None when no
-// known word is close, or when two are equally close.
+// other (none for a word of up to two letters, one for up to four, two for a longer one; the
+// dashes of an option do not count). None when no known word is close, or when two are
+// equally close.
 std::optional<std::string_view> closestWord(std::string_view word,
                                             std::span<const std::string_view> known);
 

@@ -6,9 +6,13 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
+#include "common/command_line.h"
 #include "common/quoted_text.h"
 #include "common/standard_output.h"
+#include "common/suggestion.h"
+#include "common/version_text.h"
 #include "console/console.h"
 #include "editor/driver.h"
 #include "integrity/integrity_check.h"
@@ -74,34 +78,48 @@ Arguments refused(std::string why) {
     return {Action::refuse, {}, "quolivar: " + std::move(why) + "\n", {}};
 }
 
-// Options first; "--" ends them, so that FILE may begin with "-".
+// The only palette besides the PC's own.
+constexpr std::string_view kPalettes[] = {"terminal"};
+
+// Options anywhere, as "--palette=terminal" or "--palette terminal"; "--" ends them, so that
+// FILE may begin with "-". Help and the version are told before anything else is judged.
 Arguments parseArguments(int argc, char** argv) {
-    Arguments arguments;
-    bool optionsEnded = false;
-    bool fileGiven = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (!optionsEnded && argument == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && (argument == "-h" || argument == "--help")) {
-            return {Action::help, {}, {}, {}};
-        } else if (!optionsEnded && argument == "--version") {
-            return {Action::version, {}, {}, {}};
-        } else if (!optionsEnded && argument == "--palette=terminal") {
-            arguments.terminal.terminalPalette = true;
-        } else if (!optionsEnded && argument.size() > 1 && argument.front() == '-') {
-            return refused("unbekannte Option " + quolivar::quotedText(argument));
-        } else if (argument.empty()) {
-            return refused("leerer Dateiname");
-        } else if (fileGiven) {
-            return refused("nur eine Datei, nicht auch " + quolivar::quotedText(argument));
-        } else {
-            arguments.file = argument;
-            fileGiven = true;
-        }
+    const std::vector<std::string_view> words(argv + 1, argv + argc);
+    quolivar::CommandLine line(words);
+    const bool help = line.flag("--help");
+    if (line.flag("-h") || help) {
+        return {Action::help, {}, {}, {}};
     }
+    if (line.flag("--version")) {
+        return {Action::version, {}, {}, {}};
+    }
+    const std::optional<std::string_view> palette = line.option("--palette", "terminal");
+    const std::vector<std::string_view> files = line.operands();
+    if (const quolivar::ArgumentFault fault = line.fault()) {
+        return refused(quolivar::faultText(fault, "nur eine Datei, nicht auch"));
+    }
+    Arguments arguments;
+    if (palette) {
+        if (*palette != kPalettes[0]) {
+            // A value the option does not know is no unknown option.
+            return refused("unbekannter Wert " + quolivar::quotedText(*palette) +
+                           " für --palette: erwartet terminal" +
+                           quolivar::suggestionText(*palette, kPalettes));
+        }
+        arguments.terminal.terminalPalette = true;
+    }
+    if (files.empty()) {
+        return arguments;
+    }
+    if (files[0].empty()) {
+        return refused("leerer Dateiname");
+    }
+    if (files.size() > 1) {
+        return refused("nur eine Datei, nicht auch " + quolivar::quotedText(files[1]));
+    }
+    arguments.file = files[0];
     // A FILE named in the call that is a directory is the call's fault.
-    if (fileGiven && namesDirectory(arguments.file)) {
+    if (namesDirectory(arguments.file)) {
         return refused(quoted(arguments.file) + " nennt ein Verzeichnis, keine Datei");
     }
     return arguments;
@@ -135,7 +153,7 @@ int main(int argc, char** argv) {
         case Action::help:
             return printed(std::string(kUsage) + std::string(kHelp));
         case Action::version:
-            return printed("quolivar " QUOLIVAR_VERSION "\n");
+            return printed(quolivar::versionText("quolivar"));
         case Action::refuse:
             print(stderr, arguments.refusal);
             print(stderr, kUsage);

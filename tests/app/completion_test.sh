@@ -14,7 +14,8 @@ touch mirelvax.def old.def
 failed=0
 passed=0
 # expect LINE WORD...: completing the last word of LINE offers at least the WORDs, and with
-# "!" before a WORD, not that one.
+# "!" before a WORD, not that one. LINE's words are split at blanks only, so a lone "=" in it
+# stands for bash's own split at "=" ("--file=o" is completed as "--file" "=" "o").
 expect() {
     local line="$1" function
     shift
@@ -53,7 +54,14 @@ expect "quolivar-def help d" diff disassemble
 expect "quolivar-def eval f1" f10 '!f6'
 expect "quolivar-def plot --svg o" old.def
 expect "quolivar-def plot --" --svg --file '!--x'
+expect "quolivar-def get --file = o" old.def
+expect "quolivar-def plot f6 --svg = o" old.def
+expect "quolivar-def set f6.A = " '!f6.A='
 expect "quolivar --v" --version
+expect "quolivar --p" --palette=terminal
+expect "quolivar --palette " terminal '!mirelvax.def'
+expect "quolivar --palette = t" terminal
+expect "quolivar --palette terminal m" mirelvax.def
 expect "quolivar m" mirelvax.def
 expect "quolivar mirelvax.def o" '!old.def'
 

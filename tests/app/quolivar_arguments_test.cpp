@@ -33,7 +33,9 @@ TEST(QuolivarArguments, HelpNamesTheFileArgumentAndTheKeys) {
         }
         EXPECT_EQ(run.err, "") << help;
     }
-    EXPECT_EQ(runEditor({"--version"}).out, "quolivar " QUOLIVAR_VERSION "\n");
+    const std::string version = runEditor({"--version"}).out;
+    EXPECT_EQ(version.rfind("quolivar " QUOLIVAR_VERSION "\n", 0), 0u) << version;
+    EXPECT_NE(version.find("Lizenz: MIT"), std::string::npos) << version;
 }
 
 TEST(QuolivarArguments, WrongArgumentsAreRefusedWithTheUsageLine) {
@@ -41,16 +43,28 @@ TEST(QuolivarArguments, WrongArgumentsAreRefusedWithTheUsageLine) {
         std::vector<std::string> arguments;
         std::string why;
     };
+    const std::string kKnown = " (bekannt: --help, -h, --version, --palette)\n";
     const Refused cases[] = {
-        {{"-x"}, "quolivar: unbekannte Option \"-x\"\n"},
-        {{"--hilfe"}, "quolivar: unbekannte Option \"--hilfe\"\n"},
-        {{"--palette=pc"}, "quolivar: unbekannte Option \"--palette=pc\"\n"},
-        {{"a.def", "-v"}, "quolivar: unbekannte Option \"-v\"\n"},
+        {{"-x"}, "quolivar: unbekannte Option \"-x\"" + kKnown},
+        {{"--hilfe"}, "quolivar: unbekannte Option \"--hilfe\"" + kKnown},
+        {{"a.def", "-v"}, "quolivar: unbekannte Option \"-v\"" + kKnown},
+        // A slip of an option, and a value the option does not know, which is no unknown option.
+        {{"--palete=terminal"},
+         "quolivar: unbekannte Option \"--palete=terminal\" - meinten Sie --palette?\n"},
+        {{"--palette=pc"},
+         "quolivar: unbekannter Wert \"pc\" f\xc3\xbcr --palette: erwartet terminal\n"},
+        {{"--palette", "Terminal"},
+         "quolivar: unbekannter Wert \"Terminal\" f\xc3\xbcr --palette: erwartet terminal - "
+         "meinten Sie terminal?\n"},
+        {{"a.def", "--palette"},
+         "quolivar: nach \"--palette\" fehlt der Wert (--palette terminal)\n"},
+        {{"--palette=terminal", "--palette=terminal"},
+         "quolivar: \"--palette=terminal\" steht mehr als einmal da\n"},
         {{"a.def", "b.def"}, "quolivar: nur eine Datei, nicht auch \"b.def\"\n"},
         {{"--", "a.def", "b.def"}, "quolivar: nur eine Datei, nicht auch \"b.def\"\n"},
         {{""}, "quolivar: leerer Dateiname\n"},
         // An argument reaches the terminal without its controls, and a flood is cut.
-        {{"-\x1b]2;x\x07"}, "quolivar: unbekannte Option \"-?]2;x?\"\n"},
+        {{"-\x1b]2;x\x07"}, "quolivar: unbekannte Option \"-?]2;x?\"" + kKnown},
         {{"a.def", std::string(100000, 'b')},
          "quolivar: nur eine Datei, nicht auch \"" + std::string(60, 'b') + "\xe2\x80\xa6\"\n"},
     };
@@ -94,7 +108,9 @@ TEST(QuolivarArguments, AFileArgumentGoesOnToTheStart) {
                                                       {"--", "-x"},
                                                       {"-"},
                                                       {"--", "--help"},
-                                                      {"--palette=terminal", "a.def"}}) {
+                                                      {"--palette=terminal", "a.def"},
+                                                      {"--palette", "terminal", "a.def"},
+                                                      {"a.def", "--palette=terminal"}}) {
         const ProgramRun run = runEditor(arguments);
         EXPECT_EQ(run.status, 1) << arguments.back();
         EXPECT_NE(run.err.find("Kein Terminal"), std::string::npos) << run.err;
