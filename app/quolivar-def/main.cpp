@@ -34,8 +34,10 @@ constexpr Command kCommands[] = {
     {"show", "die Datei als Text: die Terme und alle Werte", "show [--exact] [--json] [DATEI]",
      "Zeigt die ganze Definitionsdatei (Vorgabe: mirelvax.def) als Text: die Terme, wie der\n"
      "Editor sie zeigt, und alle Werte der Funktionen 1 bis 10. Die Ausgabe nennt den Dateinamen\n"
-     "nicht, so dient sie git als textconv.\n"
-     "  --exact  Zahlen in ihrer kürzesten exakten Form statt mit drei Nachkommastellen\n"
+     "nicht; mit --exact zeigt sie jedes Byte der Datei, so dient sie git als textconv.\n"
+     "  --exact  Zahlen in ihrer kürzesten exakten Form statt mit drei Nachkommastellen, die\n"
+     "           Länge als das Byte selbst, dazu die Bytes, die kein Feld zeigt, und die\n"
+     "           hinter dem Datensatz\n"
      "  --json   dasselbe wie export\n"
      "Beispiel: quolivar-def show --exact mirelvax.def\n",
      runShow},

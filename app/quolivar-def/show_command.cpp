@@ -1,8 +1,13 @@
 // quolivar-def show and export: the whole definitions record as text or as JSON.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "batch.h"
 #include "commands.h"
 #include "common/command_line.h"
 #include "field_text.h"
@@ -34,12 +39,67 @@ constexpr AxisLabel kAxisLabels[] = {
 // them in one column (the labels are ASCII, so bytes count as characters).
 constexpr int kRowLabelWidth = 13;
 
-void printTerms(const DefinitionsRecord& record) {
+// Exact, "Länge" is the length byte itself, also one above 40.
+void printTerms(const DefinitionsRecord& record, bool exact) {
     std::puts("Terme");
     for (int function = kFirstUserFunction; function <= kLastUserFunction; ++function) {
         const std::string_view text = term(record, function);
-        std::printf("  f%-2d  Länge %2zu  %s\n", function, text.size(),
-                    utf8FromCp437(text).c_str());
+        const std::size_t length = exact ? termArea(record, function)[0] : text.size();
+        std::printf("  f%-2d  Länge %2zu  %s\n", function, length, utf8FromCp437(text).c_str());
+    }
+}
+
+// Bytes 0 and 255 show as blanks, as 32 does.
+bool showsAsAnotherByte(std::string_view term) {
+    return std::ranges::any_of(term, [](char c) { return c == '\0' || c == '\xff'; });
+}
+
+// Bytes a line of what stands behind the record.
+constexpr std::size_t kBytesALine = 32;
+constexpr std::size_t kHiddenNameWidth = 15;  // "f10.term.rest" and two blanks
+
+std::string padded(std::string name) {
+    name.resize(std::max(name.size(), kHiddenNameWidth), ' ');
+    return name;
+}
+
+// What the text above does not tell of the file, so that the exact form shows every byte: the
+// bytes of a term where a blank in it is another byte, the bytes behind a term in its area
+// where one is not zero (named as in the JSON form), and every byte behind the record.
+void printHiddenBytes(const DefinitionsInput& input) {
+    const DefinitionsRecord& record = input.record;
+    std::vector<std::string> lines;
+    for (int function = kFirstUserFunction; function <= kLastUserFunction; ++function) {
+        const std::string name = "f" + std::to_string(function) + ".term";
+        const std::string_view text = term(record, function);
+        if (showsAsAnotherByte(text)) {
+            lines.push_back(
+                padded(name + ".hex") +
+                hexText({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}));
+        }
+        const std::span<const std::uint8_t> rest = bytesBehindTerm(record, function);
+        if (std::ranges::any_of(rest, [](std::uint8_t byte) { return byte != 0; })) {
+            lines.push_back(padded(name + ".rest") + hexText(rest));
+        }
+    }
+    if (!lines.empty()) {
+        std::puts("\nBytes, die kein Feld zeigt");
+        for (const std::string& line : lines) {
+            std::printf("  %s\n", line.c_str());
+        }
+    }
+    if (!input.longer()) {
+        return;
+    }
+    // The editor keeps only the record: these bytes are what a save with it would lose. Of a
+    // stream only the first of them is read.
+    const std::span<const std::uint8_t> behind = input.behind;
+    std::printf("\nHinter dem Datensatz, vom Editor nicht gespeichert: %s%zu Byte%s\n",
+                input.wholeRead() ? "" : "mindestens ", behind.size(),
+                behind.size() == 1 ? "" : "s");
+    for (std::size_t at = 0; at < behind.size(); at += kBytesALine) {
+        std::printf("  %5zu  %s\n", kRecordSize + at,
+                    hexText(behind.subspan(at, std::min(kBytesALine, behind.size() - at))).c_str());
     }
 }
 
@@ -72,7 +132,7 @@ void printAxisSettings(const DefinitionsRecord& record, int function) {
 }
 
 void printRecord(const DefinitionsRecord& record, bool exact) {
-    printTerms(record);
+    printTerms(record, exact);
     for (int function = kFirstFunction; function <= kLastUserFunction; ++function) {
         std::printf("\nFunktion %d\n", function);
         printReals("Vorgaben", record, function, exact, parameterDefault);
@@ -83,7 +143,9 @@ void printRecord(const DefinitionsRecord& record, bool exact) {
 
 // Prints the record of the file (or of standard input), as JSON or as text.
 int printRecordOf(std::string_view file, bool json, bool exact) {
-    const std::optional<DefinitionsInput> input = readRecord(file);
+    // The exact text shows what stands behind the record instead of warning of it.
+    const std::optional<DefinitionsInput> input =
+        readRecord(file, exact && !json ? BytesBehind::keepQuiet : BytesBehind::warn);
     if (!input) {
         return 1;
     }
@@ -91,6 +153,9 @@ int printRecordOf(std::string_view file, bool json, bool exact) {
         std::fputs(recordToJson(input->record).c_str(), stdout);
     } else {
         printRecord(input->record, exact);
+        if (exact) {
+            printHiddenBytes(*input);
+        }
     }
     return 0;
 }

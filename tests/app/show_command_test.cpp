@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -82,6 +83,38 @@ TEST_F(ShowCommandTest, NoByteOfATermReachesTheTerminalAsAControl) {
     EXPECT_NE(outcome.out.find("\xe2\x86\x90]2;owned\xe2\x80\xa2\xe2\x86\x90[2J  \xe2\x8c\x82\n"),
               std::string::npos)
         << outcome.out;
+}
+
+// The exact text is what git's diff of a definitions file shows: each byte of the file, one
+// changed at a time, changes it, those no field shows and those behind the record too.
+TEST_F(ShowCommandTest, TheExactTextShowsEveryByteOfTheFile) {
+    DefinitionsRecord record = presets();
+    setTerm(record, 7, std::string(40, 'X'));  // so that a length byte above 40 tells
+    std::vector<std::uint8_t> file(kRecordSize + 3, 0);
+    std::ranges::copy(record.bytes, file.begin());
+    file[kRecordSize] = 0x41;
+    file[kRecordSize + 2] = 0x42;
+    writeFileBytes(directory / "base.def", file);
+    const std::string base = run({"show", "--exact", "base.def"}).out;
+    std::vector<std::size_t> unseen;
+    for (std::size_t offset = 0; offset < file.size(); ++offset) {
+        // A blank of a term and bytes 0 and 255, which show as blanks too; a length byte above
+        // 40; the lowest bit of every other byte.
+        std::vector<std::uint8_t> changed = file;
+        changed[offset] = file[offset] == ' ' ? 0 : file[offset] == 40 ? 41 : file[offset] ^ 1;
+        writeFileBytes(directory / "changed.def", changed);
+        const ProgramRun outcome = run({"show", "--exact", "changed.def"});
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        if (outcome.out == base) {
+            unseen.push_back(offset);
+        }
+    }
+    EXPECT_EQ(unseen, std::vector<std::size_t>{});
+    EXPECT_NE(base.find("\nHinter dem Datensatz, vom Editor nicht gespeichert: 3 Bytes\n"
+                        "    885  410042\n"),
+              std::string::npos)
+        << base;
+    EXPECT_EQ(run({"show", "--exact", "base.def"}).err, "") << "no warning: the text tells";
 }
 
 TEST_F(ShowCommandTest, FilesThatGiveNoRecord) {
