@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/local_text.h"
 #include "system/system_error_text.h"
 #include "text/cp437.h"
 
@@ -27,8 +28,9 @@ int finishStandardOutput(std::string_view program, int status) {
     }
     const std::string reason = error != 0 ? utf8FromCp437(systemErrorText(error, Access::write))
                                           : std::string("Schreibfehler");
-    std::fprintf(stderr, "%.*s: Ausgabe fehlgeschlagen: %s\n", static_cast<int>(program.size()),
-                 program.data(), reason.c_str());
+    const std::string message =
+        localText(std::string(program) + ": Ausgabe fehlgeschlagen: " + reason + "\n");
+    std::fputs(message.c_str(), stderr);
     return 1;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "common/local_text.h"
 #include "common/quoted_text.h"
 #include "common/standard_descriptors.h"
 #include "common/standard_output.h"
@@ -148,8 +149,10 @@ const Command* findCommand(std::string_view name) {
     return nullptr;
 }
 
+// The program's own texts: help, synopses, the version.
 void printText(std::FILE* out, std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), out);
+    const std::string shown = localText(text);
+    std::fwrite(shown.data(), 1, shown.size(), out);
 }
 
 void printSynopsis(std::FILE* out, const Command& command) {
@@ -167,9 +170,9 @@ void printOverview(std::FILE* out) {
               "Zeigt, prüft und ändert Definitionsdateien (mirelvax.def) ohne den Editor.\n"
               "Wo eine Datei gelesen wird, steht - für die Standardeingabe.\n\n");
     for (const Command& command : kCommands) {
-        std::fprintf(out, "  %-*.*s%.*s\n", static_cast<int>(kNameColumn),
-                     static_cast<int>(command.name.size()), command.name.data(),
-                     static_cast<int>(command.summary.size()), command.summary.data());
+        std::string line = "  " + std::string(command.name);
+        line.resize(kNameColumn + 2, ' ');
+        printText(out, line + std::string(command.summary) + "\n");
     }
     printText(out,
               "\n\"quolivar-def help BEFEHL\" oder \"quolivar-def BEFEHL --help\" erklärt einen "
@@ -271,8 +274,7 @@ int usageError(std::string_view name, std::string_view reason) {
     reportError(reason);
     printText(stderr, "Aufruf: ");
     printSynopsis(stderr, *command);
-    std::fprintf(stderr, "\"quolivar-def help %.*s\" erklärt mehr.\n",
-                 static_cast<int>(name.size()), name.data());
+    printText(stderr, "\"quolivar-def help " + std::string(name) + "\" erklärt mehr.\n");
     return 2;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/local_text.h"
 #include "system/system_error_text.h"
 #include "text/cp437.h"
 #include "text/printable_text.h"
@@ -19,7 +20,7 @@ void reportError(std::string_view message) {
         shown += printableText(message.substr(start, end - start)) + "\n";
         start = end + 1;
     }
-    std::fputs(shown.c_str(), stderr);
+    std::fputs(localText(shown).c_str(), stderr);
 }
 
 std::string readFailureText(int error) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/command_line.h"
+#include "common/local_text.h"
 #include "common/quoted_text.h"
 #include "common/standard_output.h"
 #include "common/suggestion.h"
@@ -125,8 +126,10 @@ Arguments parseArguments(int argc, char** argv) {
     return arguments;
 }
 
+// The program's texts (UTF-8) in the character set of the user's locale.
 void print(std::FILE* stream, std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
+    const std::string shown = quolivar::localText(text);
+    std::fwrite(shown.data(), 1, shown.size(), stream);
 }
 
 // A text the user asked for that did not arrive (a full disk, a closed pipe) is a failure.

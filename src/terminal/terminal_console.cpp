@@ -1,12 +1,10 @@
 #include "terminal/terminal_console.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -28,27 +26,6 @@ namespace quolivar {
 namespace {
 
 TerminalConsole* activeConsole = nullptr;  // the console whose modes the terminal is in
-
-// Glyphs in the character set of the user's locale: a terminal set up for another takes the
-// bytes of UTF-8 for other characters, on an 8-bit one 0x80 to 0x9F are controls. Only the
-// character type is read: the program's texts are its own, and nothing else here may depend
-// on a locale.
-// A locale the system lacks (often so in containers) falls back to C, but its name still says
-// what the user's terminal takes.
-GlyphEncoding localeGlyphEncoding() {
-    if (std::setlocale(LC_CTYPE, "") == nullptr) {
-        for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-            const char* name = std::getenv(variable);
-            if (name != nullptr && *name != '\0') {
-                return glyphEncodingOfLocaleName(name);
-            }
-        }
-        return GlyphEncoding::ascii;
-    }
-    const GlyphEncoding encoding = glyphEncodingOfCodeset(nl_langinfo(CODESET));
-    std::setlocale(LC_CTYPE, "C");
-    return encoding;
-}
 
 // Why the terminal refused, for the message on standard error.
 std::string modesFailureReason(int error) {

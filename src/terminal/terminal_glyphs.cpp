@@ -17,35 +17,6 @@ constexpr char32_t kLastBraille = 0x28FF;
 
 }  // namespace
 
-GlyphEncoding glyphEncodingOfCodeset(std::string_view codeset) {
-    if (codeset == "UTF-8") {
-        return GlyphEncoding::utf8;
-    }
-    if (codeset == "ISO-8859-1") {
-        return GlyphEncoding::latin1;
-    }
-    return GlyphEncoding::ascii;
-}
-
-GlyphEncoding glyphEncodingOfLocaleName(std::string_view name) {
-    const std::size_t dot = name.find('.');
-    if (dot == std::string_view::npos) {
-        return GlyphEncoding::ascii;
-    }
-    const std::string_view codeset = name.substr(dot + 1, name.find('@', dot) - dot - 1);
-    std::string normal;  // glibc's form: letters in lower case and digits, nothing else
-    for (char c : codeset) {
-        if (c >= 'A' && c <= 'Z') {
-            normal += static_cast<char>(c - 'A' + 'a');
-        } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
-            normal += c;
-        }
-    }
-    return normal == "utf8"       ? GlyphEncoding::utf8
-           : normal == "iso88591" ? GlyphEncoding::latin1
-                                  : GlyphEncoding::ascii;
-}
-
 char32_t shownGlyph(char32_t glyph, GlyphEncoding encoding) {
     if (glyph >= 0x20 && glyph < 0x7F) {
         return glyph;

@@ -5,15 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "text/locale_encoding.h"
+
 namespace quolivar {
-
-enum class GlyphEncoding { utf8, latin1, ascii };
-
-// The encoding for a locale's codeset, as nl_langinfo(CODESET) names it.
-GlyphEncoding glyphEncodingOfCodeset(std::string_view codeset);
-// The encoding a locale's name asks for ("de_DE.UTF-8@euro", "en_US.utf8"), for a locale the
-// system does not have: its codeset as glibc normalises it, ASCII where it names none.
-GlyphEncoding glyphEncodingOfLocaleName(std::string_view name);
 
 // The glyph the terminal gets for this one, always one that takes one cell: in UTF-8 the same,
 // where it is a glyph of code page 437, below the combining marks or a braille pattern; in

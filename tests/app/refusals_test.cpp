@@ -227,6 +227,22 @@ TEST_F(RefusalsTest, EveryKindOfMessageIsGermanAfterTheProgramsName) {
     }
 }
 
+// Where the locale's character set lacks ß and the umlauts, the messages spell them out.
+TEST_F(RefusalsTest, MessagesFollowTheLocalesCharacterSet) {
+    save("mirelvax.def", presets());
+    for (const auto& [locale, reason] :
+         {std::pair<std::string, std::string>{"C", "Zahl ausserhalb des Wertebereichs"},
+          {"C.UTF-8",
+           "Zahl au\xc3\x9f"
+           "erhalb des Wertebereichs"}}) {
+        const ProgramRun outcome =
+            runQuolivarDef({"set", "f6.A=1E39"}, {}, {.directory = directory, .locale = locale});
+        EXPECT_EQ(outcome.status, 1) << locale;
+        EXPECT_NE(outcome.err.find("f6.A: \"1E39\": " + reason), std::string::npos)
+            << locale << ": " << outcome.err;
+    }
+}
+
 TEST_F(RefusalsTest, HelpAndVersionAsForTheEditor) {
     const ProgramRun overview = run({"help"});
     for (const char* asked : {"-h", "--help"}) {

@@ -49,6 +49,8 @@ Pipe makePipe() {
     if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) {
         ::_exit(126);
     }
+    // The programs' messages follow the locale's character set: UTF-8, unless a test says.
+    ::setenv("LC_ALL", options.locale.c_str(), 1);
     std::vector<char*> arguments;
     for (const std::string& word : argv) {
         arguments.push_back(const_cast<char*>(word.c_str()));

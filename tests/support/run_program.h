@@ -20,6 +20,7 @@ struct RunOptions {
     std::filesystem::path outputFile = {};  // standard output goes there instead of into out
     bool unprivileged = false;              // run as "nobody" when the test runs as root, so that
                                             // file permissions hold for the program
+    std::string locale = "C.UTF-8";         // LC_ALL
 };
 
 // argv[0] is the program's path. input is the whole of standard input.

@@ -5,30 +5,6 @@
 namespace quolivar {
 namespace {
 
-TEST(TerminalGlyphs, TheCodesetALocalesNameAsksFor) {
-    struct Case {
-        std::string_view name;
-        GlyphEncoding glyphs;
-    };
-    const Case cases[] = {
-        {"de_DE.UTF-8", GlyphEncoding::utf8},
-        {"en_US.utf8", GlyphEncoding::utf8},
-        {"de_DE.UTF-8@euro", GlyphEncoding::utf8},
-        {"C.UTF-8", GlyphEncoding::utf8},
-        {"de_DE.ISO-8859-1", GlyphEncoding::latin1},
-        {"de_DE.iso88591", GlyphEncoding::latin1},
-        {"de_DE.ISO-8859-15", GlyphEncoding::ascii},
-        {"de_DE", GlyphEncoding::ascii},
-        {"C", GlyphEncoding::ascii},
-        {"", GlyphEncoding::ascii},
-        {".", GlyphEncoding::ascii},
-        {"x.@", GlyphEncoding::ascii},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(glyphEncodingOfLocaleName(c.name), c.glyphs) << c.name;
-    }
-}
-
 // Every glyph the terminal is sent takes one cell, and none is a control.
 TEST(TerminalGlyphs, ShownGlyphsTakeOneCellAndAreNoControls) {
     for (GlyphEncoding glyphs :

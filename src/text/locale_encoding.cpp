@@ -1,0 +1,96 @@
+#include "text/locale_encoding.h"
+
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <optional>
+
+#include "text/cp437.h"
+
+namespace quolivar {
+
+namespace {
+
+// German letters as written where a character set lacks them.
+struct Spelling {
+    char32_t character;
+    std::string_view spelt;
+};
+constexpr Spelling kSpellings[] = {
+    {U'ä', "ae"}, {U'ö', "oe"}, {U'ü', "ue"}, {U'Ä', "Ae"},
+    {U'Ö', "Oe"}, {U'Ü', "Ue"}, {U'ß', "ss"}, {U'…', "..."},
+};
+constexpr char32_t kLastLatin1 = 0xFF;
+
+}  // namespace
+
+GlyphEncoding glyphEncodingOfCodeset(std::string_view codeset) {
+    if (codeset == "UTF-8") {
+        return GlyphEncoding::utf8;
+    }
+    if (codeset == "ISO-8859-1") {
+        return GlyphEncoding::latin1;
+    }
+    return GlyphEncoding::ascii;
+}
+
+GlyphEncoding glyphEncodingOfLocaleName(std::string_view name) {
+    const std::size_t dot = name.find('.');
+    if (dot == std::string_view::npos) {
+        return GlyphEncoding::ascii;
+    }
+    const std::string_view codeset = name.substr(dot + 1, name.find('@', dot) - dot - 1);
+    std::string normal;  // glibc's form: letters in lower case and digits, nothing else
+    for (char c : codeset) {
+        if (c >= 'A' && c <= 'Z') {
+            normal += static_cast<char>(c - 'A' + 'a');
+        } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+            normal += c;
+        }
+    }
+    return normal == "utf8"       ? GlyphEncoding::utf8
+           : normal == "iso88591" ? GlyphEncoding::latin1
+                                  : GlyphEncoding::ascii;
+}
+
+// Glyphs in the character set of the user's locale: a terminal set up for another takes the
+// bytes of UTF-8 for other characters, on an 8-bit one 0x80 to 0x9F are controls.
+// A locale the system lacks (often so in containers) falls back to C, but its name still says
+// what the user's terminal takes.
+GlyphEncoding localeGlyphEncoding() {
+    if (std::setlocale(LC_CTYPE, "") == nullptr) {
+        for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+            const char* name = std::getenv(variable);
+            if (name != nullptr && *name != '\0') {
+                return glyphEncodingOfLocaleName(name);
+            }
+        }
+        return GlyphEncoding::ascii;
+    }
+    const GlyphEncoding encoding = glyphEncodingOfCodeset(nl_langinfo(CODESET));
+    std::setlocale(LC_CTYPE, "C");
+    return encoding;
+}
+
+std::string textInEncoding(std::string_view utf8, GlyphEncoding encoding) {
+    if (encoding == GlyphEncoding::utf8) {
+        return std::string(utf8);
+    }
+    std::string text;
+    while (!utf8.empty()) {
+        const std::optional<DecodedCharacter> decoded = decodeUtf8(utf8);
+        const char32_t character = decoded ? decoded->character : U'?';
+        utf8.remove_prefix(decoded ? decoded->length : 1);
+        if (character < 0x80 ||
+            (encoding == GlyphEncoding::latin1 && character >= 0xA0 && character <= kLastLatin1)) {
+            text.push_back(static_cast<char>(character));
+            continue;
+        }
+        const auto* spelling = std::ranges::find(kSpellings, character, &Spelling::character);
+        text += spelling != std::end(kSpellings) ? spelling->spelt : "?";
+    }
+    return text;
+}
+
+}  // namespace quolivar
