@@ -1,6 +1,5 @@
-// Any words as a command line (split at NUL bytes), read with options of each kind: no UB;
-// every word is either taken or named by the fault; a suggestion is always a known option, and
-// a fault's text never carries a control character.
+// Any words as a command line (split at NUL bytes), read with options of each kind: no UB; a
+// suggestion is always a known option, and a fault's text never carries a control character.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -33,17 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         start = end + 1;
     }
     quolivar::CommandLine line(words);
-    const auto file = line.option("--file", "DATEI");
+    // An empty word after an option is its value, as getopt takes it; an empty value after
+    // "=" is none.
+    line.option("--file", "DATEI");
     line.flag("--exact");
-    const auto parameter = line.option("-A", "ZAHL");
-    const std::vector<std::string_view> operands = line.operands();
+    line.option("-A", "ZAHL");
+    line.operands();
     const quolivar::ArgumentFault fault = line.fault();
-    if (file) {
-        require(!file->empty());
-    }
-    if (parameter) {
-        require(!parameter->empty());
-    }
     if (fault.kind == quolivar::ArgumentFault::Kind::unknownOption && !fault.closest.empty()) {
         require(std::ranges::find(kKnown, fault.closest) != std::end(kKnown));
     }
