@@ -40,7 +40,8 @@ check_tree() {
     done
     gzip -dc "$prefix/share/man/man1/quolivar-def.1.gz" | grep -q '^\.SH JSON-FORMAT' ||
         fail "quolivar-def(1) has no JSON section"
-    [ "$("$prefix/bin/quolivar" --version)" = "quolivar $(version)" ] || fail "quolivar --version"
+    [ "$("$prefix/bin/quolivar" --version | head -n 1)" = "quolivar $(version)" ] ||
+        fail "quolivar --version"
     integrity_check_passes "$prefix/bin/quolivar"
 
     local definitions="$work/definitions/mirelvax.def"
