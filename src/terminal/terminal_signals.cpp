@@ -118,16 +118,24 @@ void onSuspend(int) {
     errno = saved;
 }
 
-// While one handler restores the terminal and keeps the edits, no other signal that ends the
-// program cuts in: a hang-up often brings SIGHUP, SIGCONT and SIGTERM at once.
-void install(int signal, void (*handler)(int), int flags, sigset_t& handled) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    action.sa_flags = flags;
-    action.sa_mask = terminationSignals();
-    sigaction(signal, &action, nullptr);
-    sigaddset(&handled, signal);
-}
+// The handlers to install, and the signals that none of them lets cut in: while one handler
+// restores the terminal and keeps the edits, no other signal that ends the program does (a
+// hang-up often brings SIGHUP, SIGCONT and SIGTERM at once).
+struct Installation {
+    sigset_t ending = terminationSignals();
+    sigset_t handled{};
+
+    Installation() { sigemptyset(&handled); }
+
+    void install(int signal, void (*handler)(int), int flags) {
+        struct sigaction action {};
+        action.sa_handler = handler;
+        action.sa_flags = flags;
+        action.sa_mask = ending;
+        sigaction(signal, &action, nullptr);
+        sigaddset(&handled, signal);
+    }
+};
 
 bool ignoredByParent(int signal) {
     struct sigaction current {};
@@ -145,29 +153,27 @@ int installTerminalSignals() {
         state.wakeRead = fds[0];
         state.wakeWrite = fds[1];
     }
-    sigset_t handled;
-    sigemptyset(&handled);
-    const sigset_t ending = terminationSignals();
+    Installation signals;
     for (int signal = 1; signal < NSIG; ++signal) {
-        if (sigismember(&ending, signal) == 1) {
-            install(signal, onFatalSignal, 0, handled);
+        if (sigismember(&signals.ending, signal) == 1) {
+            signals.install(signal, onFatalSignal, 0);
         }
     }
     for (int signal : kFaultSignals) {
-        install(signal, onFatalSignal, SA_NODEFER, handled);
+        signals.install(signal, onFatalSignal, SA_NODEFER);
     }
-    install(SIGINT, onInterrupt, 0, handled);
+    signals.install(SIGINT, onInterrupt, 0);
     for (int signal : kEndingSignals) {
-        install(signal, onEndingSignal, 0, handled);
+        signals.install(signal, onEndingSignal, 0);
     }
     for (int signal : kWakeSignals) {
-        install(signal, onWake, SA_RESTART, handled);
+        signals.install(signal, onWake, SA_RESTART);
     }
     if (!ignoredByParent(SIGTSTP)) {
-        install(SIGTSTP, onSuspend, SA_RESTART, handled);
+        signals.install(SIGTSTP, onSuspend, SA_RESTART);
     }
     // Blocked, a hang-up would never end the program: its poll would return at once for ever.
-    sigprocmask(SIG_UNBLOCK, &handled, nullptr);
+    sigprocmask(SIG_UNBLOCK, &signals.handled, nullptr);
     return state.wakeRead;
 }
 
