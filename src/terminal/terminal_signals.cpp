@@ -5,10 +5,11 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <string>
 
 #include "system/signal_hold.h"
 #include "terminal/emergency_save.h"
@@ -23,8 +24,7 @@ struct RestoreState {
     volatile std::sig_atomic_t armed = 0;
     int fd = -1;
     termios original{};
-    std::array<char, 256> bytes{};
-    std::size_t length = 0;
+    std::string bytes;  // sized when armed: a handler may not allocate, nor cut a sequence
     volatile std::sig_atomic_t speakerFd = -1;
     volatile std::sig_atomic_t suspendRequested = 0;
     volatile std::sig_atomic_t terminalStalled = 0;  // a write from a handler gave up waiting
@@ -56,7 +56,7 @@ void restoreFromHandler() {
     }
     if (state.armed) {
         state.armed = 0;
-        writeToTerminalFromHandler(state.fd, {state.bytes.data(), state.length});
+        writeToTerminalFromHandler(state.fd, state.bytes);
         // At once: waiting for the output to drain could wait for ever.
         tcsetattr(state.fd, TCSANOW, &state.original);
         tcflush(state.fd, TCIFLUSH);  // keys typed for the program are not the shell's
@@ -179,10 +179,12 @@ int installTerminalSignals() {
 
 void armTerminalRestore(int fd, const termios& original, std::string_view restoreBytes) {
     state.armed = 0;
+    // No handler reads the state while it changes, however the compiler orders the stores.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     state.fd = fd;
     state.original = original;
-    state.length = std::min(restoreBytes.size(), state.bytes.size());
-    std::copy_n(restoreBytes.begin(), state.length, state.bytes.begin());
+    state.bytes.assign(restoreBytes);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     state.armed = 1;
 }
 

@@ -311,31 +311,68 @@ TEST(ConsoleEndToEnd, EveryFatalSignalRestoresTheTerminalAndEndsByIt) {
     }
 }
 
+// Terminal descriptions of the test's own, compiled from terminfo source into a directory
+// that TERMINFO names.
+class OwnDescriptions {
+  public:
+    explicit OwnDescriptions(const std::string& source) : directory_("quolivar-terminfo") {
+        const std::string file = (directory_.path() / "entries.src").string();
+        std::ofstream(file) << source;
+        const std::string compile = "tic -x -o " + directory_.path().string() + " " + file;
+        compiled_ = std::system(compile.c_str()) == 0;
+    }
+    bool compiled() const { return compiled_; }
+    SessionOptions probeWith(const std::string& term) const {
+        SessionOptions options = probe(term);
+        options.environment.emplace_back("TERMINFO", directory_.path().string());
+        return options;
+    }
+
+  private:
+    TemporaryDirectory directory_;
+    bool compiled_ = false;
+};
+
 // The form needs cursor addressing and a clear; without them nothing is drawn.
 TEST(ConsoleEndToEnd, RefusesTerminalsThatCannotPlaceTheCursorOrClear) {
-    TemporaryDirectory terminfo("quolivar-terminfo");
-    const std::string source = (terminfo.path() / "entries.src").string();
-    std::ofstream(source) << "q-nocup|without cursor addressing,\n"
-                             "\tcols#80, lines#25, bel=^G, clear=\\E[H\\E[2J, cr=\\r,\n"
-                             "q-noclear|without clear,\n"
-                             "\tcols#80, lines#25, bel=^G, cr=\\r, cup=\\E[%i%p1%d;%p2%dH,\n"
-                             "q-both|with both,\n"
-                             "\tcols#80, lines#25, bel=^G, clear=\\E[H\\E[2J, cr=\\r,\n"
-                             "\tcup=\\E[%i%p1%d;%p2%dH,\n";
-    const std::string compile = "tic -x -o " + terminfo.path().string() + " " + source;
-    ASSERT_EQ(std::system(compile.c_str()), 0);
+    const OwnDescriptions descriptions(
+        "q-nocup|without cursor addressing,\n"
+        "\tcols#80, lines#25, bel=^G, clear=\\E[H\\E[2J, cr=\\r,\n"
+        "q-noclear|without clear,\n"
+        "\tcols#80, lines#25, bel=^G, cr=\\r, cup=\\E[%i%p1%d;%p2%dH,\n"
+        "q-both|with both,\n"
+        "\tcols#80, lines#25, bel=^G, clear=\\E[H\\E[2J, cr=\\r,\n"
+        "\tcup=\\E[%i%p1%d;%p2%dH,\n");
+    ASSERT_TRUE(descriptions.compiled());
     for (const char* term : {"dumb", "q-nocup", "q-noclear"}) {
         SCOPED_TRACE(term);
-        SessionOptions options = probe(term);
-        options.environment.emplace_back("TERMINFO", terminfo.path().string());
-        expectRefusal(options, "console_probe: Terminaltyp ungeeignet: \"" + std::string(term) +
-                                   "\" kann den Cursor nicht setzen oder den Bildschirm nicht "
-                                   "l\u00f6schen.");
+        expectRefusal(descriptions.probeWith(term),
+                      "console_probe: Terminaltyp ungeeignet: \"" + std::string(term) +
+                          "\" kann den Cursor nicht setzen oder den Bildschirm nicht "
+                          "l\u00f6schen.");
     }
-    SessionOptions both = probe("q-both");
-    both.environment.emplace_back("TERMINFO", terminfo.path().string());
-    PtySession session(both);
+    PtySession session(descriptions.probeWith("q-both"));
     EXPECT_TRUE(session.waitForText("Bereit")) << session.screenText();
+}
+
+// The bytes that leave the program's screen go out whole from a signal handler too, however
+// long the description makes them (here 360 bytes of sgr0 before cnorm and rmcup).
+TEST(ConsoleEndToEnd, ALongLeaveSequenceIsSentWholeOnASignal) {
+    std::string longReset;
+    for (int i = 0; i < 90; ++i) {
+        longReset += "\\E[m";
+    }
+    const OwnDescriptions descriptions("q-longsgr0|xterm-256color with a long sgr0,\n\tsgr0=" +
+                                       longReset + ", use=xterm-256color,\n");
+    ASSERT_TRUE(descriptions.compiled());
+    for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(signal));
+        PtySession session(descriptions.probeWith("q-longsgr0"));
+        ASSERT_TRUE(session.waitForText("Bereit"));
+        session.sendSignal(signal);
+        ASSERT_TRUE(session.waitForExit());
+        expectRestored(session);
+    }
 }
 
 // With no file descriptor to spare, the start says so: at 4 the terminfo entry can still be
