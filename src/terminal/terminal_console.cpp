@@ -54,13 +54,15 @@ std::string terminalTypeFailure(const char* term) {
 }
 
 // The form needs a terminal that places the cursor anywhere and clears the screen. Looked up
-// before anything is sent, so nothing reaches a terminal that cannot show the form.
+// before anything is sent, so nothing reaches a terminal that cannot show the form. A cup that
+// makes no address (one that takes a string, %s or %l, or that tiparm refuses) is none.
 std::optional<TerminalDescription> suitableTerminal(const char* term, std::string& errorMessage) {
     DescriptionStatus status{};
     std::optional<TerminalDescription> description = describeTerminal(term, STDOUT_FILENO, status);
     if (!description) {
         errorMessage = terminalTypeFailure(term);
-    } else if (description->moveCursor.empty() || description->clearScreen.empty()) {
+    } else if (madeString(description->moveCursor, 0, 0).empty() ||
+               description->clearScreen.empty()) {
         errorMessage = "Terminaltyp ungeeignet: \"" + printableText(term) +
                        "\" kann den Cursor nicht setzen oder den Bildschirm nicht löschen.";
         description.reset();

@@ -342,9 +342,13 @@ TEST(ConsoleEndToEnd, RefusesTerminalsThatCannotPlaceTheCursorOrClear) {
         "\tcols#80, lines#25, bel=^G, cr=\\r, cup=\\E[%i%p1%d;%p2%dH,\n"
         "q-both|with both,\n"
         "\tcols#80, lines#25, bel=^G, clear=\\E[H\\E[2J, cr=\\r,\n"
-        "\tcup=\\E[%i%p1%d;%p2%dH,\n");
+        "\tcup=\\E[%i%p1%d;%p2%dH,\n"
+        "q-stringcup|a cup that takes strings,\n"
+        "\tcup=\\E[%p1%s;%p2%sH, use=q-both,\n"
+        "q-lengthcup|a cup that takes a string's length,\n"
+        "\tcup=\\E[%p1%l%d;%p2%dH, use=q-both,\n");
     ASSERT_TRUE(descriptions.compiled());
-    for (const char* term : {"dumb", "q-nocup", "q-noclear"}) {
+    for (const char* term : {"dumb", "q-nocup", "q-noclear", "q-stringcup", "q-lengthcup"}) {
         SCOPED_TRACE(term);
         expectRefusal(descriptions.probeWith(term),
                       "console_probe: Terminaltyp ungeeignet: \"" + std::string(term) +
