@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "common/quoted_text.h"
 #include "common/suggestion.h"
+#include "text/quoted_text.h"
 
 namespace quolivar {
 

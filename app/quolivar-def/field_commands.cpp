@@ -8,7 +8,6 @@
 #include "batch.h"
 #include "commands.h"
 #include "common/command_line.h"
-#include "common/quoted_text.h"
 #include "field_text.h"
 #include "fields/commit_rules.h"
 #include "fields/field.h"
@@ -17,6 +16,7 @@
 #include "term_report.h"
 #include "termcompiler/term_check.h"
 #include "text/cp437.h"
+#include "text/quoted_text.h"
 
 namespace quolivar::def {
 

@@ -3,12 +3,12 @@
 #include <optional>
 
 #include "batch.h"
-#include "common/quoted_text.h"
 #include "common/suggestion.h"
 #include "fields/value_text.h"
 #include "numbers/shortest_real.h"
 #include "text/blanks.h"
 #include "text/cp437.h"
+#include "text/quoted_text.h"
 
 namespace quolivar::def {
 

@@ -10,7 +10,6 @@
 
 #include "commands.h"
 #include "common/command_line.h"
-#include "common/quoted_text.h"
 #include "evaluator/evaluator.h"
 #include "fields/commit_rules.h"
 #include "fields/field_commit.h"
@@ -24,6 +23,7 @@
 #include "term_report.h"
 #include "termcompiler/term_check.h"
 #include "text/cp437.h"
+#include "text/quoted_text.h"
 
 namespace quolivar::def {
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "batch.h"
-#include "common/quoted_text.h"
 #include "field_text.h"
 #include "fields/field.h"
 #include "numbers/shortest_real.h"
 #include "text/cp437.h"
+#include "text/quoted_text.h"
 
 namespace quolivar::def {
 

@@ -11,12 +11,12 @@
 
 #include "commands.h"
 #include "common/local_text.h"
-#include "common/quoted_text.h"
 #include "common/standard_descriptors.h"
 #include "common/standard_output.h"
 #include "common/suggestion.h"
 #include "common/version_text.h"
 #include "messages.h"
+#include "text/quoted_text.h"
 
 namespace quolivar::def {
 

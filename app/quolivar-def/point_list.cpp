@@ -4,10 +4,10 @@
 #include <charconv>
 #include <optional>
 
-#include "common/quoted_text.h"
 #include "fields/commit_rules.h"
 #include "numbers/hex_digits.h"
 #include "term_report.h"
+#include "text/quoted_text.h"
 
 namespace quolivar::def {
 

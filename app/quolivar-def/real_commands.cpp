@@ -8,9 +8,9 @@
 #include "batch.h"
 #include "commands.h"
 #include "common/command_line.h"
-#include "common/quoted_text.h"
 #include "messages.h"
 #include "numbers/real48.h"
+#include "text/quoted_text.h"
 
 namespace quolivar::def {
 

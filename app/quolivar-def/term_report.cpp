@@ -1,9 +1,9 @@
 #include "term_report.h"
 
-#include "common/quoted_text.h"
 #include "fields/field_commit.h"
 #include "termcompiler/term_check.h"
 #include "text/cp437.h"
+#include "text/quoted_text.h"
 
 namespace quolivar::def {
 

@@ -10,7 +10,6 @@
 
 #include "common/command_line.h"
 #include "common/local_text.h"
-#include "common/quoted_text.h"
 #include "common/standard_output.h"
 #include "common/suggestion.h"
 #include "common/version_text.h"
@@ -22,7 +21,7 @@
 #include "terminal/emergency_save.h"
 #include "terminal/terminal_console.h"
 #include "text/cp437.h"
-#include "text/printable_text.h"
+#include "text/quoted_text.h"
 
 namespace {
 
@@ -60,10 +59,6 @@ bool namesDirectory(const std::filesystem::path& file) {
     std::error_code ignored;
     return name.empty() || name == "." || name == ".." ||
            std::filesystem::is_directory(file, ignored);
-}
-
-std::string quoted(const std::filesystem::path& file) {
-    return "\"" + quolivar::printableText(file.string()) + "\"";
 }
 
 enum class Action { edit, help, version, refuse };
@@ -121,7 +116,8 @@ Arguments parseArguments(int argc, char** argv) {
     arguments.file = files[0];
     // A FILE named in the call that is a directory is the call's fault.
     if (namesDirectory(arguments.file)) {
-        return refused(quoted(arguments.file) + " nennt ein Verzeichnis, keine Datei");
+        return refused(quolivar::quotedText(arguments.file.string()) +
+                       " nennt ein Verzeichnis, keine Datei");
     }
     return arguments;
 }
@@ -166,7 +162,7 @@ int main(int argc, char** argv) {
     }
     // The default name taken by a directory is no fault of the call: the editor cannot start.
     if (namesDirectory(arguments.file)) {
-        print(stderr, "quolivar: " + quoted(arguments.file) +
+        print(stderr, "quolivar: " + quolivar::quotedText(arguments.file.string()) +
                           " ist ein Verzeichnis, keine Datei - Start abgebrochen.\n");
         return kNoStartStatus;
     }

@@ -19,7 +19,7 @@
 #include "terminal/terminal_speaker.h"
 #include "terminal/window_size.h"
 #include "text/cp437.h"
-#include "text/printable_text.h"
+#include "text/quoted_text.h"
 
 namespace quolivar {
 
@@ -49,8 +49,8 @@ std::string terminalTypeFailure(const char* term) {
     if (fd >= 0) {
         close(fd);
     }
-    return "Terminaltyp unbekannt: \"" + printableText(term) +
-           "\" ist in der Terminfo-Datenbank nicht beschrieben.";
+    return "Terminaltyp unbekannt: " + quotedText(term) +
+           " ist in der Terminfo-Datenbank nicht beschrieben.";
 }
 
 // The form needs a terminal that places the cursor anywhere and clears the screen. Looked up
@@ -63,8 +63,8 @@ std::optional<TerminalDescription> suitableTerminal(const char* term, std::strin
         errorMessage = terminalTypeFailure(term);
     } else if (madeString(description->moveCursor, 0, 0).empty() ||
                description->clearScreen.empty()) {
-        errorMessage = "Terminaltyp ungeeignet: \"" + printableText(term) +
-                       "\" kann den Cursor nicht setzen oder den Bildschirm nicht löschen.";
+        errorMessage = "Terminaltyp ungeeignet: " + quotedText(term) +
+                       " kann den Cursor nicht setzen oder den Bildschirm nicht löschen.";
         description.reset();
     }
     return description;

@@ -92,6 +92,11 @@ TEST(QuolivarArguments, ADirectoryAsTheFileIsRefusedAtTheStart) {
         EXPECT_EQ(run.err, "quolivar: \"" + std::string(named) +
                                "\" nennt ein Verzeichnis, keine Datei\n" + std::string(kUsage));
     }
+    // A flood of a name is cut as every value from outside is.
+    const ProgramRun flood = runEditor({std::string(100000, 'd') + "/"}, there);
+    EXPECT_EQ(flood.err, "quolivar: \"" + std::string(60, 'd') +
+                             "\xe2\x80\xa6\" nennt ein Verzeichnis, keine Datei\n" +
+                             std::string(kUsage));
     std::filesystem::create_directory(directory / "mirelvax.def");
     const ProgramRun byDefault = runEditor({}, there);
     EXPECT_EQ(byDefault.status, 1);

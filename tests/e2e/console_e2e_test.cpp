@@ -435,6 +435,14 @@ TEST(ConsoleEndToEnd, RefusesToStartWithoutATerminal) {
     EXPECT_NE(text.str().find("Kein Terminal"), std::string::npos) << text.str();
 
     expectRefusal(probe("no-such-terminal"), "Terminaltyp unbekannt");
+    // A flood of a name is cut as every value from outside is.
+    PtySession flood(probe(std::string(100000, 't')));
+    ASSERT_TRUE(flood.waitForExit());
+    EXPECT_NE(
+        joinedRows(flood).find("Terminaltyp unbekannt: \"" + std::string(60, 't') + "\u2026\" ist"),
+        std::string::npos)
+        << flood.screenText();
+    EXPECT_LT(flood.bytesWritten(), 300u);
 }
 
 // The modes read at the start are what every way out restores: unread, there is no start.

@@ -1,4 +1,4 @@
-#include "common/quoted_text.h"
+#include "text/quoted_text.h"
 
 #include "text/printable_text.h"
 
