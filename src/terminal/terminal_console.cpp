@@ -19,6 +19,7 @@
 #include "terminal/terminal_speaker.h"
 #include "terminal/window_size.h"
 #include "text/cp437.h"
+#include "text/printable_text.h"
 #include "text/quoted_text.h"
 
 namespace quolivar {
@@ -40,7 +41,8 @@ std::string cannotStart(int error) {
 }
 
 // The terminfo library says "not found" also when it could not open the database's file; so
-// an unknown type is only believed when one more file can be opened.
+// an unknown type is only believed when one more file can be opened. The refusal names the
+// closest type the database has, with the command that uses it.
 std::string terminalTypeFailure(const char* term) {
     const int fd = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0 && (errno == EMFILE || errno == ENFILE || errno == ENOMEM)) {
@@ -49,8 +51,15 @@ std::string terminalTypeFailure(const char* term) {
     if (fd >= 0) {
         close(fd);
     }
-    return "Terminaltyp unbekannt: " + quotedText(term) +
-           " ist in der Terminfo-Datenbank nicht beschrieben.";
+    std::string failure = "Terminaltyp unbekannt: " + quotedText(term) +
+                          " ist in der Terminfo-Datenbank nicht beschrieben.";
+    const std::optional<std::string> closest = closestDescription(
+        term, [](const std::string& name) { return isDescribed(name.c_str(), STDOUT_FILENO); });
+    if (closest) {
+        const std::string name = printableText(*closest);
+        failure += "\nAm nächsten kommt ihm \"" + name + "\": TERM=" + name + " quolivar";
+    }
+    return failure;
 }
 
 // The form needs a terminal that places the cursor anywhere and clears the screen. Looked up

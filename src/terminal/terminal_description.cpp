@@ -183,6 +183,47 @@ std::string madeVideoString(const std::string& setVideo, std::uint8_t video) {
     return made != nullptr ? withoutPadding(made) : std::string();
 }
 
+bool isDescribed(const char* term, int fd) {
+    int result = 0;
+    if (setupterm(term, fd, &result) != kSetupSucceeded) {
+        return false;
+    }
+    del_curterm(cur_term);
+    return true;
+}
+
+std::optional<std::string> closestDescription(
+    std::string_view term, const std::function<bool(const std::string&)>& described) {
+    // Terminals whose own descriptions are often missing (over SSH, in a container), and their
+    // variants ("foot-direct"): each emulates xterm.
+    static constexpr std::array<std::string_view, 9> kXtermEmulators{
+        "xterm-kitty", "kitty",         "alacritty", "foot", "wezterm",
+        "ghostty",     "xterm-ghostty", "contour",   "rio"};
+    // No terminal's name comes near it; a longer one is not looked into.
+    constexpr std::size_t kLongestName = 64;
+    if (term.size() > kLongestName) {
+        return std::nullopt;
+    }
+    const bool emulatesXterm = std::ranges::any_of(kXtermEmulators, [term](std::string_view name) {
+        return term == name || (term.starts_with(name) && term[name.size()] == '-');
+    });
+    if (emulatesXterm) {
+        for (const char* xterm : {"xterm-256color", "xterm"}) {
+            if (described(xterm)) {
+                return xterm;
+            }
+        }
+    }
+    for (std::size_t cut = term.find_last_of("-.+"); cut != std::string_view::npos && cut > 0;
+         cut = term.find_last_of("-.+", cut - 1)) {
+        std::string shorter(term.substr(0, cut));
+        if (described(shorter)) {
+            return shorter;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<TerminalDescription> describeTerminal(const char* term, int fd,
                                                     DescriptionStatus& status) {
     using D = TerminalDescription;

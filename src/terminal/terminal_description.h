@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,16 @@ enum class DescriptionStatus { found, unknownType, noDatabase };
 // The description of `term` for the terminal on fd; none when setupterm fails, status says why.
 std::optional<TerminalDescription> describeTerminal(const char* term, int fd,
                                                     DescriptionStatus& status);
+
+// True when the terminfo database describes `term` (setupterm finds it for the terminal on fd).
+bool isDescribed(const char* term, int fd);
+
+// For a type the database lacks, the closest one it has (`described` says which it has): for a
+// terminal that speaks xterm's language (kitty, alacritty, foot...) xterm-256color, else the
+// name cut back at a '-', '.' or '+' ("screen.xterm-new" gives "screen"); none where neither is
+// there, or for a name longer than any terminal's.
+std::optional<std::string> closestDescription(
+    std::string_view term, const std::function<bool(const std::string&)>& described);
 
 // A capability with its delays ("$<5>", "$<2.5*/>") taken out: a terminal behind a
 // pseudo-terminal needs none, and the bytes that tputs would pad with are of no use to it.

@@ -11,6 +11,7 @@
 #include "console/colour_mapping.h"
 #include "pty_session.h"
 #include "shown_screen.h"
+#include "terminal/terminal_description.h"
 #include "terminal/terminal_glyphs.h"
 #include "test_files.h"
 #include "text/cp437.h"
@@ -435,6 +436,12 @@ TEST(ConsoleEndToEnd, RefusesToStartWithoutATerminal) {
     EXPECT_NE(text.str().find("Kein Terminal"), std::string::npos) << text.str();
 
     expectRefusal(probe("no-such-terminal"), "Terminaltyp unbekannt");
+    // A terminal whose description the system lacks gets the way on, where it lacks it.
+    if (!isDescribed("xterm-kitty", -1)) {
+        expectRefusal(
+            probe("xterm-kitty"),
+            "Am n\u00e4chsten kommt ihm \"xterm-256color\": TERM=xterm-256color quolivar");
+    }
     // A flood of a name is cut as every value from outside is.
     PtySession flood(probe(std::string(100000, 't')));
     ASSERT_TRUE(flood.waitForExit());

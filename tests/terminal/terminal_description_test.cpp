@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <utility>
 
 #include "console/colour_mapping.h"
@@ -72,6 +74,43 @@ TEST(TerminalDescription, TheNumberPatternOfACursorAddress) {
          }) {
         EXPECT_FALSE(numberPattern(format)) << format;
     }
+}
+
+// An unknown type's way on: the description of what the terminal emulates, or of the type its
+// name extends, where the database has it.
+TEST(TerminalDescription, TheClosestDescriptionOfAnUnknownType) {
+    const std::set<std::string> database{"xterm-256color", "xterm", "screen", "rxvt", "tmux"};
+    const auto described = [&database](const std::string& name) { return database.contains(name); };
+    const std::set<std::string> plainXterm{"xterm"};
+    const auto onlyXterm = [&plainXterm](const std::string& name) {
+        return plainXterm.contains(name);
+    };
+    struct Case {
+        std::string term;
+        std::optional<std::string> closest;
+    };
+    const Case cases[] = {
+        {"xterm-kitty", "xterm-256color"},
+        {"alacritty", "xterm-256color"},
+        {"foot", "xterm-256color"},
+        {"foot-extra", "xterm-256color"},
+        {"xterm-ghostty", "xterm-256color"},
+        {"footing", std::nullopt},  // a name that only begins like one
+        {"screen.xterm-new", "screen"},
+        {"rxvt-unicode-256color", "rxvt"},
+        {"tmux-direct", "tmux"},
+        {"xterm+q-nosuch", "xterm"},
+        {"vt4711", std::nullopt},
+        {"-screen", std::nullopt},
+        {"", std::nullopt},
+        {"screen-" + std::string(100, 'x'), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(closestDescription(c.term, described), c.closest) << c.term;
+    }
+    EXPECT_EQ(closestDescription("kitty", onlyXterm), "xterm");
+    EXPECT_TRUE(isDescribed("xterm-256color", -1));
+    EXPECT_FALSE(isDescribed("q-no-such-terminal", -1));
 }
 
 }  // namespace
