@@ -1,6 +1,7 @@
-// Any bytes from the terminal, read in pieces of any size: the decoder must not crash, must
-// give only keys the key table has, and must settle every sequence within
-// kMaxKeySequenceLength bytes, so that its work per byte is bounded.
+// Any bytes from the terminal, read in pieces of any size, with the key strings of a
+// description or none: the decoder must not crash, must give only keys the key table has,
+// and must settle every sequence within kMaxKeySequenceLength bytes, so that its work per
+// byte is bounded.
 //
 // The property that ties the pieces together: the keys are the same however the bytes are
 // split into reads, as long as no pause falls inside a sequence. Only a pause (the keyboard's
@@ -77,8 +78,39 @@ bool takeKeys(KeyDecoder& decoder, bool pause, std::vector<KeyCode>& keys) {
     return false;
 }
 
-std::vector<KeyCode> decodeInReads(const std::string& bytes, KeyDialect dialect, ReadPlan* plan) {
-    KeyDecoder decoder(dialect);
+// Key strings as descriptions give them: none; vt52's, which are Alt+letter elsewhere; the
+// Linux console's; and a hostile one whose strings begin one another and the dialects'.
+std::vector<KeyString> describedKeys(int choice) {
+    switch (choice) {
+        case 1:
+            return {{"\x1b"
+                     "A",
+                     plainKey(NamedKey::up)},
+                    {"\x1b"
+                     "B",
+                     plainKey(NamedKey::down)},
+                    {"\x1bP", plainKey(NamedKey::f1)},
+                    {"\x1b?t", plainKey(NamedKey::f5)}};
+        case 2:
+            return {{"\x1b\t", {kKeyShiftTab}},
+                    {"\x1b[[A", plainKey(NamedKey::f1)},
+                    {"\x1b[1~", plainKey(NamedKey::home)}};
+        case 3:
+            return {{"\x1b[", plainKey(NamedKey::f2)},
+                    {"\x1b[1", plainKey(NamedKey::f3)},
+                    {"\x1b[1;2", plainKey(NamedKey::f4)},
+                    {"\x1bO", plainKey(NamedKey::del)},
+                    {"\x1b\x1b", plainKey(NamedKey::insert)},
+                    {"\x1b\xc3\xa4", plainKey(NamedKey::end)},
+                    {"\x1b" + std::string(kMaxKeySequenceLength - 1, '9'), plainKey(NamedKey::f6)}};
+        default:
+            return {};
+    }
+}
+
+std::vector<KeyCode> decodeInReads(const std::string& bytes, KeyDialect dialect,
+                                   const std::vector<KeyString>& described, ReadPlan* plan) {
+    KeyDecoder decoder(dialect, described);
     std::vector<KeyCode> keys;
     for (std::size_t at = 0; at < bytes.size();) {
         std::size_t size = plan ? plan->nextReadSize() : bytes.size();
@@ -93,8 +125,9 @@ std::vector<KeyCode> decodeInReads(const std::string& bytes, KeyDialect dialect,
 
 // One byte a read, with pauses between some: an unfinished sequence must be settled before
 // it is longer than kMaxKeySequenceLength.
-void decodeByteByByte(const std::string& bytes, KeyDialect dialect, ReadPlan& plan) {
-    KeyDecoder decoder(dialect);
+void decodeByteByByte(const std::string& bytes, KeyDialect dialect,
+                      const std::vector<KeyString>& described, ReadPlan& plan) {
+    KeyDecoder decoder(dialect, described);
     std::vector<KeyCode> keys;
     std::size_t waitingSequence = 0;  // reads since the unfinished sequence at the front began
     for (char byte : bytes) {
@@ -115,13 +148,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Taken from the end, so the bytes at the front, where the dictionary's sequences go,
     // are the terminal's.
     const KeyDialect dialect = input.ConsumeBool() ? KeyDialect::linuxConsole : KeyDialect::xterm;
+    const std::vector<KeyString> described = describedKeys(input.ConsumeIntegralInRange(0, 3));
     const auto seed = input.ConsumeIntegral<std::uint32_t>();
     const std::string bytes = input.ConsumeRemainingBytesAsString();
 
-    const std::vector<KeyCode> whole = decodeInReads(bytes, dialect, nullptr);
+    const std::vector<KeyCode> whole = decodeInReads(bytes, dialect, described, nullptr);
     require(whole.size() <= bytes.size());
     ReadPlan plan(seed);
-    require(decodeInReads(bytes, dialect, &plan) == whole);
-    decodeByteByByte(bytes, dialect, plan);
+    require(decodeInReads(bytes, dialect, described, &plan) == whole);
+    decodeByteByByte(bytes, dialect, described, plan);
     return 0;
 }

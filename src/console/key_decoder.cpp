@@ -24,31 +24,6 @@ struct KeyVariants {
     bool arrow;
 };
 
-enum NamedKey : std::uint8_t {
-    keyUp,
-    keyDown,
-    keyRight,
-    keyLeft,
-    keyHome,
-    keyEnd,
-    keyPageUp,
-    keyPageDown,
-    keyInsert,
-    keyDelete,
-    keyF1,
-    keyF2,
-    keyF3,
-    keyF4,
-    keyF5,
-    keyF6,
-    keyF7,
-    keyF8,
-    keyF9,
-    keyF10,
-    keyF11,
-    keyF12
-};
-
 constexpr std::array<KeyVariants, 22> kNamedKeys{{
     {5, 20, 141, 152, true},     {24, 22, 145, 160, true},    {4, 6, 116, 157, true},
     {19, 1, 115, 155, true},     {23, 23, 119, 151, false},   {26, 26, 117, 159, false},
@@ -73,20 +48,20 @@ struct TildeKey {
     NamedKey key;
     int extraModifiers;
 };
+using enum NamedKey;
 constexpr std::array<TildeKey, 28> kTildeKeys{{
-    {1, keyHome, 0},     {2, keyInsert, 0},   {3, keyDelete, 0},   {4, keyEnd, 0},
-    {5, keyPageUp, 0},   {6, keyPageDown, 0}, {7, keyHome, 0},     {8, keyEnd, 0},
-    {11, keyF1, 0},      {12, keyF2, 0},      {13, keyF3, 0},      {14, keyF4, 0},
-    {15, keyF5, 0},      {17, keyF6, 0},      {18, keyF7, 0},      {19, keyF8, 0},
-    {20, keyF9, 0},      {21, keyF10, 0},     {23, keyF11, 0},     {24, keyF12, 0},
-    {25, keyF3, kShift}, {26, keyF4, kShift}, {28, keyF5, kShift}, {29, keyF6, kShift},
-    {31, keyF7, kShift}, {32, keyF8, kShift}, {33, keyF9, kShift}, {34, keyF10, kShift},
+    {1, home, 0},     {2, insert, 0},   {3, del, 0},       {4, end, 0},      {5, pageUp, 0},
+    {6, pageDown, 0}, {7, home, 0},     {8, end, 0},       {11, f1, 0},      {12, f2, 0},
+    {13, f3, 0},      {14, f4, 0},      {15, f5, 0},       {17, f6, 0},      {18, f7, 0},
+    {19, f8, 0},      {20, f9, 0},      {21, f10, 0},      {23, f11, 0},     {24, f12, 0},
+    {25, f3, kShift}, {26, f4, kShift}, {28, f5, kShift},  {29, f6, kShift}, {31, f7, kShift},
+    {32, f8, kShift}, {33, f9, kShift}, {34, f10, kShift},
 }};
 
 // The Linux console sends Shift+F1 and Shift+F2 as its F11 and F12.
 constexpr std::array<TildeKey, 2> kLinuxConsoleTildeKeys{{
-    {23, keyF1, kShift},
-    {24, keyF2, kShift},
+    {23, f1, kShift},
+    {24, f2, kShift},
 }};
 
 // Final letters shared by CSI and SS3 sequences (xterm's cursor and PF keys).
@@ -95,16 +70,16 @@ struct FinalKey {
     NamedKey key;
 };
 constexpr std::array<FinalKey, 10> kFinalKeys{{
-    {'A', keyUp},
-    {'B', keyDown},
-    {'C', keyRight},
-    {'D', keyLeft},
-    {'H', keyHome},
-    {'F', keyEnd},
-    {'P', keyF1},
-    {'Q', keyF2},
-    {'R', keyF3},
-    {'S', keyF4},
+    {'A', up},
+    {'B', down},
+    {'C', right},
+    {'D', left},
+    {'H', home},
+    {'F', end},
+    {'P', f1},
+    {'Q', f2},
+    {'R', f3},
+    {'S', f4},
 }};
 
 // Numeric keypad in application mode: ESC O and these letters give these characters.
@@ -113,7 +88,7 @@ constexpr std::string_view kKeypadCharacters = "0123456789*+,-./=";
 static_assert(kKeypadFinals.size() == kKeypadCharacters.size());
 
 DecodedKey variantOf(NamedKey key, int modifiers) {
-    const KeyVariants& v = kNamedKeys[key];
+    const KeyVariants& v = kNamedKeys[static_cast<std::size_t>(key)];
     if (modifiers & kAlt) {
         return {v.alt};
     }
@@ -134,7 +109,7 @@ std::optional<DecodedKey> finalKey(char final, int modifiers) {
     }
     // rxvt: lower-case arrows are Shift+arrows after CSI, Ctrl+arrows after SS3.
     if (final >= 'a' && final <= 'd') {
-        constexpr std::array<NamedKey, 4> kRxvtArrows{keyUp, keyDown, keyRight, keyLeft};
+        constexpr std::array<NamedKey, 4> kRxvtArrows{up, down, right, left};
         return variantOf(kRxvtArrows[final - 'a'], modifiers);
     }
     return std::nullopt;
@@ -230,7 +205,7 @@ DecodeStep decodeCsi(std::string_view bytes, bool moreMayFollow, KeyDialect dial
         }
         char final = bytes[i + 1];
         if (final >= 'A' && final <= 'E') {
-            return {i + 2, variantOf(static_cast<NamedKey>(keyF1 + (final - 'A')), 0)};
+            return {i + 2, plainKey(static_cast<NamedKey>(static_cast<int>(f1) + (final - 'A')))};
         }
         return {i + 2, std::nullopt};
     }
@@ -301,7 +276,35 @@ DecodeStep decodeSs3(std::string_view bytes, bool moreMayFollow) {
     return {i + 1, finalKey(final, final >= 'a' ? kCtrl : modifiers)};
 }
 
-DecodeStep decodeEscape(std::string_view bytes, bool moreMayFollow, KeyDialect dialect) {
+// The longest of the terminal's key strings at the front of bytes; none where none is there,
+// or, while more may follow, where the bytes may still become a longer one.
+std::optional<DecodeStep> describedKey(std::string_view bytes, bool moreMayFollow,
+                                       const std::vector<KeyString>& described) {
+    const KeyString* longest = nullptr;
+    bool longerMayFollow = false;
+    for (const KeyString& key : described) {
+        if (bytes.starts_with(key.bytes)) {
+            if (longest == nullptr || key.bytes.size() > longest->bytes.size()) {
+                longest = &key;
+            }
+        } else if (std::string_view(key.bytes).starts_with(bytes)) {
+            longerMayFollow = true;
+        }
+    }
+    if (longerMayFollow && moreMayFollow) {
+        return DecodeStep{};
+    }
+    if (longest != nullptr) {
+        return DecodeStep{longest->bytes.size(), longest->key};
+    }
+    return std::nullopt;
+}
+
+DecodeStep decodeEscape(std::string_view bytes, bool moreMayFollow, KeyDialect dialect,
+                        const std::vector<KeyString>& described) {
+    if (std::optional<DecodeStep> key = describedKey(bytes, moreMayFollow, described)) {
+        return *key;
+    }
     if (bytes.size() == 1) {
         return moreMayFollow ? DecodeStep{} : DecodeStep{1, DecodedKey{kKeyEsc}};
     }
@@ -350,10 +353,11 @@ DecodeStep decodeUtf8(std::string_view bytes, bool moreMayFollow) {
 // Decodes the key at the front of `bytes` (not empty), reading at most kMaxKeySequenceLength
 // bytes of it. When `moreMayFollow` is false, an incomplete sequence is settled: a lone Esc
 // is the Esc key, anything else is dropped.
-DecodeStep decodeKey(std::string_view bytes, bool moreMayFollow, KeyDialect dialect) {
+DecodeStep decodeKey(std::string_view bytes, bool moreMayFollow, KeyDialect dialect,
+                     const std::vector<KeyString>& described) {
     auto first = static_cast<std::uint8_t>(bytes[0]);
     if (first == kEsc) {
-        return decodeEscape(bytes, moreMayFollow, dialect);
+        return decodeEscape(bytes, moreMayFollow, dialect, described);
     }
     if (first == 0x7F || first == kKeyBackspace) {  // terminals send either for Backspace
         return {1, DecodedKey{kKeyBackspace}};
@@ -368,6 +372,19 @@ DecodeStep decodeKey(std::string_view bytes, bool moreMayFollow, KeyDialect dial
 }
 
 }  // namespace
+
+DecodedKey plainKey(NamedKey key) {
+    return variantOf(key, 0);
+}
+
+KeyDecoder::KeyDecoder(KeyDialect dialect, std::vector<KeyString> described) : dialect_(dialect) {
+    for (KeyString& key : described) {
+        if (key.bytes.size() >= 2 && key.bytes.size() <= kMaxKeySequenceLength &&
+            key.bytes.front() == kEsc) {
+            described_.push_back(std::move(key));
+        }
+    }
+}
 
 void KeyDecoder::append(std::string_view bytes) {
     // Taken bytes go once a read, not once a key, so a long paste costs linear time.
@@ -397,7 +414,8 @@ KeyStep KeyDecoder::takeKey(bool moreMayFollow) {
     if (empty()) {
         return {};
     }
-    DecodeStep step = decodeKey(std::string_view(pending_).substr(start_), moreMayFollow, dialect_);
+    DecodeStep step =
+        decodeKey(std::string_view(pending_).substr(start_), moreMayFollow, dialect_, described_);
     if (step.consumed == 0) {
         return {true, std::nullopt};
     }

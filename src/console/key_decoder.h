@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/devices.h"
 
@@ -25,6 +27,42 @@ struct DecodedKey {
     bool arrow = false;  // an arrow key without Shift in the sequence: the console may add it
 };
 
+// The cursor, editing and function keys, each of which has a PC KeyCode alone and with Shift,
+// Ctrl or Alt.
+enum class NamedKey : std::uint8_t {
+    up,
+    down,
+    right,
+    left,
+    home,
+    end,
+    pageUp,
+    pageDown,
+    insert,
+    del,
+    f1,
+    f2,
+    f3,
+    f4,
+    f5,
+    f6,
+    f7,
+    f8,
+    f9,
+    f10,
+    f11,
+    f12
+};
+
+// The key pressed alone.
+DecodedKey plainKey(NamedKey key);
+
+// A key that the terminal's description names, and the bytes the terminal sends for it.
+struct KeyString {
+    std::string bytes;
+    DecodedKey key;
+};
+
 struct KeyStep {
     bool unfinished = false;        // the waiting bytes begin a sequence whose rest may follow
     std::optional<DecodedKey> key;  // none when the bytes taken make no key
@@ -33,7 +71,10 @@ struct KeyStep {
 // The bytes read from the terminal and not yet taken as keys.
 class KeyDecoder {
   public:
-    explicit KeyDecoder(KeyDialect dialect) : dialect_(dialect) {}
+    // The terminal's own key strings come first, then the dialect's sequences. Only those that
+    // begin with Esc and fit kMaxKeySequenceLength are taken: a single byte is a key of its own
+    // (a description's kcub1=^H is still Backspace, as Ctrl+H is on the PC).
+    explicit KeyDecoder(KeyDialect dialect, std::vector<KeyString> described = {});
 
     void append(std::string_view bytes);
     bool empty() const { return start_ == pending_.size(); }
@@ -48,6 +89,7 @@ class KeyDecoder {
     void dropRestOfSequence();
 
     KeyDialect dialect_;
+    std::vector<KeyString> described_;
     std::string pending_;
     std::size_t start_ = 0;          // the bytes of pending_ before it are taken
     bool droppingSequence_ = false;  // the front is the rest of a sequence dropped as too long

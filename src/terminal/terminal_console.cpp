@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <optional>
 
@@ -85,10 +84,6 @@ bool coloursWanted() {
     return noColour == nullptr || *noColour == '\0';
 }
 
-KeyDialect dialectOf(const char* term) {
-    return std::strncmp(term, "linux", 5) == 0 ? KeyDialect::linuxConsole : KeyDialect::xterm;
-}
-
 // A frame to the terminal, all of it; a terminal that takes nothing for now is waited for,
 // one that has hung up ends the program as a hang-up does.
 void writeToTerminal(int fd, std::string_view bytes) {
@@ -155,6 +150,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::start(std::string& errorMessag
         std::unique_ptr<TerminalConsole> console(new TerminalConsole);
         console->original_ = original;
         console->described_ = description->described;
+        KeyDecoder keys(keyDialect(term), std::move(description->keys));
         const ColourMode colours =
             colourModeFor(*description, coloursWanted(), options.terminalPalette);
         console->display_ = std::make_unique<TerminalDisplay>(
@@ -167,7 +163,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::start(std::string& errorMessag
         }
         TerminalDisplay& display = *console->display_;
         console->keyboard_ = std::make_unique<TerminalKeyboard>(
-            STDIN_FILENO, dialectOf(term), isVirtualConsole(STDIN_FILENO), wakeFd,
+            STDIN_FILENO, std::move(keys), isVirtualConsole(STDIN_FILENO), wakeFd,
             [raw = console.get()] { raw->onWake(); },
             KeyGate{[&display] { return display.showsForm(); },
                     [&display] { display.ringBells(1); }});

@@ -29,6 +29,34 @@ std::string plainCapability(const char* name) {
     return withoutPadding(stringCapability(name));
 }
 
+// The key strings of the description (of cur_term) that name keys of the PC. F11 and beyond
+// are left to the dialects: the Linux console's kf11 and kf12 are what its Shift+F1 and
+// Shift+F2 send.
+std::vector<KeyString> keyCapabilities() {
+    using enum NamedKey;
+    struct KeyCapability {
+        const char* name;
+        DecodedKey key;
+    };
+    const KeyCapability keys[] = {
+        {"kcuu1", plainKey(up)},    {"kcud1", plainKey(down)},   {"kcub1", plainKey(left)},
+        {"kcuf1", plainKey(right)}, {"khome", plainKey(home)},   {"kend", plainKey(end)},
+        {"kpp", plainKey(pageUp)},  {"knp", plainKey(pageDown)}, {"kich1", plainKey(insert)},
+        {"kdch1", plainKey(del)},   {"kf1", plainKey(f1)},       {"kf2", plainKey(f2)},
+        {"kf3", plainKey(f3)},      {"kf4", plainKey(f4)},       {"kf5", plainKey(f5)},
+        {"kf6", plainKey(f6)},      {"kf7", plainKey(f7)},       {"kf8", plainKey(f8)},
+        {"kf9", plainKey(f9)},      {"kf10", plainKey(f10)},     {"kcbt", {kKeyShiftTab}},
+        {"kent", {kKeyEnter}},
+    };
+    std::vector<KeyString> strings;
+    for (const KeyCapability& key : keys) {
+        if (std::string bytes = stringCapability(key.name); !bytes.empty()) {
+            strings.push_back({std::move(bytes), key.key});
+        }
+    }
+    return strings;
+}
+
 int numberCapability(const char* name) {
     const int value = tigetnum(name);
     return value > 0 ? value : 0;
@@ -183,6 +211,10 @@ std::string madeVideoString(const std::string& setVideo, std::uint8_t video) {
     return made != nullptr ? withoutPadding(made) : std::string();
 }
 
+KeyDialect keyDialect(std::string_view term) {
+    return term.starts_with("linux") ? KeyDialect::linuxConsole : KeyDialect::xterm;
+}
+
 bool isDescribed(const char* term, int fd) {
     int result = 0;
     if (setupterm(term, fd, &result) != kSetupSucceeded) {
@@ -275,6 +307,7 @@ std::optional<TerminalDescription> describeTerminal(const char* term, int fd,
     }
     d.colours = numberCapability("colors");
     d.described = {numberCapability("lines"), numberCapability("cols")};
+    d.keys = keyCapabilities();
     del_curterm(cur_term);
     status = DescriptionStatus::found;
     return d;

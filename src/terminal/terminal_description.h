@@ -1,6 +1,7 @@
 // What the display needs of a terminal, read once from its terminfo description (terminfo(5),
 // through ncurses' terminfo library): the strings without parameters ready to write, the
-// formats with parameters for tiparm, the colours and the flags that change how to draw.
+// formats with parameters for tiparm, the colours and the flags that change how to draw; and
+// the bytes its keys send.
 #pragma once
 
 #include <array>
@@ -9,7 +10,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "console/key_decoder.h"
 #include "terminal/window_size.h"
 
 namespace quolivar {
@@ -48,6 +51,8 @@ struct TerminalDescription {
     bool erasesInColour = false;  // bce: erasing takes the current background
     bool movesInVideo = false;    // msgr: the cursor may move with attributes on
     WindowSize described{0, 0};   // lines and cols (LINES and COLUMNS override them)
+    // The keys it names that the editor knows (kcuu1, khome, kf1 to kf10, kcbt ...).
+    std::vector<KeyString> keys;
 };
 
 // setupterm's status: found, an unknown type, no terminfo database.
@@ -56,6 +61,10 @@ enum class DescriptionStatus { found, unknownType, noDatabase };
 // The description of `term` for the terminal on fd; none when setupterm fails, status says why.
 std::optional<TerminalDescription> describeTerminal(const char* term, int fd,
                                                     DescriptionStatus& status);
+
+// Whose sequences the terminal's keys send where its description does not say: the Linux
+// console's for the types named linux..., xterm's for all others.
+KeyDialect keyDialect(std::string_view term);
 
 // True when the terminfo database describes `term` (setupterm finds it for the terminal on fd).
 bool isDescribed(const char* term, int fd);

@@ -21,14 +21,14 @@ constexpr int kShiftPollMs = 20;
 
 }  // namespace
 
-TerminalKeyboard::TerminalKeyboard(int inputFd, KeyDialect dialect, bool virtualConsole, int wakeFd,
+TerminalKeyboard::TerminalKeyboard(int inputFd, KeyDecoder keys, bool virtualConsole, int wakeFd,
                                    std::function<void()> onWake, KeyGate gate)
     : inputFd_(inputFd),
       virtualConsole_(virtualConsole),
       wakeFd_(wakeFd),
       onWake_(std::move(onWake)),
       gate_(std::move(gate)),
-      keys_(dialect) {}
+      keys_(std::move(keys)) {}
 
 bool TerminalKeyboard::awaitInput(int timeoutMs) {
     std::array<pollfd, 2> fds{{{inputFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}}};

@@ -19,7 +19,7 @@ struct KeyGate {
 class TerminalKeyboard : public Keyboard {
   public:
     // wakeFd becomes readable on a resize, Ctrl-Z or a resume; onWake is then called.
-    TerminalKeyboard(int inputFd, KeyDialect dialect, bool virtualConsole, int wakeFd,
+    TerminalKeyboard(int inputFd, KeyDecoder keys, bool virtualConsole, int wakeFd,
                      std::function<void()> onWake, KeyGate gate);
 
     KeyCode waitForKey() override;

@@ -11,8 +11,9 @@ namespace {
 // Takes every key that the reads make, as the keyboard does: an unfinished sequence waits for
 // the next read, and after the last one nothing more arrives.
 std::vector<int> decodeReads(const std::vector<std::string>& reads,
-                             KeyDialect dialect = KeyDialect::xterm) {
-    KeyDecoder decoder(dialect);
+                             KeyDialect dialect = KeyDialect::xterm,
+                             const std::vector<KeyString>& described = {}) {
+    KeyDecoder decoder(dialect, described);
     std::vector<int> codes;
     auto take = [&](bool moreMayFollow) {
         while (!decoder.empty()) {
@@ -148,6 +149,44 @@ TEST(KeyDecoder, IgnoredInput) {
     for (std::string_view bytes : {"\xe2\x82\xac"sv /* euro sign */, "\xe2\x98\xba"sv /* smiley */,
                                    "\x1b[E"sv, "\x1b[99~"sv, "\x1b[1;"sv, "\0"sv}) {
         EXPECT_EQ(decodeAll(bytes), std::vector<int>{}) << bytes;
+    }
+}
+
+// A terminal's own key strings go before the dialects' sequences and before Alt: vt52 sends
+// Down as ESC B, which is Alt+B elsewhere.
+TEST(KeyDecoder, TheTerminalsOwnKeyStringsComeFirst) {
+    const std::vector<KeyString> described{
+        {"\x1b"
+         "B",
+         plainKey(NamedKey::down)},
+        {"\x1b?t", plainKey(NamedKey::f5)},
+        {"\x1b[[", {'!'}},                    // the front of longer sequences
+        {"\x1b[[A", plainKey(NamedKey::f3)},  // a key of its own, however the dialect reads it
+        {"\x08", plainKey(NamedKey::left)},   // one byte: left as it is
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> reads;
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        {"ESC B is Down",
+         {"\x1b"
+          "B"},
+         {24}},
+        {"ESC b is Alt+B",
+         {"\x1b"
+          "b"},
+         {48}},
+        {"a key string in two reads", {"\x1b?", "t"}, {205}},
+        {"the longest key string", {"\x1b[[A"}, {203}},
+        {"a shorter one where the longer one fails", {"\x1b[[B"}, {'!', 'B'}},
+        {"a shorter one where nothing follows", {"\x1b[["}, {'!'}},
+        {"the dialect's sequences stay", {"\x1b[A\x1bOP"}, {5, 201}},
+        {"a single byte is no key string", {"\x08"}, {8}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(decodeReads(c.reads, KeyDialect::xterm, described), c.codes) << c.what;
     }
 }
 

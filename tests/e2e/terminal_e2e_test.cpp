@@ -119,6 +119,29 @@ TEST_F(TerminalE2eTest, AfterEveryMoveTheTerminalShowsTheModelsScreen) {
     }
 }
 
+// vt52 sends its cursor keys as ESC and a letter, which elsewhere is Alt with the letter:
+// its Down moves to f7's term, and Enter commits it unchanged. (libvterm does not read vt52's
+// cursor addresses, so only the saved file tells.)
+TEST_F(TerminalE2eTest, OnVt52TheCursorKeysAreNoAltKeys) {
+    PtySession session(editor("vt52"));
+    ASSERT_TRUE(session.waitUntilStable());
+    for (const char* bytes : {"\x1b"
+                              "B",
+                              "\r", "\x1b"}) {
+        session.sendBytes(bytes);
+        ASSERT_TRUE(session.waitUntilStable());
+    }
+    ASSERT_TRUE(session.waitForText("Speichern?"));
+    session.sendText("J");
+    const std::optional<ExitStatus> status = session.waitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->code, 0);
+    DefinitionsRecord presets;
+    fillDefaults(presets);
+    EXPECT_EQ(fileBytes(file),
+              std::vector<std::uint8_t>(presets.bytes.begin(), presets.bytes.end()));
+}
+
 // The selected field reads as the original's, yellow on brown, where the terminal has 256
 // colours; with --palette=terminal in the terminal's own bright yellow on dark yellow.
 TEST_F(TerminalE2eTest, ThePcColoursOrWithTheOptionTheTerminalsOwn) {
