@@ -41,6 +41,18 @@ constexpr std::array<KeyCode, 26> kLetterScanCodes{30, 48, 46, 32, 18, 33, 34, 3
                                                    31, 20, 22, 47, 17, 45, 21, 44};
 // Alt+1 to Alt+9 give 120 to 128, Alt+0 gives 129.
 constexpr KeyCode kAltOneScanCode = 120;
+// The PC's codes of Alt with the keys beside the digits and of Alt+Enter and Alt+Backspace:
+// their scan codes, as the PC keyboard's extended keys deliver them.
+constexpr KeyCode kAltMinus = 130;
+constexpr KeyCode kAltEquals = 131;
+constexpr KeyCode kAltEnter = 28;
+constexpr KeyCode kAltBackspace = 14;
+// Alt with any other key (a blank, a punctuation mark, a control, a letter beyond ASCII). The
+// PC's scan codes of Alt with punctuation are the codes of characters, End and Esc (Alt+, is
+// 51, the code of "3"; Alt+] 27), so each would type or end the loop: all take instead the
+// first code after the PC keyboard's last extended one (Alt with the keypad's Enter, 166),
+// which no key of the PC delivers. Like every extended key it only commits.
+constexpr KeyCode kAltOther = 167;
 
 // Keys by the number of ESC [ n ~ (VT220 style, as xterm, tmux and the Linux console send).
 struct TildeKey {
@@ -180,20 +192,38 @@ DecodeStep incomplete(std::string_view bytes, bool moreMayFollow) {
     return moreMayFollow ? DecodeStep{} : DecodeStep{bytes.size(), std::nullopt};
 }
 
-std::optional<DecodedKey> altKey(char c) {
+// The KeyCode of Alt with the key that sends c, where the PC has one of its own.
+std::optional<KeyCode> altKeyCode(char c) {
     if (c >= 'a' && c <= 'z') {
-        return DecodedKey{kLetterScanCodes[c - 'a']};
+        return kLetterScanCodes[c - 'a'];
     }
     if (c >= 'A' && c <= 'Z') {
-        return DecodedKey{kLetterScanCodes[c - 'A']};
+        return kLetterScanCodes[c - 'A'];
     }
     if (c >= '1' && c <= '9') {
-        return DecodedKey{static_cast<KeyCode>(kAltOneScanCode + (c - '1'))};
+        return static_cast<KeyCode>(kAltOneScanCode + (c - '1'));
     }
-    if (c == '0') {
-        return DecodedKey{static_cast<KeyCode>(kAltOneScanCode + 9)};
+    switch (c) {
+        case '0':
+            return static_cast<KeyCode>(kAltOneScanCode + 9);
+        case '-':
+            return kAltMinus;
+        case '=':
+            return kAltEquals;
+        case '\t':  // the Linux console's Shift+Tab (its kcbt), and Alt+Tab elsewhere
+            return kKeyShiftTab;
+        case '\r':
+            return kAltEnter;
+        case '\x7f':
+        case '\b':
+            return kAltBackspace;
+        default:
+            return std::nullopt;
     }
-    return std::nullopt;
+}
+
+DecodedKey altKey(char c) {
+    return {altKeyCode(c).value_or(kAltOther)};
 }
 
 // ESC [ parameters final.
@@ -230,6 +260,9 @@ DecodeStep decodeCsi(std::string_view bytes, bool moreMayFollow, KeyDialect dial
         return {i, std::nullopt, true};
     }
     if (i == bytes.size()) {
+        if (i == 2 && !moreMayFollow) {
+            return {2, altKey('[')};  // Alt+[, not the start of a sequence
+        }
         return incomplete(bytes, moreMayFollow);
     }
     char final = bytes[i];
@@ -300,6 +333,23 @@ std::optional<DecodeStep> describedKey(std::string_view bytes, bool moreMayFollo
     return std::nullopt;
 }
 
+DecodeStep decodeUtf8(std::string_view bytes, bool moreMayFollow);
+
+// ESC and, at once, a byte that begins none of the terminal's keys: that key with Alt. A second
+// ESC begins a key of its own, so the first is Esc.
+DecodeStep decodeAlt(std::string_view bytes, bool moreMayFollow) {
+    const char next = bytes[1];
+    if (next == kEsc) {
+        return {1, DecodedKey{kKeyEsc}};
+    }
+    if (static_cast<std::uint8_t>(next) >= 0x80) {  // a character beyond ASCII, all its bytes
+        const DecodeStep character = decodeUtf8(bytes.substr(1), moreMayFollow);
+        return character.consumed == 0 ? DecodeStep{}
+                                       : DecodeStep{1 + character.consumed, DecodedKey{kAltOther}};
+    }
+    return {2, altKey(next)};
+}
+
 DecodeStep decodeEscape(std::string_view bytes, bool moreMayFollow, KeyDialect dialect,
                         const std::vector<KeyString>& described) {
     if (std::optional<DecodeStep> key = describedKey(bytes, moreMayFollow, described)) {
@@ -315,10 +365,7 @@ DecodeStep decodeEscape(std::string_view bytes, bool moreMayFollow, KeyDialect d
     if (next == 'O') {
         return decodeSs3(bytes, moreMayFollow);
     }
-    if (auto alt = altKey(next)) {
-        return {2, alt};
-    }
-    return {1, DecodedKey{kKeyEsc}};
+    return decodeAlt(bytes, moreMayFollow);
 }
 
 std::optional<DecodedKey> typedCharacter(char32_t character) {

@@ -223,6 +223,37 @@ TEST(ConsoleEndToEnd, KeysArriveAsKeyCodes) {
     }
 }
 
+// ESC with a byte at once is that key with Alt, as the PC's extended keys, where the bytes
+// begin none of the terminal's own keys: ESC TAB is Shift+Tab.
+TEST(ConsoleEndToEnd, AltKeysAndTheTerminalsOwnKeys) {
+    struct Case {
+        const char* term;
+        std::vector<std::pair<std::string_view, int>> keys;
+    };
+    const Case cases[] = {
+        {"linux",
+         {{"\x1b\t", 15},
+          {"\x1b[[A", 201},
+          {"\x1b[23~", 211},
+          {"\x1b"
+           "b",
+           48}}},
+        {"xterm-256color",
+         {{"\x1b\t", 15}, {"\x1b\r", 28}, {"\x1b\x7f", 14}, {"\x1b,", 167}, {"\x1bOA", 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term);
+        PtySession session(probe(c.term));
+        ASSERT_TRUE(session.waitForText("Bereit"));
+        for (const auto& [bytes, code] : c.keys) {
+            session.sendBytes(bytes);
+            ASSERT_TRUE(session.waitForText("Taste: " + std::to_string(code) + " ")) << bytes;
+            session.sendKey("Ctrl+A");  // so that the next key with the same code is seen too
+            ASSERT_TRUE(session.waitForText("Taste: 1 "));
+        }
+    }
+}
+
 TEST(ConsoleEndToEnd, KeysThatArriveTogetherAreAllKept) {
     PtySession session(probe());
     ASSERT_TRUE(session.waitForText("Bereit"));

@@ -119,6 +119,49 @@ TEST_F(TerminalE2eTest, AfterEveryMoveTheTerminalShowsTheModelsScreen) {
     }
 }
 
+// ESC and a byte at once reach the editor as the PC's extended keys: ESC TAB on the Linux
+// console is its Shift+Tab, ESC CR on xterm Alt+Enter. In the input line and on the form each
+// does what its KeyCode does on the model (it commits), and neither revokes the line nor ends
+// the form.
+TEST_F(TerminalE2eTest, AltAndEscSequencesActAsThePcsExtendedKeys) {
+    struct Case {
+        const char* term;
+        ColourMode colours;
+        std::string_view bytes;
+        KeyCode code;
+    };
+    const Case cases[] = {
+        {"linux", ColourMode::eight, "\x1b\t", kKeyShiftTab},
+        {"xterm-256color", ColourMode::nearest256, "\x1b\r", 28},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term);
+        // Into f6 A: an input, the key in it, Esc; the key on the form; the save question.
+        const std::vector<KeyCode> keys{kKeyRight, '5', c.code, kKeyEsc, c.code, kKeyEsc, kKeyEsc};
+        const std::vector<TextScreen> model = screensOfTheModel(file, keys);
+        ASSERT_EQ(model.size(), keys.size());
+        const ShownStyle style{c.colours, GlyphEncoding::utf8};
+        PtySession session(editor(c.term));
+        for (std::size_t key = 0; key + 1 < keys.size(); ++key) {
+            const auto mismatch = [&] {
+                return screenMismatch(session.terminal(), model[key], style);
+            };
+            ASSERT_TRUE(session.waitFor([&] { return mismatch().empty(); }))
+                << "before key " << key << ", " << mismatch();
+            if (keys[key] == c.code) {
+                session.sendBytes(c.bytes);
+            } else {
+                session.sendBytes(std::string(1, static_cast<char>(keys[key])));
+            }
+        }
+        ASSERT_TRUE(session.waitForText("Alles  in Ordnung  zum  Speichern?"));
+        session.sendKey("Esc");
+        const std::optional<ExitStatus> status = session.waitForExit();
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->code, 0);
+    }
+}
+
 // vt52 sends its cursor keys as ESC and a letter, which elsewhere is Alt with the letter:
 // its Down moves to f7's term, and Enter commits it unchanged. (libvterm does not read vt52's
 // cursor addresses, so only the saved file tells.)

@@ -65,5 +65,31 @@ TEST(TerminalKeys, TheKeyStringsOfRealTerminals) {
     }
 }
 
+// ESC and, at once, a byte that begins none of the terminal's keys is that key with Alt, on
+// every terminal: Shift+Tab, Alt+Enter and the rest only commit, never end the form.
+TEST(TerminalKeys, AltAndEscSequencesAsThePcHadThem) {
+    const std::pair<std::string_view, int> keys[] = {
+        {"\x1b\t", 15},
+        {"\x1b\r", 28},
+        {"\x1b\x7f", 14},
+        {"\x1b-", 130},
+        {"\x1b=", 131},
+        {"\x1b,", 167},
+        {"\x1bx", 45},
+        {"\x1bO", 24},
+        {"\x1b"
+         "5",
+         124},
+        {"\x1b", 27},
+    };
+    for (const char* term : {"linux", "xterm-256color", "screen", "tmux-256color"}) {
+        KeyDecoder decoder = decoderOf(term);
+        for (const auto& [bytes, code] : keys) {
+            EXPECT_EQ(decoded(decoder, bytes), std::vector<int>{code})
+                << term << " " << bytes.substr(1);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quolivar
