@@ -163,8 +163,8 @@ std::unique_ptr<TerminalConsole> TerminalConsole::start(std::string& errorMessag
         }
         TerminalDisplay& display = *console->display_;
         console->keyboard_ = std::make_unique<TerminalKeyboard>(
-            STDIN_FILENO, std::move(keys), isVirtualConsole(STDIN_FILENO), wakeFd,
-            [raw = console.get()] { raw->onWake(); },
+            STDIN_FILENO, std::move(keys), escapeWaitMs(std::getenv("ESCDELAY")),
+            isVirtualConsole(STDIN_FILENO), wakeFd, [raw = console.get()] { raw->onWake(); },
             KeyGate{[&display] { return display.showsForm(); },
                     [&display] { display.ringBells(1); }});
         console->speaker_ = std::make_unique<TerminalSpeaker>(STDIN_FILENO);

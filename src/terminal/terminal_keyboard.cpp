@@ -4,8 +4,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
+#include <string_view>
 
 #include "terminal/linux_console.h"
 #include "terminal/terminal_signals.h"
@@ -14,16 +17,30 @@ namespace quolivar {
 
 namespace {
 
-// How long the rest of an escape sequence may take to arrive; Esc alone is delivered then.
-constexpr int kEscapeWaitMs = 25;
 // How often the Linux console's shift state is read while waiting for a lone Alt.
 constexpr int kShiftPollMs = 20;
 
 }  // namespace
 
-TerminalKeyboard::TerminalKeyboard(int inputFd, KeyDecoder keys, bool virtualConsole, int wakeFd,
-                                   std::function<void()> onWake, KeyGate gate)
+int escapeWaitMs(const char* escapeDelay) {
+    if (escapeDelay == nullptr) {
+        return kLongestEscapeWaitMs;
+    }
+    const std::string_view text = escapeDelay;
+    int wait = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), wait);
+    // Beyond an int, the number is also beyond the longest wait.
+    if (error != std::errc() || end != text.data() + text.size() || wait < 0) {
+        return kLongestEscapeWaitMs;
+    }
+    return std::min(wait, kLongestEscapeWaitMs);
+}
+
+TerminalKeyboard::TerminalKeyboard(int inputFd, KeyDecoder keys, int escapeWait,
+                                   bool virtualConsole, int wakeFd, std::function<void()> onWake,
+                                   KeyGate gate)
     : inputFd_(inputFd),
+      escapeWaitMs_(escapeWait),
       virtualConsole_(virtualConsole),
       wakeFd_(wakeFd),
       onWake_(std::move(onWake)),
@@ -111,7 +128,7 @@ KeyCode TerminalKeyboard::nextKey() {
         }
         KeyStep step = keys_.takeKey(true);
         if (step.unfinished) {
-            if (awaitInput(kEscapeWaitMs)) {
+            if (awaitInput(escapeWaitMs_)) {
                 continue;
             }
             step = keys_.takeKey(false);

@@ -10,6 +10,14 @@
 
 namespace quolivar {
 
+// The longest wait for the rest of an escape sequence, after which Esc alone is delivered.
+inline constexpr int kLongestEscapeWaitMs = 50;
+
+// The wait in milliseconds that ESCDELAY asks for, as curses programs read it (`escapeDelay`
+// null where it is not set): a whole number, at most kLongestEscapeWaitMs; that one where it
+// is no such number.
+int escapeWaitMs(const char* escapeDelay);
+
 // Whether keys reach the program now, and what tells the user when one did not.
 struct KeyGate {
     std::function<bool()> open;
@@ -18,8 +26,9 @@ struct KeyGate {
 
 class TerminalKeyboard : public Keyboard {
   public:
-    // wakeFd becomes readable on a resize, Ctrl-Z or a resume; onWake is then called.
-    TerminalKeyboard(int inputFd, KeyDecoder keys, bool virtualConsole, int wakeFd,
+    // wakeFd becomes readable on a resize, Ctrl-Z or a resume; onWake is then called. The rest
+    // of a sequence is waited for escapeWait milliseconds.
+    TerminalKeyboard(int inputFd, KeyDecoder keys, int escapeWait, bool virtualConsole, int wakeFd,
                      std::function<void()> onWake, KeyGate gate);
 
     KeyCode waitForKey() override;
@@ -35,6 +44,7 @@ class TerminalKeyboard : public Keyboard {
     KeyCode nextKey();
 
     int inputFd_;
+    int escapeWaitMs_;
     bool virtualConsole_;
     int wakeFd_;
     std::function<void()> onWake_;

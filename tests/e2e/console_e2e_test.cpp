@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "console/colour_mapping.h"
 #include "pty_session.h"
@@ -251,6 +252,32 @@ TEST(ConsoleEndToEnd, AltKeysAndTheTerminalsOwnKeys) {
             session.sendKey("Ctrl+A");  // so that the next key with the same code is seen too
             ASSERT_TRUE(session.waitForText("Taste: 1 "));
         }
+    }
+}
+
+// The rest of a sequence is waited for up to 50 ms, so an arrow whose bytes come 30 ms apart
+// (a slow link) is still the arrow; ESCDELAY shortens the wait as curses programs take it.
+TEST(ConsoleEndToEnd, TheRestOfASequenceIsWaitedFor) {
+    struct Case {
+        const char* escapeDelay;  // none: not set
+        std::chrono::milliseconds gap;
+        std::string codes;
+    };
+    const Case cases[] = {
+        {nullptr, std::chrono::milliseconds(30), "Taste: 19 "},
+        {"5", std::chrono::milliseconds(150), "27 91 68 "},
+    };
+    for (const Case& c : cases) {
+        SessionOptions options = probe();
+        if (c.escapeDelay != nullptr) {
+            options.environment.emplace_back("ESCDELAY", c.escapeDelay);
+        }
+        PtySession session(options);
+        ASSERT_TRUE(session.waitForText("Bereit"));
+        session.sendBytes("\x1b");
+        std::this_thread::sleep_for(c.gap);
+        session.sendBytes("[D");
+        EXPECT_TRUE(session.waitForText(c.codes)) << c.codes << "\n" << session.screenText();
     }
 }
 
