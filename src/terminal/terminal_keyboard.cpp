@@ -19,6 +19,9 @@ namespace {
 
 // How often the Linux console's shift state is read while waiting for a lone Alt.
 constexpr int kShiftPollMs = 20;
+// Keys that come closer together than this are one burst (a paste, a key held down), which
+// the gate refuses with one bell, as the input line does with the characters it drops.
+constexpr auto kRefusalBurstPause = std::chrono::milliseconds(500);
 
 }  // namespace
 
@@ -111,9 +114,15 @@ KeyCode TerminalKeyboard::waitForKey() {
     for (;;) {
         const KeyCode key = nextKey();
         if (gate_.open()) {
+            lastRefusal_.reset();
             return key;
         }
-        gate_.refuse();  // no edits to a form nobody sees
+        // No edits to a form nobody sees.
+        const auto now = std::chrono::steady_clock::now();
+        if (!lastRefusal_ || now - *lastRefusal_ >= kRefusalBurstPause) {
+            gate_.refuse();
+        }
+        lastRefusal_ = now;
     }
 }
 

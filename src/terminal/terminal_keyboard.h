@@ -1,9 +1,11 @@
 // Keys from the terminal: bytes read as they come (a blocking wait, no polling), decoded
 // into KeyCodes. Keys that arrive together are delivered one after the other; keys that arrive
-// while the window is too small for the form are dropped, each with a bell.
+// while the window is too small for the form are dropped, with one bell a burst of them.
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <optional>
 
 #include "console/devices.h"
 #include "console/key_decoder.h"
@@ -49,6 +51,8 @@ class TerminalKeyboard : public Keyboard {
     int wakeFd_;
     std::function<void()> onWake_;
     KeyGate gate_;
+    // When the gate last refused a key of the burst now being refused; none once a key passed.
+    std::optional<std::chrono::steady_clock::time_point> lastRefusal_;
     KeyDecoder keys_;  // bytes read and not yet taken as keys
 };
 

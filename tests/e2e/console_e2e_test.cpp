@@ -450,7 +450,7 @@ TEST(ConsoleEndToEnd, SaysSoWhenNoFileCanBeOpened) {
 }
 
 // While the window is too small for the screen a notice says so and that Ctrl-C ends; keys
-// are dropped meanwhile, each with a bell, so nothing is done to a screen nobody sees.
+// are dropped meanwhile, with a bell a burst, so nothing is done to a screen nobody sees.
 TEST(ConsoleEndToEnd, ASmallWindowShowsANoticeUntilItIsEnlarged) {
     SessionOptions options = probe();
     options.rows = 20;
@@ -460,7 +460,7 @@ TEST(ConsoleEndToEnd, ASmallWindowShowsANoticeUntilItIsEnlarged) {
     EXPECT_NE(session.screenText().find("Strg-C"), std::string::npos) << session.screenText();
     const int bells = session.bells();
     session.sendText("zy");
-    EXPECT_TRUE(session.waitFor([&] { return session.bells() == bells + 2; }));
+    EXPECT_TRUE(session.waitFor([&] { return session.bells() == bells + 1; }));
     session.resize(25, 80);
     ASSERT_TRUE(session.waitForText("Bereit"));
     EXPECT_EQ(session.screenText().find("Taste:"), std::string::npos);
@@ -468,8 +468,8 @@ TEST(ConsoleEndToEnd, ASmallWindowShowsANoticeUntilItIsEnlarged) {
     ASSERT_TRUE(session.waitForText("Taste: 122"));
     session.resize(24, 100);
     ASSERT_TRUE(session.waitForText("Fenster zu klein"));
-    session.sendText("a");
-    EXPECT_TRUE(session.waitFor([&] { return session.bells() == bells + 3; }));
+    session.sendText("a");  // a new burst: a key reached the probe since the last
+    EXPECT_TRUE(session.waitFor([&] { return session.bells() == bells + 2; }));
     session.resize(30, 100);
     ASSERT_TRUE(session.waitForText("Taste: 122"));
     expectGlyphGrid(session, ColourMode::nearest256);

@@ -282,12 +282,16 @@ TEST_F(TerminalE2eTest, NoBlindEditsWhileTheWindowIsTooSmall) {
     options.rows = 24;  // the common default, one row short
     PtySession session(options);
     ASSERT_TRUE(session.waitForText("Fenster zu klein"));
-    int bells = session.bells();
-    for (const char* key : {"7", "Enter", "Esc", "J"}) {
-        session.sendKey(key);  // each on its own, or Esc and J would be Alt+J
-        ++bells;
-        ASSERT_TRUE(session.waitFor([&] { return session.bells() == bells; })) << key;
+    const int bells = session.bells();
+    session.sendKey("7");
+    ASSERT_TRUE(session.waitFor([&] { return session.bells() == bells + 1; }));
+    for (const char* key : {"Enter", "Esc", "J"}) {
+        session.sendKey(key);
     }
+    session.sendText(std::string(3000, '7'));  // a paste
+    ASSERT_TRUE(session.waitUntilStable());
+    // One bell a burst, not one a key (a slow machine may take a pause within it once).
+    EXPECT_LE(session.bells(), bells + 2);
     EXPECT_FALSE(fs::exists(file));
     session.resize(25, 80);
     ASSERT_TRUE(session.waitForText("Cursortasten:Auswahl"));
