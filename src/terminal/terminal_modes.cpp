@@ -3,17 +3,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 
 namespace quolivar {
 
 termios programModes(const termios& original) {
+    constexpr cc_t kCtrlC = 0x03;
+    constexpr cc_t kCtrlZ = 0x1A;
+    // The line itself (its speed, character size and parity, in c_cflag) stays the caller's;
+    // what changes keys or output is set whole, so nothing of the caller's modes leaks in.
     termios modes = original;
-    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP);
-    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
-    // The display places the cursor itself; a line feed that became CR LF would move it.
-    modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR | OCRNL);
-    modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+    modes.c_iflag = original.c_iflag & (IGNPAR | INPCK);
+    // No translation of output at all: the display places the cursor itself and sends every
+    // byte as it means it.
+    modes.c_oflag = 0;
+    modes.c_lflag = ISIG;
+    std::fill(std::begin(modes.c_cc), std::end(modes.c_cc), _POSIX_VDISABLE);
+    modes.c_cc[VINTR] = kCtrlC;
+    modes.c_cc[VSUSP] = kCtrlZ;
     modes.c_cc[VMIN] = 1;
     modes.c_cc[VTIME] = 0;
     return modes;

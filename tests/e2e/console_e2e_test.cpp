@@ -328,6 +328,44 @@ TEST(ConsoleEndToEnd, EveryWayOutRestoresTheTerminal) {
     }
 }
 
+// The caller's modes do not leak into the program's: Ctrl-C ends it and only Ctrl-C, keys the
+// caller made signal keys are keys, output is sent as it is; at the end the caller's modes are
+// back as they were.
+TEST(ConsoleEndToEnd, TheCallersModesStayOutsideAndComeBack) {
+    struct Case {
+        const char* stty;
+        std::string_view key;  // a key the caller's modes would have taken (or none), its code
+        int code;
+        std::function<bool(const termios&)> restored;
+    };
+    const Case cases[] = {
+        {"-isig", "", 0, [](const termios& m) { return (m.c_lflag & ISIG) == 0; }},
+        {"intr ^X", "\x18", 24, [](const termios& m) { return m.c_cc[VINTR] == 0x18; }},
+        {"olcuc", "a", 97, [](const termios& m) { return (m.c_oflag & OLCUC) != 0; }},
+        {"-opost", "a", 97, [](const termios& m) { return (m.c_oflag & OPOST) == 0; }},
+        {"susp ^Y quit ^A", "\x19\x01", 1, [](const termios& m) { return m.c_cc[VSUSP] == 0x19; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stty);
+        SessionOptions options = probe();
+        options.command = {"/bin/sh", "-c",
+                           std::string("stty ") + c.stty + " && exec " CONSOLE_PROBE};
+        PtySession session(options);
+        ASSERT_TRUE(session.waitForText("Bereit")) << session.screenText();  // not upper-cased
+        if (!c.key.empty()) {
+            session.sendBytes(c.key);
+            ASSERT_TRUE(session.waitForText("Taste: " + std::to_string(c.code) + " "))
+                << session.screenText();
+        }
+        session.sendKey("Ctrl+C");
+        const std::optional<ExitStatus> status = session.waitForExit();
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->code, 255);
+        EXPECT_FALSE(session.alternateScreen());
+        EXPECT_TRUE(c.restored(session.terminalModes()));
+    }
+}
+
 // Ctrl-Z as a shell with job control meets it: while the probe is stopped the terminal is as
 // the shell had it; on the resume the probe's modes and its whole screen are back, and keys
 // arrive again.
