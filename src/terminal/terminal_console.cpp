@@ -102,8 +102,8 @@ void writeToTerminal(int fd, std::string_view bytes) {
     }
 }
 
-WindowSize currentWindow(WindowSize described) {
-    return effectiveWindowSize(windowSize(STDOUT_FILENO), described);
+WindowSize currentWindow(WindowSize fromEnvironment) {
+    return effectiveWindowSize(windowSize(STDOUT_FILENO), fromEnvironment);
 }
 
 }  // namespace
@@ -149,12 +149,13 @@ std::unique_ptr<TerminalConsole> TerminalConsole::start(std::string& errorMessag
         }
         std::unique_ptr<TerminalConsole> console(new TerminalConsole);
         console->original_ = original;
-        console->described_ = description->described;
+        console->sizeFromEnvironment_ =
+            environmentWindowSize(std::getenv("LINES"), std::getenv("COLUMNS"));
         KeyDecoder keys(keyDialect(term), std::move(description->keys));
         const ColourMode colours =
             colourModeFor(*description, coloursWanted(), options.terminalPalette);
         console->display_ = std::make_unique<TerminalDisplay>(
-            std::move(*description), colours, glyphs, currentWindow(console->described_),
+            std::move(*description), colours, glyphs, currentWindow(console->sizeFromEnvironment_),
             [](std::string_view bytes) { writeToTerminal(STDOUT_FILENO, bytes); });
         if (const int error = console->enterProgramModes(); error != 0) {
             errorMessage = "Die Einstellungen des Terminals sind nicht änderbar: " +
@@ -215,7 +216,7 @@ void TerminalConsole::onWake() {
     if (takeSuspendRequest()) {
         suspend();
     }
-    display_->resize(currentWindow(described_));
+    display_->resize(currentWindow(sizeFromEnvironment_));
 }
 
 // As every full-screen program does on Ctrl-Z: the terminal as the shell had it, and on the

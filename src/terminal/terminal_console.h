@@ -46,9 +46,9 @@ class TerminalConsole {
     // For an exit() while a console is up.
     static void restoreAtExit();
 
-    WindowSize described_{0, 0};  // the size the terminal's description gives
-    termios original_{};          // the terminal's modes before the program's
-    bool entered_ = false;        // the terminal is in the program's modes and screen
+    WindowSize sizeFromEnvironment_{0, 0};  // LINES and COLUMNS at the start
+    termios original_{};                    // the terminal's modes before the program's
+    bool entered_ = false;                  // the terminal is in the program's modes and screen
     std::unique_ptr<TerminalDisplay> display_;
     std::unique_ptr<TerminalKeyboard> keyboard_;
     std::unique_ptr<TerminalSpeaker> speaker_;

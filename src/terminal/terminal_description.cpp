@@ -306,7 +306,6 @@ std::optional<TerminalDescription> describeTerminal(const char* term, int fd,
         d.videoOn[bit] = plainCapability(kVideoOn[bit]);
     }
     d.colours = numberCapability("colors");
-    d.described = {numberCapability("lines"), numberCapability("cols")};
     d.keys = keyCapabilities();
     del_curterm(cur_term);
     status = DescriptionStatus::found;

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "console/key_decoder.h"
-#include "terminal/window_size.h"
 
 namespace quolivar {
 
@@ -50,7 +49,6 @@ struct TerminalDescription {
     bool deferredWrap = false;    // xenl: ... only at the next character
     bool erasesInColour = false;  // bce: erasing takes the current background
     bool movesInVideo = false;    // msgr: the cursor may move with attributes on
-    WindowSize described{0, 0};   // lines and cols (LINES and COLUMNS override them)
     // The keys it names that the editor knows (kcuu1, khome, kf1 to kf10, kcbt ...).
     std::vector<KeyString> keys;
 };

@@ -10,8 +10,6 @@ namespace quolivar {
 
 namespace {
 
-constexpr std::string_view kTooSmallNotice =
-    "Fenster zu klein: mindestens 80 x 25 Zeichen. Strg-C beendet ohne Speichern.";
 constexpr int kRowBytes = 2 * kScreenColumns;
 // A pass over unchanged cells longer than this is never shorter than a move.
 constexpr std::size_t kLongestPassOver = 16;
@@ -259,9 +257,10 @@ void TerminalDisplay::present(const std::uint8_t* screen) {
 
 void TerminalDisplay::drawNotice() {
     clearEverything();
+    const WindowNotice notice = windowNotice(window_);
     for (std::size_t line = 0;
-         const std::string_view text : noticeLines(kTooSmallNotice, window_.width)) {
-        if (static_cast<int>(line) >= std::min(window_.height, kScreenRows)) {
+         const std::string_view text : noticeLines(notice.text, notice.room.width)) {
+        if (static_cast<int>(line) >= std::min(notice.room.height, kScreenRows)) {
             break;
         }
         frame_ += cursorMoves_.at(line * kScreenColumns, static_cast<int>(line), 0);

@@ -520,6 +520,24 @@ TEST(ConsoleEndToEnd, ASmallWindowShowsANoticeUntilItIsEnlarged) {
     EXPECT_EQ(status->code, 255);
 }
 
+// A terminal that reports 0 x 0 has no size the description could stand in for: LINES and
+// COLUMNS give it, or the notice says how to set it, and the form comes once it is set.
+TEST(ConsoleEndToEnd, AnUnknownWindowSizeIsTakenFromTheEnvironmentOrAskedFor) {
+    const auto unsized = [](const char* lines, const char* columns) {
+        SessionOptions options = probe();
+        options.command = {"/bin/sh", "-c", "stty rows 0 cols 0 && exec " CONSOLE_PROBE};
+        options.environment.emplace_back("LINES", lines);
+        options.environment.emplace_back("COLUMNS", columns);
+        return options;
+    };
+    PtySession asked(unsized("", ""));
+    ASSERT_TRUE(asked.waitForText("stty rows 25 cols 80")) << asked.screenText();
+    asked.resize(25, 80);
+    EXPECT_TRUE(asked.waitForText("Bereit"));
+    PtySession fromEnvironment(unsized("25", "80"));
+    EXPECT_TRUE(fromEnvironment.waitForText("Bereit")) << fromEnvironment.screenText();
+}
+
 TEST(ConsoleEndToEnd, RefusesToStartWithoutATerminal) {
     std::string errors = testing::TempDir() + "/console_probe_errors.txt";
     std::string command = std::string(CONSOLE_PROBE) + " </dev/null 2>" + errors;
