@@ -36,11 +36,10 @@ GlyphEncoding glyphEncodingOfCodeset(std::string_view codeset) {
 }
 
 GlyphEncoding glyphEncodingOfLocaleName(std::string_view name) {
+    // language_territory.codeset@modifier, or the codeset alone (macOS's LC_CTYPE=UTF-8).
     const std::size_t dot = name.find('.');
-    if (dot == std::string_view::npos) {
-        return GlyphEncoding::ascii;
-    }
-    const std::string_view codeset = name.substr(dot + 1, name.find('@', dot) - dot - 1);
+    const std::size_t from = dot == std::string_view::npos ? 0 : dot + 1;
+    const std::string_view codeset = name.substr(from, name.find('@', from) - from);
     std::string normal;  // glibc's form: letters in lower case and digits, nothing else
     for (char c : codeset) {
         if (c >= 'A' && c <= 'Z') {

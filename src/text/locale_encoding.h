@@ -11,8 +11,9 @@ enum class GlyphEncoding { utf8, latin1, ascii };
 
 // The encoding for a locale's codeset, as nl_langinfo(CODESET) names it.
 GlyphEncoding glyphEncodingOfCodeset(std::string_view codeset);
-// The encoding a locale's name asks for ("de_DE.UTF-8@euro", "en_US.utf8"), for a locale the
-// system does not have: its codeset as glibc normalises it, ASCII where it names none.
+// The encoding a locale's name asks for ("de_DE.UTF-8@euro", "en_US.utf8", or the codeset
+// alone, "UTF-8"), for a locale the system does not have: its codeset as glibc normalises it,
+// ASCII where it names none.
 GlyphEncoding glyphEncodingOfLocaleName(std::string_view name);
 // The encoding of the locale the environment chooses (LC_ALL, LC_CTYPE, LANG). Only the
 // character type is read, and the C locale is set again afterwards: nothing else of the

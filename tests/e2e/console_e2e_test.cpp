@@ -174,6 +174,7 @@ TEST(ConsoleEndToEnd, GlyphsInTheCharacterSetOfTheLocale) {
                                // Locales the system lacks: their names say the codeset.
                                {"xx_YY.utf8", GlyphEncoding::utf8},
                                {"xx_YY.ISO-8859-1@euro", GlyphEncoding::latin1},
+                               {"UTF-8", GlyphEncoding::utf8},  // macOS's LC_CTYPE over SSH
                                {"xx_YY", GlyphEncoding::ascii}};
     if (latin1Made) {
         cases.push_back({"de_DE.ISO-8859-1", GlyphEncoding::latin1});

@@ -20,6 +20,9 @@ TEST(LocaleEncoding, TheCodesetALocalesNameAsksFor) {
         {"de_DE.ISO-8859-1", GlyphEncoding::latin1},
         {"de_DE.iso88591", GlyphEncoding::latin1},
         {"de_DE.ISO-8859-15", GlyphEncoding::ascii},
+        {"UTF-8", GlyphEncoding::utf8},  // the codeset alone
+        {"utf8@euro", GlyphEncoding::utf8},
+        {"ISO-8859-1", GlyphEncoding::latin1},
         {"de_DE", GlyphEncoding::ascii},
         {"C", GlyphEncoding::ascii},
         {"", GlyphEncoding::ascii},
