@@ -53,6 +53,15 @@ class TerminalE2eTest : public ::testing::Test {
             return cell.text == "9" && cell.background == kNearestPaletteEntry[6];
         })) << session.screenText();
     }
+    // Esc at the save question, once it shows (after the chirps, which drop the keys typed
+    // meanwhile): the editor ends with 0.
+    static void leaveWithoutSaving(PtySession& session) {
+        ASSERT_TRUE(session.waitForText("Alles  in Ordnung  zum  Speichern?"));
+        session.sendKey("Esc");
+        const std::optional<ExitStatus> status = session.waitForExit();
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->code, 0);
+    }
     void expectEditsKept() const {
         DefinitionsRecord edited;
         fillDefaults(edited);
@@ -110,11 +119,7 @@ TEST_F(TerminalE2eTest, AfterEveryMoveTheTerminalShowsTheModelsScreen) {
             session.sendKey("Right");
         }
         session.sendKey("Esc");
-        ASSERT_TRUE(session.waitForText("Alles  in Ordnung  zum  Speichern?"));
-        session.sendKey("Esc");  // after the chirps, which drop the keys typed meanwhile
-        const std::optional<ExitStatus> status = session.waitForExit();
-        ASSERT_TRUE(status);
-        EXPECT_EQ(status->code, 0);
+        leaveWithoutSaving(session);
         EXPECT_FALSE(fs::exists(file));
     }
 }
@@ -154,11 +159,7 @@ TEST_F(TerminalE2eTest, AltAndEscSequencesActAsThePcsExtendedKeys) {
                 session.sendBytes(std::string(1, static_cast<char>(keys[key])));
             }
         }
-        ASSERT_TRUE(session.waitForText("Alles  in Ordnung  zum  Speichern?"));
-        session.sendKey("Esc");
-        const std::optional<ExitStatus> status = session.waitForExit();
-        ASSERT_TRUE(status);
-        EXPECT_EQ(status->code, 0);
+        leaveWithoutSaving(session);
     }
 }
 
@@ -298,11 +299,7 @@ TEST_F(TerminalE2eTest, NoBlindEditsWhileTheWindowIsTooSmall) {
     EXPECT_EQ(session.rowText(6).substr(1, 23), " A*SIN(B*SQR(SIN(C*X)))");
     EXPECT_EQ(session.screenText().find("Alles  in Ordnung"), std::string::npos);
     session.sendKey("Esc");
-    ASSERT_TRUE(session.waitForText("Alles  in Ordnung  zum  Speichern?"));
-    session.sendKey("Esc");
-    const std::optional<ExitStatus> status = session.waitForExit();
-    ASSERT_TRUE(status);
-    EXPECT_EQ(status->code, 0);
+    leaveWithoutSaving(session);
     EXPECT_FALSE(fs::exists(file));
 }
 
