@@ -316,6 +316,9 @@ std::optional<DecodeStep> describedKey(std::string_view bytes, bool moreMayFollo
     const KeyString* longest = nullptr;
     bool longerMayFollow = false;
     for (const KeyString& key : described) {
+        if (bytes.size() >= 2 && bytes[1] != key.bytes[1]) {
+            continue;  // the most common way to differ, told at once
+        }
         if (bytes.starts_with(key.bytes)) {
             if (longest == nullptr || key.bytes.size() > longest->bytes.size()) {
                 longest = &key;
