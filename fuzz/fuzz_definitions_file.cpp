@@ -84,16 +84,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DefinitionsRecord loaded;
     const LoadResult first = loadDefinitions(file, loaded);
     require(first.outcome == (size < kRecordSize ? LoadOutcome::tooShort : LoadOutcome::loaded));
-    require(first.error == 0 && first.bytesRead == std::min(size, kRecordSize));
-    require(first.snapshot.size == size && mayReplace(first));
+    require(first.snapshot.content.ok() && first.bytesRead == std::min(size, kRecordSize));
+    require(first.snapshot.content->size == size && mayReplace(first));
     require(loaded == expectedRecord(data, size));
 
-    require(saveDefinitions(file, loaded).saved);
+    require(saveDefinitions(file, loaded).ok());
     const std::vector<std::uint8_t> saved = contentOf(file);
     require(saved.size() == kRecordSize &&
             std::memcmp(saved.data(), loaded.bytes.data(), kRecordSize) == 0);
     const bool sameBytes = size == saved.size() && std::memcmp(data, saved.data(), size) == 0;
-    require(changedSince(first.snapshot, takeSnapshot(file)) != sameBytes);
+    require((changeSince(first.snapshot, takeSnapshot(file)) == FileChange::none) == sameBytes);
 
     DefinitionsRecord reloaded;
     require(loadDefinitions(file, reloaded).recordRead() && reloaded == loaded);

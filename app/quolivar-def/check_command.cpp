@@ -57,8 +57,10 @@ int runCheck(Arguments arguments) {
     }
     int status = 0;
     for (std::string_view file : files) {
-        const std::optional<DefinitionsInput> input = readRecord(file, BytesBehind::keepQuiet);
+        const Result<DefinitionsInput, std::string> input =
+            readRecord(file, BytesBehind::keepQuiet);
         if (!input) {
+            reportFileError(file, input.reason());
             status = 1;
             continue;
         }

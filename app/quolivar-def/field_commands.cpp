@@ -84,6 +84,32 @@ std::vector<Shown> shownFields(const DefinitionsRecord& record) {
     return shown;
 }
 
+std::string sizeText(const DefinitionsInput& input) {
+    return input.size ? std::to_string(*input.size)
+                      : "mehr als " + std::to_string(kRecordSize + input.behind.size());
+}
+
+// Where the bytes behind the two records first differ, as diff's line for them, with the
+// lengths where they differ; none where they are the same. Of an input longer than the loader
+// reads, what was read is compared, and where that is all the same, the line says so.
+std::optional<std::string> behindDifference(const DefinitionsInput& old,
+                                            const DefinitionsInput& now) {
+    const auto [oldEnd, nowEnd] = std::ranges::mismatch(old.behind, now.behind);
+    const std::string offset =
+        std::to_string(kRecordSize + static_cast<std::size_t>(oldEnd - old.behind.begin()));
+    const bool sameLength = old.size && now.size && *old.size == *now.size;
+    const std::string lengths =
+        sameLength ? "" : " (" + sizeText(old) + " und " + sizeText(now) + " Bytes)";
+    if (oldEnd != old.behind.end() || nowEnd != now.behind.end()) {
+        return "hinter dem Datensatz: verschieden ab Offset " + offset + lengths;
+    }
+    if (old.wholeRead() && now.wholeRead()) {
+        return std::nullopt;
+    }
+    return "hinter dem Datensatz: bis Offset " + offset + " gleich, der Rest nicht verglichen" +
+           lengths;
+}
+
 // Characters of a UTF-8 text, each of which takes one cell: what the columns count.
 std::size_t characterCount(std::string_view utf8) {
     return static_cast<std::size_t>(
@@ -115,8 +141,9 @@ int runGet(Arguments arguments) {
         }
         fields.push_back(*field);
     }
-    const std::optional<DefinitionsInput> input = readRecord(file);
+    const Result<DefinitionsInput, std::string> input = readRecord(file);
     if (!input) {
+        reportFileError(file, input.reason());
         return 1;
     }
     for (const Field& field : fields) {
@@ -137,22 +164,34 @@ int runSet(Arguments arguments) {
     if (assignments.empty()) {
         return usageError("set", "NAME=WERT fehlt, z. B. f6.A=2");
     }
-    if (!mayWriteRecordTo(file)) {
+    if (const Result<void, std::string> destination = checkRecordDestination(file); !destination) {
+        reportError(destination.reason());
+        return 1;
+    }
+    // From the read to the save no other writer comes between, so that no change is lost.
+    const Result<FileLock, std::string> lock = lockToChange(file);
+    if (!lock) {
+        reportFileError(file, lock.reason() + " - nichts geändert");
         return 1;
     }
     // Only the fields named change: every other byte stays, those behind the record too.
-    InputToChange loaded = readInputToChange(file);
-    if (loaded.outcome == LoadOutcome::missing) {
+    Result<DefinitionsInput, ReadFailure> loaded = readInputToChange(file);
+    DefinitionsInput input;
+    if (loaded) {
+        input = std::move(loaded).value();
+    } else if (loaded.reason().outcome == LoadOutcome::missing) {
         // As the editor does on a missing file: the presets, and the save makes the file.
-        reportError(displayName(file) + ": fehlt, wird mit den Voreinstellungen angelegt");
-    } else if (loaded.outcome != LoadOutcome::loaded) {
-        reportError(displayName(file) + ": " + loaded.failure);
-        return 1;
-    } else if (!loaded.input.wholeRead()) {
-        reportError(displayName(file) + ": " + behindTooLongText() + " - nichts geändert");
+        reportFileError(file, "fehlt, wird mit den Voreinstellungen angelegt");
+        fillDefaults(input.record);
+    } else {
+        reportFileError(file, loaded.reason().text);
         return 1;
     }
-    DefinitionsRecord& record = loaded.input.record;
+    if (!input.wholeRead()) {
+        reportFileError(file, behindTooLongText() + " - nichts geändert");
+        return 1;
+    }
+    DefinitionsRecord& record = input.record;
     bool refused = false;
     bool wrongCall = false;  // a word that is no NAME=WERT of a known field
     for (std::string_view assignment : assignments) {
@@ -177,7 +216,7 @@ int runSet(Arguments arguments) {
         reportError(displayName(file) + ": nichts geändert");
         return wrongCall ? 2 : 1;
     }
-    return writeRecord(file, record, loaded.input.behind) ? 0 : 1;
+    return writeRecord(file, record, input.behind);
 }
 
 int runDiff(Arguments arguments) {
@@ -194,9 +233,16 @@ int runDiff(Arguments arguments) {
     if (files[0] == kStandardInput && files[1] == kStandardInput) {
         return usageError("diff", "nur eine der beiden Dateien kann die Standardeingabe sein");
     }
-    const std::optional<DefinitionsInput> first = readRecord(files[0]);
-    const std::optional<DefinitionsInput> second = first ? readRecord(files[1]) : std::nullopt;
+    const Result<DefinitionsInput, std::string> first =
+        readRecord(files[0], BytesBehind::warn, StreamExtent::all);
+    if (!first) {
+        reportFileError(files[0], first.reason());
+        return 2;
+    }
+    const Result<DefinitionsInput, std::string> second =
+        readRecord(files[1], BytesBehind::warn, StreamExtent::all);
     if (!second) {
+        reportFileError(files[1], second.reason());
         return 2;
     }
     const std::vector<Shown> old = shownFields(first->record);
@@ -221,7 +267,11 @@ int runDiff(Arguments arguments) {
         std::printf("%s  %s  %s\n", padded(old[i].name, nameWidth).c_str(),
                     padded(old[i].text, oldWidth).c_str(), now[i].text.c_str());
     }
-    return differing.empty() ? 0 : 1;
+    const std::optional<std::string> behind = behindDifference(*first, *second);
+    if (behind) {
+        std::printf("%s\n", behind->c_str());
+    }
+    return differing.empty() && !behind ? 0 : 1;
 }
 
 }  // namespace quolivar::def

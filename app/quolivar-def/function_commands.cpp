@@ -90,8 +90,9 @@ bool applyParameters(const ParameterTexts& texts, ParameterValues& parameters) {
 
 // Function fN of the file.
 std::optional<FunctionSource> recordFunction(std::string_view file, int function) {
-    const std::optional<DefinitionsInput> input = readRecord(file);
+    const Result<DefinitionsInput, std::string> input = readRecord(file);
     if (!input) {
+        reportFileError(file, input.reason());
         return std::nullopt;
     }
     const DefinitionsRecord& record = input->record;
@@ -269,10 +270,10 @@ int runPlot(Arguments arguments) {
         std::fwrite(svg.data(), 1, svg.size(), stdout);
         return 0;
     }
-    const SaveResult saved = replaceFileContents(
-        std::string(*output),
-        std::span(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()));
-    return reportSave(*output, saved) ? 0 : 1;
+    return reportSave(
+        *output, replaceFileContents(
+                     std::string(*output),
+                     std::span(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size())));
 }
 
 }  // namespace quolivar::def

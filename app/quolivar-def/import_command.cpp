@@ -13,26 +13,20 @@ namespace quolivar::def {
 
 namespace {
 
-// The bytes behind the record of the file that the import replaces, which stay; none, after
-// a message, when they cannot all be known.
-std::optional<std::vector<std::uint8_t>> bytesBehindTarget(std::string_view target) {
-    InputToChange old = readInputToChange(target);
-    switch (old.outcome) {
-        case LoadOutcome::missing:
-        case LoadOutcome::tooShort:
-            return std::vector<std::uint8_t>();
-        case LoadOutcome::unreadable:
-            reportError(displayName(target) + ": nicht gespeichert: " + old.failure);
-            return std::nullopt;
-        case LoadOutcome::loaded:
-            break;
+// The bytes behind the record of the file that the import replaces, which stay; the reason
+// when they cannot all be known.
+Result<std::vector<std::uint8_t>, std::string> bytesBehindTarget(std::string_view target) {
+    Result<DefinitionsInput, ReadFailure> old = readInputToChange(target);
+    if (!old) {
+        if (old.reason().outcome == LoadOutcome::unreadable) {
+            return Failure{old.reason().text};
+        }
+        return std::vector<std::uint8_t>();  // a missing or short file has none
     }
-    if (!old.input.wholeRead()) {
-        reportError(displayName(target) + ": nicht gespeichert: " + behindTooLongText() +
-                    "; --record-only schreibt nur den Datensatz");
-        return std::nullopt;
+    if (!old->wholeRead()) {
+        return Failure{behindTooLongText() + "; --record-only schreibt nur den Datensatz"};
     }
-    return std::move(old.input.behind);
+    return std::move(old->behind);
 }
 
 }  // namespace
@@ -48,11 +42,14 @@ int runImport(Arguments arguments) {
     if (!source) {
         return usageError("import", "JSON fehlt: eine Datei, oder - für die Standardeingabe");
     }
-    if (!mayWriteRecordTo(target)) {
+    if (const Result<void, std::string> destination = checkRecordDestination(target);
+        !destination) {
+        reportError(destination.reason());
         return 1;
     }
-    const std::optional<std::string> text = readText(*source);
+    const Result<std::string, std::string> text = readText(*source);
     if (!text) {
+        reportFileError(*source, text.reason());
         return 1;
     }
     const JsonReading reading = recordFromJson(*text);
@@ -60,20 +57,27 @@ int runImport(Arguments arguments) {
         reportError(displayName(*source) + ": " + reading.error + "; nichts geschrieben");
         return 1;
     }
+    // From the read of the target to its save no other writer comes between.
+    const Result<FileLock, std::string> lock = lockToChange(target);
+    if (!lock) {
+        reportFileError(target, "nicht gespeichert: " + lock.reason());
+        return 1;
+    }
     // The JSON form holds the record; what a longer file holds behind it stays.
     std::vector<std::uint8_t> behind;
     if (target != kStandardOutput && !recordOnly) {
-        std::optional<std::vector<std::uint8_t>> kept = bytesBehindTarget(target);
+        Result<std::vector<std::uint8_t>, std::string> kept = bytesBehindTarget(target);
         if (!kept) {
+            reportFileError(target, "nicht gespeichert: " + kept.reason());
             return 1;
         }
-        behind = std::move(*kept);
+        behind = std::move(kept).value();
     }
     // A term the compiler rejects is kept as given, as the file may hold it; the user learns
     // of it as check would tell.
     reportRejectedTerms(*reading.record, "quolivar-def: " + displayName(*source),
                         "Warnung: ", stderr);
-    return writeRecord(target, *reading.record, behind) ? 0 : 1;
+    return writeRecord(target, *reading.record, behind);
 }
 
 }  // namespace quolivar::def

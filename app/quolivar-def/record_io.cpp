@@ -19,54 +19,40 @@ namespace {
 // A JSON form of a record has some 5 KB; no text of a hundred times a record's size is one.
 constexpr std::size_t kLargestText = 16 * 1024 * 1024;
 
-void reportFileError(std::string_view argument, std::string_view reason) {
-    reportError(displayName(argument) + ": " + std::string(reason));
-}
-
 std::string tooShortText(std::size_t bytesRead) {
     return "zu kurz (" + std::to_string(bytesRead) + " Bytes, ein Datensatz hat " +
            std::to_string(kRecordSize) + ")";
 }
 
-// What readRecord and readInputToChange make of a file or a stream.
-struct InputReading {
-    LoadOutcome outcome = LoadOutcome::loaded;
-    std::string failure;  // German, when no record came
-    DefinitionsInput input;
-};
+using InputReading = Result<DefinitionsInput, ReadFailure>;
 
 InputReading fromStream(const StreamReading& stream) {
-    InputReading reading;
-    if (!stream.failure.empty()) {
-        return {LoadOutcome::unreadable, stream.failure, {}};
+    if (!stream) {
+        return Failure{ReadFailure{LoadOutcome::unreadable, stream.reason()}};
     }
-    if (stream.bytes.size() < kRecordSize) {
-        return {LoadOutcome::tooShort, tooShortText(stream.bytes.size()), {}};
+    const std::string& bytes = stream->bytes;
+    if (bytes.size() < kRecordSize) {
+        return Failure{ReadFailure{LoadOutcome::tooShort, tooShortText(bytes.size())}};
     }
-    std::copy_n(stream.bytes.begin(), kRecordSize, reading.input.record.bytes.begin());
-    reading.input.behind.assign(stream.bytes.begin() + kRecordSize, stream.bytes.end());
-    reading.input.size =
-        stream.ended ? std::optional<std::uint64_t>(stream.bytes.size()) : std::nullopt;
-    return reading;
+    DefinitionsInput input;
+    std::copy_n(bytes.begin(), kRecordSize, input.record.bytes.begin());
+    input.behind.assign(bytes.begin() + kRecordSize, bytes.end());
+    input.size = stream->ended ? std::optional<std::uint64_t>(bytes.size()) : std::nullopt;
+    return input;
 }
 
 InputReading fromLoad(const LoadResult& load, const DefinitionsRecord& record) {
-    InputReading reading{load.outcome, "", {record, {}, load.snapshot.size}};
     switch (load.outcome) {
-        case LoadOutcome::loaded: {
-            const std::vector<std::uint8_t>& content = load.snapshot.content;
-            reading.input.behind.assign(content.begin() + kRecordSize, content.end());
+        case LoadOutcome::loaded:
             break;
-        }
         case LoadOutcome::tooShort:
-            reading.failure = tooShortText(load.bytesRead);
-            break;
+            return Failure{ReadFailure{load.outcome, tooShortText(load.bytesRead)}};
         case LoadOutcome::missing:
         case LoadOutcome::unreadable:
-            reading.failure = readFailureText(load.error);
-            break;
+            return Failure{ReadFailure{load.outcome, readFailureText(load.failure())}};
     }
-    return reading;
+    const std::span<const std::uint8_t> behind = load.behind();
+    return DefinitionsInput{record, {behind.begin(), behind.end()}, load.snapshot.content->size};
 }
 
 // The file, standard input, or (where fifos) a FIFO or a pipe; of a stream at most limit bytes.
@@ -77,7 +63,7 @@ InputReading readInput(std::string_view argument, std::size_t limit, bool fifos)
     const std::string path(argument);
     DefinitionsRecord record;
     const LoadResult load = loadDefinitions(path, record);
-    if (fifos && load.outcome == LoadOutcome::unreadable && load.error == kRefusedFifo) {
+    if (fifos && load.outcome == LoadOutcome::unreadable && load.failure() == kRefusedFifo) {
         return fromStream(readFifo(path.c_str(), limit));
     }
     return fromLoad(load, record);
@@ -89,6 +75,10 @@ std::string displayName(std::string_view argument) {
     return argument == kStandardInput ? std::string("Standardeingabe") : printableText(argument);
 }
 
+void reportFileError(std::string_view argument, std::string_view reason) {
+    reportError(displayName(argument) + ": " + std::string(reason));
+}
+
 std::string longerInputText(const DefinitionsInput& input) {
     const std::string record = std::to_string(kRecordSize);
     return "länger als " + record + " Bytes" +
@@ -96,85 +86,95 @@ std::string longerInputText(const DefinitionsInput& input) {
            " - der Editor speichert nur die ersten " + record;
 }
 
-std::optional<DefinitionsInput> readRecord(std::string_view argument, BytesBehind behind) {
-    InputReading reading = readInput(argument, kRecordSize + 1, true);
-    if (reading.outcome != LoadOutcome::loaded) {
-        reportFileError(argument, reading.failure);
-        return std::nullopt;
+Result<DefinitionsInput, std::string> readRecord(std::string_view argument, BytesBehind behind,
+                                                 StreamExtent extent) {
+    const std::size_t limit =
+        extent == StreamExtent::all ? FileContent::kSnapshotBytes + 1 : kRecordSize + 1;
+    InputReading reading = readInput(argument, limit, true);
+    if (!reading) {
+        return Failure{reading.reason().text};
     }
-    if (behind == BytesBehind::warn && reading.input.longer()) {
-        reportFileError(argument, "Warnung: " + longerInputText(reading.input));
+    if (behind == BytesBehind::warn && reading->longer()) {
+        reportFileError(argument, "Warnung: " + longerInputText(*reading));
     }
-    return std::move(reading.input);
+    return std::move(reading).value();
 }
 
-InputToChange readInputToChange(std::string_view argument) {
+Result<FileLock, std::string> lockToChange(std::string_view argument) {
+    if (argument == kStandardInput) {
+        return FileLock(FileDescriptor());
+    }
+    Result<FileLock> lock = lockDefinitions(std::string(argument));
+    if (!lock) {
+        return Failure{utf8FromCp437(systemErrorText(lock.reason(), Access::write))};
+    }
+    return std::move(lock).value();
+}
+
+Result<DefinitionsInput, ReadFailure> readInputToChange(std::string_view argument) {
     // As much as the loader keeps of a file, and one byte more to tell a longer stream.
-    InputReading reading = readInput(argument, FileSnapshot::kSnapshotBytes + 1, false);
-    return {reading.outcome, std::move(reading.failure), std::move(reading.input)};
+    return readInput(argument, FileContent::kSnapshotBytes + 1, false);
 }
 
 std::string behindTooLongText() {
-    return "länger als " + std::to_string(FileSnapshot::kSnapshotBytes) +
+    return "länger als " + std::to_string(FileContent::kSnapshotBytes) +
            " Bytes: so viel hinter dem Datensatz erhält quolivar-def nicht";
 }
 
-std::optional<std::string> readText(std::string_view argument) {
+Result<std::string, std::string> readText(std::string_view argument) {
     // One byte more than the limit tells a text that is too long.
     constexpr std::size_t kLimit = kLargestText + 1;
-    StreamReading reading;
+    StreamReading reading = Failure{std::string()};
     if (argument == kStandardInput) {
         reading = readStream(STDIN_FILENO, kLimit);
     } else {
         // Never blocks on a FIFO without a writer: it is opened without waiting for one.
         const std::string path(argument);
-        int error = 0;
-        const FileDescriptor file(openRegularForReading(path.c_str(), error));
-        reading = file.valid()            ? readStream(file.get(), kLimit)
-                  : error == kRefusedFifo ? readFifo(path.c_str(), kLimit)
-                                          : StreamReading{{}, false, readFailureText(error)};
+        const Result<FileDescriptor> file = openRegularForReading(path.c_str());
+        reading = file                            ? readStream(file->get(), kLimit)
+                  : file.reason() == kRefusedFifo ? readFifo(path.c_str(), kLimit)
+                                                  : Failure{readFailureText(file.reason())};
     }
-    if (!reading.failure.empty()) {
-        reportFileError(argument, reading.failure);
-        return std::nullopt;
+    if (!reading) {
+        return reading.failure();
     }
-    if (reading.bytes.size() > kLargestText) {
-        reportFileError(argument, "zu groß (mehr als " + std::to_string(kLargestText) + " Bytes)");
-        return std::nullopt;
+    if (reading->bytes.size() > kLargestText) {
+        return Failure{"zu groß (mehr als " + std::to_string(kLargestText) + " Bytes)"};
     }
-    return std::move(reading.bytes);
+    return std::move(reading->bytes);
 }
 
-bool mayWriteRecordTo(std::string_view argument) {
+Result<void, std::string> checkRecordDestination(std::string_view argument) {
     if (argument != kStandardOutput || ::isatty(STDOUT_FILENO) == 0) {
-        return true;
+        return {};
     }
-    reportError(
-        "die Standardausgabe ist ein Terminal: die Bytes einer Definitionsdatei "
-        "gehören in eine Datei, etwa mit > neu.def umgeleitet");
-    return false;
+    return Failure{
+        std::string("die Standardausgabe ist ein Terminal: die Bytes einer Definitionsdatei "
+                    "gehören in eine Datei, etwa mit > neu.def umgeleitet")};
 }
 
-bool writeRecord(std::string_view argument, const DefinitionsRecord& record,
-                 std::span<const std::uint8_t> behind) {
-    std::vector<std::uint8_t> bytes(record.bytes.begin(), record.bytes.end());
-    bytes.insert(bytes.end(), behind.begin(), behind.end());
+int reportSave(std::string_view argument, const Result<SaveRoute>& saved) {
+    if (!saved) {
+        reportFileError(argument, "nicht gespeichert: " + utf8FromCp437(systemErrorText(
+                                                              saved.reason(), Access::write)));
+        return 1;
+    }
+    if (*saved == SaveRoute::inPlace) {
+        reportFileError(argument,
+                        "in die Datei selbst gespeichert: Besitzer, Gruppe und Links bleiben");
+    }
+    return 0;
+}
+
+int writeRecord(std::string_view argument, const DefinitionsRecord& record,
+                std::span<const std::uint8_t> behind) {
     if (argument == kStandardOutput) {
         // Checked with everything else written, at the end of the run.
-        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-        return true;
+        std::fwrite(record.bytes.data(), 1, record.bytes.size(), stdout);
+        std::fwrite(behind.data(), 1, behind.size(), stdout);
+        return 0;
     }
-    return reportSave(argument, replaceFileContents(std::string(argument), bytes));
-}
-
-bool reportSave(std::string_view argument, const SaveResult& result) {
-    if (!result.saved) {
-        reportError(displayName(argument) + ": nicht gespeichert: " +
-                    utf8FromCp437(systemErrorText(result.error, Access::write)));
-    } else if (!result.notice.empty()) {
-        reportError(displayName(argument) + ": " + utf8FromCp437(result.notice));
-    }
-    return result.saved;
+    return reportSave(argument, saveDefinitions(std::string(argument), record, behind));
 }
 
 }  // namespace quolivar::def

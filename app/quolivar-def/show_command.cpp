@@ -144,9 +144,10 @@ void printRecord(const DefinitionsRecord& record, bool exact) {
 // Prints the record of the file (or of standard input), as JSON or as text.
 int printRecordOf(std::string_view file, bool json, bool exact) {
     // The exact text shows what stands behind the record instead of warning of it.
-    const std::optional<DefinitionsInput> input =
+    const Result<DefinitionsInput, std::string> input =
         readRecord(file, exact && !json ? BytesBehind::keepQuiet : BytesBehind::warn);
     if (!input) {
+        reportFileError(file, input.reason());
         return 1;
     }
     if (json) {

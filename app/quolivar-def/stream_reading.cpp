@@ -10,6 +10,7 @@
 
 #include "messages.h"
 #include "system/file_io.h"
+#include "system/system_error_text.h"
 
 namespace quolivar::def {
 
@@ -46,7 +47,7 @@ bool awaitData(int descriptor, int milliseconds) {
 }  // namespace
 
 StreamReading readStream(int descriptor, std::size_t limit) {
-    StreamReading reading;
+    StreamBytes reading;
     while (reading.bytes.size() < limit) {
         const ssize_t got = readSome(descriptor, limit, reading.bytes);
         if (got == 0) {
@@ -54,7 +55,7 @@ StreamReading readStream(int descriptor, std::size_t limit) {
             break;
         }
         if (got < 0 && errno != EINTR) {
-            return {{}, false, readFailureText(errno)};
+            return Failure{readFailureText(errno)};
         }
     }
     return reading;
@@ -62,20 +63,27 @@ StreamReading readStream(int descriptor, std::size_t limit) {
 
 StreamReading readFifo(const char* path, std::size_t limit) {
     // Opening without O_NONBLOCK would wait in open for a writer, for ever if none comes.
-    FileDescriptor fifo(::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const Result<FileDescriptor> opened =
+        openFile(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (!opened) {
+        return Failure{readFailureText(opened.reason())};
+    }
+    const FileDescriptor& fifo = *opened;
     struct stat info {};
-    if (!fifo.valid() || ::fstat(fifo.get(), &info) != 0) {
-        return {{}, false, readFailureText(errno)};
+    if (::fstat(fifo.get(), &info) != 0) {
+        return Failure{readFailureText(errno)};
     }
     if (!S_ISFIFO(info.st_mode)) {
-        return {{}, false, readFailureText(refusalOfKind(info.st_mode))};
+        // Given to something else since the load looked.
+        const Result<> kind = checkRegularKind(info.st_mode);
+        return Failure{readFailureText(kind ? kRefusedOtherKind : kind.reason())};
     }
     // Without a writer a read gives 0 at once, as at the end: only once a writer has been
     // there (a read that waits for data, or poll telling of data or of writers gone) does 0
     // mean the end. poll tells nothing while no writer has come at all.
     const auto deadline = std::chrono::steady_clock::now() + kWriterWait;
     bool writerCame = false;
-    StreamReading reading;
+    StreamBytes reading;
     while (reading.bytes.size() < limit) {
         const ssize_t got = readSome(fifo.get(), limit, reading.bytes);
         if (got > 0) {
@@ -85,10 +93,8 @@ StreamReading readFifo(const char* path, std::size_t limit) {
             break;
         } else if (got == 0) {
             if (millisecondsUntil(deadline) == 0) {
-                return {{},
-                        false,
-                        "niemand schreibt hinein (" + std::to_string(kWriterWait.count()) +
-                            " Sekunden gewartet)"};
+                return Failure{"niemand schreibt hinein (" + std::to_string(kWriterWait.count()) +
+                               " Sekunden gewartet)"};
             }
             writerCame = awaitData(fifo.get(), millisecondsUntil(deadline));
         } else if (errno == EAGAIN) {
@@ -96,7 +102,7 @@ StreamReading readFifo(const char* path, std::size_t limit) {
             writerCame = true;
             awaitData(fifo.get(), -1);
         } else if (errno != EINTR) {
-            return {{}, false, readFailureText(errno)};
+            return Failure{readFailureText(errno)};
         }
     }
     return reading;

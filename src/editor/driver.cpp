@@ -1,8 +1,10 @@
 #include "editor/driver.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "editor/editor_state.h"
 #include "editor/field_loop.h"
@@ -16,6 +18,7 @@
 #include "system/signal_hold.h"
 #include "system/system_error_text.h"
 #include "text/cp437.h"
+#include "text/printable_text.h"
 
 namespace quolivar {
 
@@ -41,13 +44,19 @@ constexpr QuestionLines kSaveQuestion = {
     "<J>   Speichern,  <N> Weitermachen",
     "<ESC> Verwerfen, ohne zu Speichern",
 };
-constexpr QuestionLines kChangedFileQuestion = {
-    "Datei wurde inzwischen geändert -"_cp437,
+constexpr QuestionLines kChangedContentQuestion = {
+    "Dateiinhalt inzwischen geändert -"_cp437,
     "trotzdem speichern? (J/N)",
     "",
 };
+constexpr std::string_view kNowALink = "Datei ist jetzt Verweis auf";
+constexpr std::string_view kSaveThere = "dorthin speichern? (J/N)";
 constexpr std::string_view kSaveFailed = "Speichern fehlgeschlagen:";
-constexpr std::string_view kSavedBut = "Gespeichert, doch:";
+constexpr QuestionLines kSavedInPlace = {
+    "In die Datei selbst gespeichert:",
+    "Besitzer, Gruppe, Links bleiben",
+    kAnyKeyText,
+};
 
 enum class Answer { save, discard, goOn };
 
@@ -85,7 +94,8 @@ void writeQuestionLines(TextScreen& screen, const QuestionLines& lines) {
 struct Session {
     EditorState& state;
     const std::filesystem::path& file;
-    LoadResult load;  // the file as it was at the start
+    LoadResult load;                   // the file as it was at the start
+    std::optional<SaveRoute> savedBy;  // once J has saved it
 };
 
 KeyCode askWhetherToSave(EditorState& state) {
@@ -101,21 +111,32 @@ KeyCode askWhetherToSave(EditorState& state) {
 // The edits stay in the record; the key read here only leads back to the form. The tune
 // comes first, as keys pressed during it are dropped: the message asks for a key only
 // once one will be taken.
-void reportSaveFailure(EditorState& state, std::string_view reason) {
+bool reportSaveFailure(EditorState& state, ErrorCode reason, Access access) {
     playErrorTune(state.console);
-    writeQuestionLines(state.console.screen, {kSaveFailed, reason, kAnyKeyText});
+    const Cp437String text = systemErrorText(reason, access);
+    writeQuestionLines(state.console.screen, {kSaveFailed, text, kAnyKeyText});
     readKey(state.console);
+    return false;
 }
 
-// What a save that succeeded could not keep of the old file, before the program ends.
-void reportSaveNotice(EditorState& state, std::string_view notice) {
-    writeQuestionLines(state.console.screen, {kSavedBut, notice, kAnyKeyText});
-    readKey(state.console);
+// A file that someone made a link since the load is written through the link only once the
+// question has named where it leads. A long target shows its end, which names the file.
+Cp437String shownLinkTarget(const std::string& target) {
+    const Cp437String shown = printableOnScreen(target);
+    if (shown.size() <= kQuestionWidth) {
+        return shown;
+    }
+    return "..." + shown.substr(shown.size() - (kQuestionWidth - 3));
 }
 
 // Keys typed before the question, a second J say, are not its answer.
-bool confirmOverwritingChangedFile(EditorState& state) {
-    writeQuestionLines(state.console.screen, kChangedFileQuestion);
+bool confirmOverwritingChangedFile(EditorState& state, FileChange change, const FileSnapshot& now) {
+    if (change == FileChange::link) {
+        const Cp437String target = shownLinkTarget(now.linkTarget.value());
+        writeQuestionLines(state.console.screen, {kNowALink, target, kSaveThere});
+    } else {
+        writeQuestionLines(state.console.screen, kChangedContentQuestion);
+    }
     flush(state.console);
     state.console.keyboard.discardTypeAhead();
     return answerOf(readKey(state.console)) == Answer::save;
@@ -124,13 +145,14 @@ bool confirmOverwritingChangedFile(EditorState& state) {
 // A saved file ends the program with status 0: a signal that would end it is held from the
 // start of the save, and once the file is saved it is dropped, as is any later one. After a
 // failed save a held signal acts (a hang-up then keeps the edits, see RecordWatch).
-SaveResult saveAsLastStep(const std::filesystem::path& file, const DefinitionsRecord& record) {
+Result<SaveRoute> saveAsLastStep(const std::filesystem::path& file,
+                                 const DefinitionsRecord& record) {
     TerminationSignalHold hold;
-    SaveResult result = saveDefinitions(file, record);
-    if (result.saved) {
+    Result<SaveRoute> saved = saveDefinitions(file, record);
+    if (saved) {
         ignoreTerminationSignals();
     }
-    return result;
+    return saved;
 }
 
 // The file as it is now: its bytes, or why it cannot be read.
@@ -139,28 +161,59 @@ LoadResult lookAgain(const std::filesystem::path& file) {
     return loadDefinitions(file, unused);
 }
 
-// After J: true when the record was saved. What a file holds that cannot be read is never
-// seen, so it is not replaced while it exists, and the reason told is the one of now: the
-// file may have changed since the start. A file that someone changed since the start (one
-// unreadable then and readable now included) is replaced only when the user says so.
+// What J comes to under the file's lock: a failure with its reason, the route of the save, or
+// the file as it is now, where it differs from what the user last saw of it.
+struct SaveFailed {
+    ErrorCode reason;
+    Access access;
+};
+using SaveStep = std::variant<SaveFailed, SaveRoute, LoadResult>;
+
+// The file's lock is held from the look at the file to the end of the save, so that no other
+// writer's change slips in between, and released before the user hears of anything. What a
+// file holds that cannot be read is never seen, so it is not replaced while it exists, and
+// the reason told is the one of now.
+SaveStep saveUnlessChanged(Session& session, const FileSnapshot& seen) {
+    const Result<FileLock> lock = lockDefinitions(session.file);
+    if (!lock) {
+        return SaveFailed{lock.reason(), Access::write};
+    }
+    LoadResult now = lookAgain(session.file);
+    if (!mayReplace(now)) {
+        return SaveFailed{now.failure(), Access::read};
+    }
+    if (changeSince(seen, now.snapshot) != FileChange::none) {
+        return now;
+    }
+    const Result<SaveRoute> saved = saveAsLastStep(session.file, session.state.record);
+    if (!saved) {
+        return SaveFailed{saved.reason(), Access::write};
+    }
+    return *saved;
+}
+
+// After J: true when the record was saved. A file that differs from what the user last saw
+// of it (at the load, or in the question answered; one unreadable then and readable now
+// included) is replaced only when the user says so, and after the answer it is looked at
+// again.
 bool saveOnYes(Session& session) {
     EditorState& state = session.state;
-    const LoadResult now = lookAgain(session.file);
-    if (!mayReplace(now)) {
-        reportSaveFailure(state, systemErrorText(now.error, Access::read));
-        return false;
+    FileSnapshot seen = session.load.snapshot;
+    for (;;) {
+        SaveStep step = saveUnlessChanged(session, seen);
+        if (const SaveFailed* failed = std::get_if<SaveFailed>(&step)) {
+            return reportSaveFailure(state, failed->reason, failed->access);
+        }
+        if (const SaveRoute* route = std::get_if<SaveRoute>(&step)) {
+            session.savedBy = *route;
+            return true;
+        }
+        LoadResult& now = *std::get_if<LoadResult>(&step);
+        if (!confirmOverwritingChangedFile(state, changeSince(seen, now.snapshot), now.snapshot)) {
+            return false;
+        }
+        seen = std::move(now.snapshot);
     }
-    if (changedSince(session.load.snapshot, now.snapshot) &&
-        !confirmOverwritingChangedFile(state)) {
-        return false;
-    }
-    const SaveResult result = saveAsLastStep(session.file, state.record);
-    if (!result.saved) {
-        reportSaveFailure(state, systemErrorText(result.error, Access::write));
-    } else if (!result.notice.empty()) {
-        reportSaveNotice(state, result.notice);
-    }
-    return result.saved;
 }
 
 // One screen cycle; true when the program is to end.
@@ -193,7 +246,7 @@ void shutDown(Console& console) {
 int runEditor(Console& console, const std::filesystem::path& file, const RecordWatch& watch) {
     EditorState state{console, {}};
     setTextColor(console.screen, kStartTextColour);
-    Session session{state, file, loadDefinitions(file, state.record)};
+    Session session{state, file, loadDefinitions(file, state.record), std::nullopt};
     if (!session.load.recordRead()) {
         consoleWrite(console.screen, std::string(kLoadFailureBells, '\a'));
     }
@@ -210,6 +263,11 @@ int runEditor(Console& console, const std::filesystem::path& file, const RecordW
     }
     if (watch.end) {
         watch.end();
+    }
+    // A save into the file itself, which kept its owner, says so before the end.
+    if (session.savedBy == SaveRoute::inPlace) {
+        writeQuestionLines(console.screen, kSavedInPlace);
+        readKey(console);
     }
     shutDown(console);
     return 0;

@@ -88,7 +88,7 @@ std::optional<Message> startMessage(const LoadResult& load) {
     switch (load.outcome) {
         case LoadOutcome::loaded:
             // The form shows the first record; what follows it a save does not keep.
-            if (load.snapshot.size > kRecordSize) {
+            if (load.snapshot.content->size > kRecordSize) {
                 return Message{
                     Cp437String("Datei länger als "_cp437) + std::to_string(kRecordSize) +
                         " Bytes - J speichert nur die ersten " + std::to_string(kRecordSize),
@@ -103,7 +103,7 @@ std::optional<Message> startMessage(const LoadResult& load) {
                    std::to_string(kRecordSize) + " Bytes)";
             break;
         case LoadOutcome::unreadable:
-            what = "Datei nicht lesbar: " + systemErrorText(load.error, Access::read);
+            what = "Datei nicht lesbar: " + systemErrorText(load.failure(), Access::read);
             break;
     }
     // The longest reason leaves room only for the short note.

@@ -4,9 +4,10 @@
 
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "editor/message_row.h"
+#include "system/atomic_replace.h"
+#include "system/file_io.h"
 #include "system/file_names.h"
 #include "text/cp437.h"
 #include "text/printable_text.h"
@@ -33,35 +34,49 @@ std::string forShell(std::string_view name) {
     return quoted + "'";
 }
 
-// A save replaces the file by a new one under its name (that is what makes it atomic), so the
-// file's other hard links keep the old bytes.
+// A save by rename puts a new file under the name (that is what makes it atomic), so the
+// file's other hard links keep the old bytes; a save in place writes into all of them.
 std::optional<Message> hardLinksNotice(const fs::path& file, const LoadResult& load) {
-    std::error_code error;
-    const std::uintmax_t links = fs::hard_link_count(file, error);
-    if (!mayReplace(load) || error || links < 2) {
+    struct stat status {};
+    if (!mayReplace(load) || ::stat(file.c_str(), &status) != 0 || status.st_nlink < 2 ||
+        expectedSaveRoute(status) != SaveRoute::renamed) {
         return std::nullopt;
     }
-    return Message{
-        "Datei hat " + std::to_string(links) + " harte Links: J ersetzt sie nur unter diesem Namen",
-        std::nullopt};
+    return Message{"Datei hat " + std::to_string(status.st_nlink) +
+                       " harte Links: J ersetzt sie nur unter diesem Namen",
+                   std::nullopt};
 }
 
-// Its name, then how to compare it with the file: with the names as given where they fit, else
-// with the placeholder of the help.
-std::deque<Message> leftOverSaveNotices(const fs::path& file, const fs::path& save) {
+// What a left-over copy is, with its name, then how to compare it with the file: with the
+// names as given where they fit, else with the placeholder of the help and the copy's suffix.
+std::deque<Message> leftOverNotices(std::string_view what, const fs::path& file,
+                                    const fs::path& copy, std::string_view suffix) {
     const std::string prefix = "Ansehen: quolivar-def diff ";
     Cp437String compare =
-        prefix + printableOnScreen(forShell(file.string()) + " " + forShell(save.string()));
+        prefix + printableOnScreen(forShell(file.string()) + " " + forShell(copy.string()));
     if (compare.size() > kMessageWidth) {
         // FILE's name may be cut before the suffix, to fit the directory.
-        const std::string saveFile = save.filename().string();
-        compare = prefix + "DATEI DATEI" +
-                  printableOnScreen(saveFile.substr(saveFile.rfind(kSaveSuffix)));
+        const std::string copyFile = copy.filename().string();
+        compare =
+            prefix + "DATEI DATEI" + printableOnScreen(copyFile.substr(copyFile.rfind(suffix)));
     }
-    return {Message{"Neuer als die Datei und nicht geladen: " +
-                        printableOnScreen(save.filename().string()),
-                    std::nullopt},
+    return {Message{Cp437String(what) + printableOnScreen(copy.filename().string()), std::nullopt},
             Message{std::move(compare), std::nullopt}};
+}
+
+// The old bytes that a save into the file itself keeps until it is done: one that stayed
+// holds the file as it was before a save that was cut short.
+std::optional<fs::path> leftOverOldBytes(const fs::path& file) {
+    const Result<fs::path> target = followLinks(file);
+    if (!target) {
+        return std::nullopt;
+    }
+    fs::path copy = oldBytesName(*target);
+    struct stat status {};
+    if (::lstat(copy.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return copy;
 }
 
 }  // namespace
@@ -81,11 +96,13 @@ std::optional<fs::path> newerLeftOverSave(const fs::path& file) {
     const std::optional<timespec> fileTime = changed(file.native());
     std::optional<fs::path> newest;
     timespec newestTime{};
-    for (const std::string& candidate : saveNames(file)) {
+    const SaveNames names(file);
+    for (int number = 0; number <= kLastSaveNumber; ++number) {
+        std::string candidate = names.name(number);
         const std::optional<timespec> time = changed(candidate);
         if (time && (!fileTime || later(*time, *fileTime)) &&
             (!newest || later(*time, newestTime))) {
-            newest = candidate;
+            newest = std::move(candidate);
             newestTime = *time;
         }
     }
@@ -101,7 +118,14 @@ std::deque<Message> startNotices(const fs::path& file, const LoadResult& load) {
         notices.push_back(std::move(*links));
     }
     if (const std::optional<fs::path> save = newerLeftOverSave(file)) {
-        for (Message& notice : leftOverSaveNotices(file, *save)) {
+        for (Message& notice :
+             leftOverNotices("Neuer als die Datei und nicht geladen: ", file, *save, kSaveSuffix)) {
+            notices.push_back(std::move(notice));
+        }
+    }
+    if (const std::optional<fs::path> copy = leftOverOldBytes(file)) {
+        for (Message& notice : leftOverNotices("Vom abgebrochenen Speichern übrig: "_cp437, file,
+                                               *copy, kOldBytesSuffix)) {
             notices.push_back(std::move(notice));
         }
     }

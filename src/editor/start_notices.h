@@ -1,6 +1,6 @@
 // What the first form tells of its file, one message a key on the message row: what became
-// of the file at the load, that a save replaces it under one of its names only, and a
-// left-over FILE.save that is newer than the file.
+// of the file at the load, that a save replaces it under one of its names only, a left-over
+// FILE.save that is newer than the file, and the old bytes that a save cut short left.
 #pragma once
 
 #include <deque>

@@ -2,12 +2,16 @@
 
 #include <acl/libacl.h>
 #include <attr/libattr.h>
-#include <sys/acl.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <memory>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "system/internal/interrupted.h"
+#include "system/system_calls.h"
 
 namespace quolivar {
 
@@ -18,121 +22,92 @@ int failureOfCall() {
     return errno != 0 ? errno : EIO;
 }
 
-// Root gives the file to the old owner and group; anyone else may only choose among their own
-// groups, and keeps the file as theirs.
-AccessTakeover keepOwnerAndGroup(const struct stat& old, int newFd) {
-    AccessTakeover takeover;
-    struct stat fresh {};
-    if (::fstat(newFd, &fresh) != 0) {
-        takeover.error = errno;
-        return takeover;
-    }
-    if ((fresh.st_uid == old.st_uid && fresh.st_gid == old.st_gid) ||
-        ::fchown(newFd, old.st_uid, old.st_gid) == 0) {
-        return takeover;
-    }
-    if (errno != EPERM) {
-        takeover.error = errno;
-        return takeover;
-    }
-    takeover.ownerKept = fresh.st_uid == old.st_uid;
-    if (fresh.st_gid == old.st_gid || ::fchown(newFd, static_cast<uid_t>(-1), old.st_gid) == 0) {
-        return takeover;
-    }
-    if (errno != EPERM) {
-        takeover.error = errno;
-    }
-    takeover.groupKept = false;
-    return takeover;
-}
-
-// Extended attributes (less the ones that stand for permissions, and those that
-// /etc/xattr.conf says are never copied), then the ACL, or the mode where there is none.
-int copyAttributesAndAcl(int oldFd, int newFd, const char* name) {
-    // The names would only go into messages, and none are asked for (no error context).
-    errno = 0;
-    if (attr_copy_fd(name, oldFd, name, newFd, attr_copy_check_permissions, nullptr) != 0) {
-        return failureOfCall();
-    }
-    errno = 0;
-    if (perm_copy_fd(name, oldFd, name, newFd, nullptr) != 0) {
-        return failureOfCall();
-    }
-    return 0;
-}
-
-// The mode as it was, with the setuid and setgid bits that the new owner and group would turn
-// into a right of someone else.
-mode_t modeToKeep(const struct stat& old, const AccessTakeover& takeover) {
-    mode_t mode = old.st_mode & 07777;
-    if (!takeover.ownerKept) {
-        mode &= ~S_ISUID;
-    }
-    if (!takeover.groupKept) {
-        mode &= ~S_ISGID;
-    }
-    return mode;
-}
-
-using AclHandle = std::unique_ptr<std::remove_pointer_t<acl_t>, decltype(&acl_free)>;
-
-acl_permset_t permissionsOf(acl_t acl, acl_tag_t wanted) {
-    acl_entry_t entry = nullptr;
-    for (int which = ACL_FIRST_ENTRY; acl_get_entry(acl, which, &entry) == 1;
-         which = ACL_NEXT_ENTRY) {
-        acl_tag_t tag = ACL_UNDEFINED_TAG;
-        acl_permset_t permissions = nullptr;
-        if (acl_get_tag_type(entry, &tag) == 0 && tag == wanted &&
-            acl_get_permset(entry, &permissions) == 0) {
-            return permissions;
+// What a call that asks for a size and then fills it gives, asked again while it grows in
+// between (ERANGE).
+template <typename Call>
+Result<std::vector<char>> grownInto(Call call) {
+    for (;;) {
+        const ssize_t size = call(nullptr, 0);
+        if (size < 0) {
+            return Failure{errno};
+        }
+        std::vector<char> buffer(static_cast<std::size_t>(size));
+        const ssize_t got = call(buffer.data(), buffer.size());
+        if (got >= 0) {
+            buffer.resize(static_cast<std::size_t>(got));
+            return buffer;
+        }
+        if (errno != ERANGE) {
+            return Failure{errno};
         }
     }
-    return nullptr;
 }
 
-// The group that the file has now gets at most what everyone else has: in the ACL's entry of
-// the owning group, or in the mode's group bits where the file system keeps no ACL.
-int narrowGroupToOthers(int newFd) {
-    const AclHandle acl(acl_get_fd(newFd), acl_free);
-    if (!acl) {
-        struct stat now {};
-        if ((errno != ENOTSUP && errno != ENOSYS) || ::fstat(newFd, &now) != 0) {
-            return failureOfCall();
+Result<> copyAttribute(int oldFd, int newFd, const char* name) {
+    Result<std::vector<char>> value = grownInto(
+        [&](char* data, std::size_t size) { return ::fgetxattr(oldFd, name, data, size); });
+    if (!value) {
+        // Removed since the names were listed: nothing to keep.
+        return value.reason() == ENODATA ? Result<>() : value.failure();
+    }
+    if (retryInterrupted([&] {
+            return systemCalls.fsetxattr(newFd, name, value->data(), value->size(), 0);
+        }) != 0) {
+        return Failure{errno};
+    }
+    return {};
+}
+
+// Each attribute through systemCalls, so that a test can make the copy fail.
+Result<> copyExtendedAttributes(int oldFd, int newFd) {
+    Result<std::vector<char>> names =
+        grownInto([&](char* data, std::size_t size) { return ::flistxattr(oldFd, data, size); });
+    if (!names) {
+        const int error = names.reason();
+        return error == ENOTSUP || error == ENOSYS ? Result<>() : names.failure();
+    }
+    for (std::size_t at = 0; at < names->size();) {
+        const char* name = names->data() + at;
+        at += std::strlen(name) + 1;
+        if (*name == '\0' || attr_copy_check_permissions(name, nullptr) == 0) {
+            continue;
         }
-        const mode_t others = now.st_mode & S_IRWXO;
-        const mode_t mode = (now.st_mode & 07777 & ~S_IRWXG) | (now.st_mode & (others << 3));
-        return ::fchmod(newFd, mode) == 0 ? 0 : errno;
-    }
-    acl_permset_t group = permissionsOf(acl.get(), ACL_GROUP_OBJ);
-    acl_permset_t others = permissionsOf(acl.get(), ACL_OTHER);
-    if (group == nullptr || others == nullptr) {
-        return EINVAL;
-    }
-    for (const acl_perm_t permission : std::array{ACL_READ, ACL_WRITE, ACL_EXECUTE}) {
-        if (acl_get_perm(others, permission) != 1) {
-            acl_delete_perm(group, permission);
+        if (Result<> copied = copyAttribute(oldFd, newFd, name); !copied) {
+            return copied;
         }
     }
-    return acl_set_fd(newFd, acl.get()) == 0 ? 0 : errno;
+    return {};
 }
 
 }  // namespace
 
-AccessTakeover takeOverAccess(int oldFd, const struct stat& old, int newFd,
-                              const std::filesystem::path& newName) {
-    // A change of owner clears setuid and setgid: the mode comes after it.
-    AccessTakeover takeover = keepOwnerAndGroup(old, newFd);
-    if (takeover.error == 0) {
-        takeover.error = copyAttributesAndAcl(oldFd, newFd, newName.c_str());
+Result<> keepOwnerAndGroup(const struct stat& old, int newFd) {
+    struct stat fresh {};
+    if (::fstat(newFd, &fresh) != 0) {
+        return Failure{errno};
+    }
+    if ((fresh.st_uid != old.st_uid || fresh.st_gid != old.st_gid) &&
+        ::fchown(newFd, old.st_uid, old.st_gid) != 0) {
+        return Failure{errno};
+    }
+    return {};
+}
+
+Result<> copyAccess(int oldFd, const struct stat& old, int newFd,
+                    const std::filesystem::path& newName) {
+    if (Result<> attributes = copyExtendedAttributes(oldFd, newFd); !attributes) {
+        return attributes;
+    }
+    // The names would only go into messages, and none are asked for (no error context).
+    errno = 0;
+    if (perm_copy_fd(newName.c_str(), oldFd, newName.c_str(), newFd, nullptr) != 0) {
+        return Failure{failureOfCall()};
     }
     // With an ACL the mode's group bits are its mask, which the ACL just set to these bits.
-    if (takeover.error == 0 && ::fchmod(newFd, modeToKeep(old, takeover)) != 0) {
-        takeover.error = errno;
+    if (retryInterrupted([&] { return systemCalls.fchmod(newFd, old.st_mode & 07777); }) != 0) {
+        return Failure{errno};
     }
-    if (takeover.error == 0 && !takeover.groupKept) {
-        takeover.error = narrowGroupToOthers(newFd);
-    }
-    return takeover;
+    return {};
 }
 
 }  // namespace quolivar

@@ -6,21 +6,21 @@
 
 #include <filesystem>
 
+#include "system/result.h"
+
 namespace quolivar {
 
-struct AccessTakeover {
-    int error = 0;  // errno of the step that failed, 0 when all was carried over
-    bool ownerKept = true;
-    bool groupKept = true;
-};
+// Gives the new file the old one's owner and group: root may; anyone else only keeps the
+// file as theirs, in a group they are a member of. EPERM (or EINVAL, an id the saver's user
+// namespace cannot name) where the new file cannot have them.
+Result<> keepOwnerAndGroup(const struct stat& old, int newFd);
 
-// Gives the new file (written already: a write clears setuid and setgid) the access of the old
-// one, read through oldFd. Root keeps owner and group; anyone else keeps the file as theirs and
-// its group where they are a member of it. Extended attributes and the ACL are copied by
-// libattr and libacl, the mode follows; where the group could not be kept, the group that the
-// file has now gets no more than everyone else had, so that no one gains access by the save.
-// A file system without attributes or ACLs is no failure when the old file has none.
-AccessTakeover takeOverAccess(int oldFd, const struct stat& old, int newFd,
-                              const std::filesystem::path& newName);
+// Copies the old file's extended attributes (less the ones that stand for permissions, and
+// those that /etc/xattr.conf says are never copied) and its ACL, read through oldFd, then
+// sets its mode; after the write, which clears setuid and setgid. A file system without
+// attributes or ACLs is no failure when the old file has none. EPERM or EACCES where an
+// attribute is not the saver's to set (one of the security namespace).
+Result<> copyAccess(int oldFd, const struct stat& old, int newFd,
+                    const std::filesystem::path& newName);
 
 }  // namespace quolivar

@@ -1,95 +1,151 @@
 #include "system/file_io.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 
+#include "system/internal/interrupted.h"
+#include "system/system_calls.h"
 #include "system/system_error_text.h"
 
 namespace quolivar {
 
-ssize_t readFully(int fd, std::uint8_t* data, std::size_t count) {
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t got = ::read(fd, data + done, count - done);
-        if (got < 0 && errno == EINTR) {
-            continue;
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+        if (valid()) {
+            systemCalls.close(fd_);
         }
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+FileDescriptor::~FileDescriptor() {
+    if (valid()) {
+        systemCalls.close(fd_);
+    }
+}
+
+Result<> FileDescriptor::close() {
+    // Linux frees the descriptor even when close reports EINTR: a second close could hit a
+    // descriptor opened since. What was written is flushed before, so nothing is lost.
+    if (systemCalls.close(release()) != 0 && errno != EINTR) {
+        return Failure{errno};
+    }
+    return {};
+}
+
+Result<FileDescriptor> openFile(const char* path, int flags, mode_t mode) {
+    const int fd = retryInterrupted([&] { return systemCalls.open(path, flags, mode); });
+    if (fd < 0) {
+        return Failure{errno};
+    }
+    return FileDescriptor(fd);
+}
+
+Result<std::size_t> readFully(int fd, std::span<std::uint8_t> data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t got =
+            retryInterrupted([&] { return ::read(fd, data.data() + done, data.size() - done); });
         if (got < 0) {
-            return -1;
+            return Failure{errno};
         }
         if (got == 0) {
             break;
         }
         done += static_cast<std::size_t>(got);
     }
-    return static_cast<ssize_t>(done);
+    return done;
 }
 
-bool writeFully(int fd, const std::uint8_t* data, std::size_t count) {
+Result<> writeFully(int fd, std::span<const std::uint8_t> data) {
     std::size_t done = 0;
-    while (done < count) {
-        const ssize_t put = ::write(fd, data + done, count - done);
-        if (put < 0 && errno == EINTR) {
-            continue;
+    while (done < data.size()) {
+        const ssize_t put = retryInterrupted(
+            [&] { return systemCalls.write(fd, data.data() + done, data.size() - done); });
+        if (put < 0) {
+            return Failure{errno};
         }
-        if (put <= 0) {
-            if (put == 0) {
-                errno = ENOSPC;
-            }
-            return false;
+        if (put == 0) {
+            return Failure{ENOSPC};
         }
         done += static_cast<std::size_t>(put);
     }
-    return true;
+    return {};
 }
 
-int refusalOfKind(mode_t mode) {
+Result<> syncToDisk(int fd) {
+    if (retryInterrupted([&] { return systemCalls.fsync(fd); }) != 0) {
+        return Failure{errno};
+    }
+    return {};
+}
+
+Result<> checkRegularKind(mode_t mode) {
     switch (mode & S_IFMT) {
         case S_IFREG:
-            return 0;
+            return {};
         case S_IFDIR:
-            return EISDIR;
+            return Failure{EISDIR};
         case S_IFIFO:
-            return kRefusedFifo;
+            return Failure{kRefusedFifo};
         case S_IFSOCK:
-            return kRefusedSocket;
+            return Failure{kRefusedSocket};
         case S_IFCHR:
         case S_IFBLK:
-            return kRefusedDevice;
+            return Failure{kRefusedDevice};
         default:
-            return kRefusedOtherKind;
+            return Failure{kRefusedOtherKind};
     }
 }
 
-int openRegularForReading(const char* path, int& error) {
+Result<std::filesystem::path> followLinks(std::filesystem::path file) {
+    namespace fs = std::filesystem;
+    constexpr int kMaxLinkHops = 40;
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        std::error_code code;
+        const auto status = fs::symlink_status(file, code);
+        if (status.type() != fs::file_type::symlink) {
+            return file;
+        }
+        const fs::path target = fs::read_symlink(file, code);
+        if (code) {
+            return Failure{code.value()};
+        }
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    return Failure{ELOOP};
+}
+
+Result<FileDescriptor> openRegularForReading(const char* path) {
     // Looking first keeps devices closed: opening one can act (a tape rewinds, a modem dials).
     struct stat info {};
     if (::stat(path, &info) != 0) {
-        error = errno;
-        return -1;
+        return Failure{errno};
     }
-    error = refusalOfKind(info.st_mode);
-    if (error != 0) {
-        return -1;
+    if (Result<> kind = checkRegularKind(info.st_mode); !kind) {
+        return kind.failure();
     }
     // The name may have been given to a FIFO since: O_NONBLOCK keeps open from waiting for
     // a writer, and the kind is checked again on what was opened.
-    FileDescriptor fd(::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!fd.valid() || ::fstat(fd.get(), &info) != 0) {
-        error = errno;
-        return -1;
+    Result<FileDescriptor> fd = openFile(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (!fd) {
+        return fd;
     }
-    error = refusalOfKind(info.st_mode);
-    if (error != 0) {
-        return -1;
+    if (::fstat(fd->get(), &info) != 0) {
+        return Failure{errno};
     }
-    const int flags = ::fcntl(fd.get(), F_GETFL);
-    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        error = errno;
-        return -1;
+    if (Result<> kind = checkRegularKind(info.st_mode); !kind) {
+        return kind.failure();
     }
-    return fd.release();
+    const int flags = ::fcntl(fd->get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd->get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        return Failure{errno};
+    }
+    return fd;
 }
 
 }  // namespace quolivar

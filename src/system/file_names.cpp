@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 
 namespace quolivar {
@@ -24,35 +25,66 @@ std::string_view cutName(std::string_view name, std::size_t length) {
     return name.substr(0, length);
 }
 
-std::string saveSuffix(int number) {
-    std::string suffix(kSaveSuffix);
+std::string nameBeside(const std::filesystem::path& file, std::string_view suffix,
+                       std::size_t limit) {
+    const std::string& path = file.native();
+    const std::size_t nameStart = path.size() - file.filename().native().size();
+    const std::string_view name = std::string_view(path).substr(nameStart);
+    const std::size_t room = limit - std::min(limit, suffix.size());
+    return path.substr(0, nameStart + cutName(name, room).size()) + std::string(suffix);
+}
+
+SaveNames::SaveNames(const std::filesystem::path& file) {
+    const std::size_t limit = nameLengthLimit(file.parent_path());
+    for (const int number : {0, 1, 10}) {
+        const std::size_t suffix = numberSuffix(number).length;
+        // The whole suffix counts for the cut, the number's part is added on demand.
+        std::string stem =
+            nameBeside(file, std::string(kSaveSuffix) + std::string(suffix, '0'), limit);
+        stem.resize(stem.size() - suffix);
+        stems_[stemIndex(number)] = std::move(stem);
+    }
+}
+
+std::size_t SaveNames::stemIndex(int number) {
+    assert(number >= 0 && number <= kLastSaveNumber);
+    return number == 0 ? 0 : number < 10 ? 1 : 2;
+}
+
+std::string_view SaveNames::stem(int number) const {
+    return stems_[stemIndex(number)];
+}
+
+SaveNames::NumberSuffix SaveNames::numberSuffix(int number) {
+    NumberSuffix suffix;
     if (number > 0) {
-        suffix += '.';
+        suffix.chars[suffix.length++] = '.';
         if (number >= 10) {
-            suffix += static_cast<char>('0' + number / 10);
+            suffix.chars[suffix.length++] = static_cast<char>('0' + number / 10);
         }
-        suffix += static_cast<char>('0' + number % 10);
+        suffix.chars[suffix.length++] = static_cast<char>('0' + number % 10);
     }
     return suffix;
 }
 
-std::vector<std::string> saveNames(const std::filesystem::path& file) {
-    const std::size_t limit = nameLengthLimit(file.parent_path());
-    const std::string& path = file.native();
-    const std::size_t nameStart = path.size() - file.filename().native().size();
-    const std::string_view name = std::string_view(path).substr(nameStart);
-    std::vector<std::string> names;
-    names.reserve(kLastSaveNumber + 1);
-    std::string base;  // FILE, cut for the length of the suffix in hand
-    for (int number = 0; number <= kLastSaveNumber; ++number) {
-        const std::string suffix = saveSuffix(number);
-        if (number == 0 || number == 1 || number == 10) {  // the suffix grows
-            const std::size_t room = limit - std::min(limit, suffix.size());
-            base = path.substr(0, nameStart + cutName(name, room).size());
-        }
-        names.push_back(base + suffix);
+bool SaveNames::nameInto(int number, std::span<char> buffer) const {
+    const std::string_view stemText = stem(number);
+    const NumberSuffix suffix = numberSuffix(number);
+    if (stemText.size() + suffix.length >= buffer.size()) {
+        return false;
     }
-    return names;
+    char* end = std::copy(stemText.begin(), stemText.end(), buffer.data());
+    end = std::copy_n(suffix.chars.data(), suffix.length, end);
+    *end = '\0';
+    return true;
+}
+
+std::string SaveNames::name(int number) const {
+    return std::string(stem(number)) + std::string(numberSuffix(number).text());
+}
+
+std::string oldBytesName(const std::filesystem::path& file) {
+    return nameBeside(file, kOldBytesSuffix, nameLengthLimit(file.parent_path()));
 }
 
 }  // namespace quolivar

@@ -16,6 +16,15 @@ inline constexpr int kRefusedSocket = 4097;
 inline constexpr int kRefusedDevice = 4098;
 inline constexpr int kRefusedOtherKind = 4099;
 inline constexpr int kRefusedUnreadable = 4100;
+// A save that cannot go on: another writer held the file's lock for longer than the wait; the
+// folder takes no new file (the copy or the new file a save makes beside the file); its sticky
+// bit refuses the rename and the file cannot be written in place either; a copy of old bytes
+// that an earlier save left (FILE.vorher) is in the way; the file was replaced while written.
+inline constexpr int kRefusedLocked = 4101;
+inline constexpr int kRefusedFolderNotWritable = 4102;
+inline constexpr int kRefusedStickyFolder = 4103;
+inline constexpr int kRefusedOldBytesKept = 4104;
+inline constexpr int kRefusedReplacedMeanwhile = 4105;
 
 // What the failed call was doing: a refused permission or a missing name reads differently
 // when reading a file and when writing one.

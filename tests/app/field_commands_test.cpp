@@ -159,7 +159,7 @@ TEST_F(FieldCommandsTest, SetKeepsEveryByteItWasNotAskedToChange) {
 // What is more than the loader keeps of a file cannot be written back whole: refused, not cut.
 TEST_F(FieldCommandsTest, SetRefusesAFileLongerThanItCanKeepWhole) {
     const DefinitionsRecord record = presets();
-    constexpr std::size_t kKept = FileSnapshot::kSnapshotBytes;
+    constexpr std::size_t kKept = FileContent::kSnapshotBytes;
     for (const std::size_t size : {kKept, kKept + 1, std::size_t{1} << 20}) {
         SCOPED_TRACE(size);
         std::vector<std::uint8_t> file(record.bytes.begin(), record.bytes.end());
@@ -216,7 +216,9 @@ TEST_F(FieldCommandsTest, DiffShowsTheFieldsThatDifferSideBySide) {
 
 // Saved by its owner who is no longer in the file's group: the file is saved, and set says that
 // the group could not be kept.
-TEST_F(FieldCommandsTest, SetSaysWhenTheFilesGroupCouldNotBeKept) {
+// Where a new file could not keep the file's group, set writes into the file itself and says
+// so: owner and group stay.
+TEST_F(FieldCommandsTest, SetSaysWhenItSavedIntoTheFileItself) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs a file of another user's";
     }
@@ -228,10 +230,14 @@ TEST_F(FieldCommandsTest, SetSaysWhenTheFilesGroupCouldNotBeKept) {
     const ProgramRun outcome = runQuolivarDef({"set", "--file", "a.def", "f6.A=2"}, {},
                                               {.directory = directory, .unprivileged = true});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(outcome.err, "quolivar-def: a.def: Gruppe der Datei nicht behalten\n");
+    EXPECT_EQ(outcome.err,
+              "quolivar-def: a.def: in die Datei selbst gespeichert: Besitzer, Gruppe und Links "
+              "bleiben\n");
     struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, kNobody);
+    EXPECT_EQ(info.st_gid, 0u);
+    EXPECT_EQ(run({"get", "--file", "a.def", "f6.A"}).out, "2.000\n");
 }
 
 }  // namespace

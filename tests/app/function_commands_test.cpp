@@ -30,7 +30,7 @@ class FunctionCommandsTest : public ::testing::Test {
         fillDefaults(record_);
         save();
     }
-    void save() { ASSERT_TRUE(saveDefinitions(directory_ / kDefinitionsFileName, record_).saved); }
+    void save() { ASSERT_TRUE(saveDefinitions(directory_ / kDefinitionsFileName, record_).ok()); }
 
     ProgramRun run(const std::vector<std::string>& arguments, std::string_view input = {}) {
         return runQuolivarDef(arguments, input, {.directory = directory_});

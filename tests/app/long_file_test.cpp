@@ -33,7 +33,7 @@ TEST_F(LongFileTest, EveryReadingCommandWarnsAndReadsTheRecord) {
         "speichert nur die ersten 885\n";
     // show --exact shows those bytes instead (ShowCommandTest).
     for (const char* command :
-         {"show FILE", "export FILE", "get --file FILE f6.term f10.D", "diff presets.def FILE",
+         {"show FILE", "export FILE", "get --file FILE f6.term f10.D",
           "eval --file FILE f6 --x 1", "plot --file FILE f6 --svg -"}) {
         SCOPED_TRACE(command);
         std::vector<std::string> arguments = words(command);
@@ -51,6 +51,45 @@ TEST_F(LongFileTest, EveryReadingCommandWarnsAndReadsTheRecord) {
     EXPECT_EQ(piped.err,
               "quolivar-def: Standardeingabe: Warnung: l\xc3\xa4nger als 885 Bytes - der Editor "
               "speichert nur die ersten 885\n");
+}
+
+// The same record with other bytes behind it is another file: diff says where they part.
+TEST_F(LongFileTest, DiffComparesTheBytesBehindTheRecord) {
+    std::vector<std::uint8_t> otherTail = long_;
+    otherTail[890] ^= 1;
+    writeFileBytes(directory / "other.def", otherTail);
+    writeFileBytes(directory / "copy.def", long_);
+    struct Case {
+        const char* command;
+        std::string input;  // standard input
+        int status;
+        std::string out;
+    };
+    const Case kCases[] = {
+        {"diff long.def other.def", "", 1, "hinter dem Datensatz: verschieden ab Offset 890\n"},
+        {"diff a.def long.def", "", 1,
+         "hinter dem Datensatz: verschieden ab Offset 885 (885 und 1105 Bytes)\n"},
+        {"diff long.def a.def", "", 1,
+         "hinter dem Datensatz: verschieden ab Offset 885 (1105 und 885 Bytes)\n"},
+        {"diff long.def copy.def", "", 0, ""},
+        {"diff long.def -", std::string(otherTail.begin(), otherTail.end()), 1,
+         "hinter dem Datensatz: verschieden ab Offset 890\n"},
+        {"diff - copy.def", std::string(long_.begin(), long_.end()), 0, ""},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.command);
+        const ProgramRun outcome = run(words(c.command), c.input);
+        EXPECT_EQ(outcome.status, c.status) << outcome.err;
+        EXPECT_EQ(outcome.out, c.out);
+    }
+    // A field that differs comes first, the bytes behind after it.
+    DefinitionsRecord changed = presets();
+    setParameterDefault(changed, 6, 1, parseReal("2").value);
+    std::vector<std::uint8_t> changedLong(changed.bytes.begin(), changed.bytes.end());
+    changedLong.insert(changedLong.end(), otherTail.begin() + kRecordSize, otherTail.end());
+    writeFileBytes(directory / "changed.def", changedLong);
+    EXPECT_EQ(run({"diff", "long.def", "changed.def"}).out,
+              "f6.A  1  2\nhinter dem Datensatz: verschieden ab Offset 890\n");
 }
 
 TEST_F(LongFileTest, CheckWarnsAsTheEditorDoes) {
@@ -80,7 +119,7 @@ TEST_F(LongFileTest, ImportReplacesTheRecordAndKeepsWhatFollows) {
 
     // More than can be kept whole: refused, but the record alone may be written.
     std::vector<std::uint8_t> huge = long_;
-    huge.resize(FileSnapshot::kSnapshotBytes + 1, 0x5a);
+    huge.resize(FileContent::kSnapshotBytes + 1, 0x5a);
     writeFileBytes(directory / "huge.def", huge);
     const ProgramRun refused = run({"import", "--to", "huge.def", "-"}, json);
     EXPECT_EQ(refused.status, 1);

@@ -38,7 +38,7 @@ class QuolivarDefTest : public ::testing::Test {
     }
 
     void save(const std::filesystem::path& name, const DefinitionsRecord& record) {
-        ASSERT_TRUE(saveDefinitions(directory / name, record).saved);
+        ASSERT_TRUE(saveDefinitions(directory / name, record).ok());
     }
 
     std::vector<std::uint8_t> bytesOf(const std::filesystem::path& name) {

@@ -327,9 +327,9 @@ TEST_F(EditorE2eTest, AFailedSaveIsReportedAndTheFileKept) {
     }
 }
 
-// Saved by its owner, who is no longer in the file's group: the save keeps what it may, and
-// before the end the user is told what it could not keep.
-TEST_F(EditorE2eTest, ASaveThatCouldNotKeepTheGroupSaysSo) {
+// Saved by its owner, who is no longer in the file's group: a new file could not keep the
+// group, so the save writes into the file itself, and says so before the end.
+TEST_F(EditorE2eTest, ASaveIntoTheFileItselfSaysSo) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "needs a file of another user's";
     }
@@ -342,8 +342,8 @@ TEST_F(EditorE2eTest, ASaveThatCouldNotKeepTheGroupSaysSo) {
     session->sendKey("Enter");
     session->sendKey("Esc");
     answerQuestion(*session, "J");
-    expectShown(*session, {23, 24, "Gespeichert, doch:", kYellow, kCyan});
-    expectShown(*session, {24, 24, "Gruppe der Datei nicht behalten", kYellow, kCyan});
+    expectShown(*session, {23, 24, "In die Datei selbst gespeichert:", kYellow, kCyan});
+    expectShown(*session, {24, 24, "Besitzer, Gruppe, Links bleiben", kYellow, kCyan});
     expectShown(*session, {25, 24, "Weiter mit beliebiger Taste", kYellow, kCyan});
     session->sendKey("Enter");
     expectEnd(*session, 0);
@@ -351,6 +351,7 @@ TEST_F(EditorE2eTest, ASaveThatCouldNotKeepTheGroupSaysSo) {
     struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, kNobody);
+    EXPECT_EQ(info.st_gid, 0u);
 }
 
 TEST_F(EditorE2eTest, F1ShowsTheHelpOverTheFormAndAnyKeyBringsItBack) {

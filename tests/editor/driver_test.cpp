@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <thread>
 
 #include "editor/driver.h"
 #include "editor/input_line.h"
@@ -430,7 +432,7 @@ TEST_F(DriverTest, AFileChangedMeanwhileIsReplacedOnlyWhenTheUserSaysSo) {
         EXPECT_TRUE(fresh.keyboard.finished());
 
         const TextScreen& question = fresh.keyboard.screensAtWaits.at(4);
-        EXPECT_EQ(textAt(question, 24, 23, 34), "Datei wurde inzwischen ge\204ndert - ");
+        EXPECT_EQ(textAt(question, 24, 23, 34), "Dateiinhalt inzwischen geändert - "_cp437);
         EXPECT_EQ(textAt(question, 24, 24, 34), "trotzdem speichern? (J/N)" + std::string(9, ' '));
         EXPECT_EQ(textAt(question, 24, 25, 34), std::string(34, ' '));
         EXPECT_TRUE(paintedAs(question, 24, 23, 34, kYellowOnCyan));
@@ -453,7 +455,7 @@ TEST_F(DriverTest, AFileMissingAtTheStartThatExistsNowCountsAsChanged) {
     editor.keyboard.press({kKeyEsc, 'J', 'J'});
     editor.keyboard.actionsAtWaits[1] = [&] { writeFileBytes(file, {1, 2, 3}); };
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(textAt(atWait(2), 24, 23, 31), "Datei wurde inzwischen ge\204ndert");
+    EXPECT_EQ(textAt(atWait(2), 24, 23, 31), "Dateiinhalt inzwischen geändert"_cp437);
     EXPECT_EQ(fileBytes(file).size(), kRecordSize);
 }
 
@@ -479,7 +481,7 @@ TEST_F(DriverTest, AtJTheFileIsLookedAtAgain) {
              fs::remove(file);
              writeFileBytes(file, someRecordBytes());
          },
-         "Datei wurde inzwischen ge\204ndert"},
+         std::string("Dateiinhalt inzwischen geändert"_cp437)},
         {"a record, then a FIFO", [&] { writeFileBytes(file, someRecordBytes()); },
          [&] {
              fs::remove(file);
@@ -521,13 +523,94 @@ TEST_F(DriverTest, TwoEditorsOnOneFileNoLongerDropTheFirstOnesEditsUnasked) {
     };
     EXPECT_EQ(run(), 0);
 
-    EXPECT_EQ(textAt(atWait(4), 24, 23, 31), "Datei wurde inzwischen ge\204ndert");
+    EXPECT_EQ(textAt(atWait(4), 24, 23, 31), "Dateiinhalt inzwischen geändert"_cp437);
     DefinitionsRecord onDisk;
     const std::vector<std::uint8_t> bytes = fileBytes(file);
     ASSERT_EQ(bytes.size(), kRecordSize);
     std::copy(bytes.begin(), bytes.end(), onDisk.bytes.begin());
     EXPECT_EQ(term(onDisk, 7), "8");
     EXPECT_NE(term(onDisk, 6), "7");
+}
+
+// A name made a link to another file since the load: the question says where it leads, and the
+// save writes there only once the user has answered that question.
+TEST_F(DriverTest, ALinkThatAppearedIsWrittenThroughOnlyWhenTheQuestionNamedIt) {
+    const fs::path victim = directory / "victim";
+    const std::vector<std::uint8_t> theirs(kRecordSize, 0x42);
+    const auto becomeALink = [&] {
+        writeFileBytes(victim, theirs);
+        fs::remove(file);
+        fs::create_symlink("victim", file);
+    };
+    struct LinkCase {
+        const char* name;
+        bool contentFirst;  // the content changes first; the link comes while its question stands
+        KeyCode answer;     // to the question that names the link
+    };
+    const LinkCase cases[] = {
+        {"answered N", false, 'N'},
+        {"answered J", false, 'J'},
+        {"J to the content's question, when a link came meanwhile", true, 'N'},
+    };
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file);
+        fs::remove(victim);
+        writeFileBytes(file, someRecordBytes());
+        InMemoryEditor fresh;
+        // Waits: Esc, the save question; then the question about the content, if any, then
+        // the one about the link.
+        fresh.keyboard.press({kKeyEsc, 'J'});
+        if (c.contentFirst) {
+            fresh.keyboard.actionsAtWaits[1] = [&] { writeFileBytes(file, theirs); };
+            fresh.keyboard.actionsAtWaits[2] = becomeALink;
+            fresh.keyboard.press({'J'});
+        } else {
+            fresh.keyboard.actionsAtWaits[1] = becomeALink;
+        }
+        fresh.keyboard.press({c.answer});
+        const bool saves = c.answer == 'J';
+        if (!saves) {
+            fresh.keyboard.press({kKeyEsc, kKeyEsc});
+        }
+        EXPECT_EQ(runEditor(fresh.console, file), 0);
+        EXPECT_TRUE(fresh.keyboard.finished());
+
+        const TextScreen& question = fresh.keyboard.screensAtWaits.at(c.contentFirst ? 3 : 2);
+        EXPECT_EQ(textAt(question, 24, 23, 34),
+                  padded("Datei ist jetzt Verweis auf").substr(0, 34));
+        EXPECT_EQ(textAt(question, 24, 24, 34), padded(victim.string()).substr(0, 34));
+        EXPECT_EQ(textAt(question, 24, 25, 34), padded("dorthin speichern? (J/N)").substr(0, 34));
+        EXPECT_TRUE(fs::is_symlink(file));
+        EXPECT_EQ(fileBytes(victim) == theirs, !saves);
+    }
+}
+
+// The editor's J while another writer (quolivar-def set, say) holds the file's lock: J waits
+// for that save, then finds the file changed and asks; nothing of the other's is lost unasked.
+TEST_F(DriverTest, JWaitsForAnotherWritersSaveAndThenAsks) {
+    writeFileBytes(file, someRecordBytes());
+    const std::vector<std::uint8_t> theirs(kRecordSize, 0x42);
+    std::promise<void> locked;
+    std::thread other;
+    editor.keyboard.type("7");
+    editor.keyboard.press({kKeyEnter, kKeyEsc, 'J', 'N', kKeyEsc, kKeyEsc});
+    // While the save question stands, the other writer takes the lock and saves a moment later.
+    editor.keyboard.actionsAtWaits[3] = [&] {
+        other = std::thread([&] {
+            const Result<FileLock> lock = lockDefinitions(file);
+            locked.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            DefinitionsRecord record;
+            std::copy(theirs.begin(), theirs.end(), record.bytes.begin());
+            EXPECT_TRUE(lock.ok() && saveDefinitions(file, record).ok());
+        });
+        locked.get_future().wait();
+    };
+    EXPECT_EQ(run(), 0);
+    other.join();
+    EXPECT_EQ(textAt(atWait(4), 24, 23, 31), "Dateiinhalt inzwischen geändert"_cp437);
+    EXPECT_EQ(fileBytes(file), theirs);
 }
 
 }  // namespace

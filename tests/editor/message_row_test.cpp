@@ -270,7 +270,7 @@ TEST(MessageRowTest, EveryReasonForAnUnreadableFileFitsTheRowWithThePresetsNamed
     LoadResult load;
     load.outcome = LoadOutcome::unreadable;
     for (int error = 1; error <= kRefusedOtherKind; ++error) {
-        load.error = error;
+        load.snapshot.content = Failure{error};
         const std::string text = startMessage(load).value().text;
         EXPECT_LE(text.size(), 65u) << text;
         EXPECT_TRUE(text.ends_with(" - Vorgaben gezeigt") || text.ends_with(" - Vorgaben")) << text;

@@ -126,10 +126,10 @@ TEST_F(DefinitionsFileTest, EachKindOfFileHasItsLoadOutcome) {
                 fillDefaults(expected);
             }
             return LoadReport{result.outcome,
-                              result.error,
+                              result.snapshot.content ? 0 : result.failure(),
                               result.bytesRead,
                               mayReplace(result),
-                              !changedSince(result.snapshot, takeSnapshot(file)),
+                              changeSince(result.snapshot, takeSnapshot(file)) == FileChange::none,
                               record == expected};
         });
         EXPECT_EQ(report.outcome, c.outcome);
@@ -156,8 +156,8 @@ TEST_F(DefinitionsFileTest, TermLengthAboveFortyIsLoadedAsItIs) {
 
 // ---- Telling whether the file changed since it was loaded ------------------------
 
-TEST_F(DefinitionsFileTest, SnapshotsTellWhetherTheBytesChanged) {
-    constexpr std::size_t kLarge = FileSnapshot::kSnapshotBytes + 1000;
+TEST_F(DefinitionsFileTest, SnapshotsTellWhatChanged) {
+    constexpr std::size_t kLarge = FileContent::kSnapshotBytes + 1000;
     const auto rewrite = [this](const Bytes& bytes) {
         // Another editor's atomic save: a new file renamed over the old one.
         writeFileBytes(directory_ / "next", bytes);
@@ -167,7 +167,8 @@ TEST_F(DefinitionsFileTest, SnapshotsTellWhetherTheBytesChanged) {
         const char* name;
         std::optional<Bytes> before;  // none: no file
         std::function<void()> change;
-        bool changed;
+        FileChange changed;
+        bool linkedBefore = false;  // the load finds a link to "other" that holds the bytes
     };
     const Bytes record = distinctiveBytes(kRecordSize);
     Bytes oneByteOther = record;
@@ -175,35 +176,53 @@ TEST_F(DefinitionsFileTest, SnapshotsTellWhetherTheBytesChanged) {
     Bytes large = distinctiveBytes(kLarge);
     Bytes largeChangedAtTheEnd = large;
     largeChangedAtTheEnd.back() ^= 1;
+    const fs::path victim = directory_ / "victim";
+    const fs::path other = directory_ / "other";
+    // Replaced by a link to a file that holds the same bytes: only the link tells.
+    const auto linkTo = [&](const fs::path& target) {
+        return [&, target] {
+            writeFileBytes(target, record);
+            fs::remove(file_);
+            fs::create_symlink(target.filename(), file_);
+        };
+    };
     const Case kCases[] = {
-        {"untouched", record, [] {}, false},
-        {"the same bytes again", record, [&] { rewrite(record); }, false},
-        {"one byte other", record, [&] { rewrite(oneByteOther); }, true},
-        {"one byte longer", record, [&] { rewrite(distinctiveBytes(kRecordSize + 1)); }, true},
-        {"emptied", record, [&] { rewrite({}); }, true},
-        {"removed", record, [&] { fs::remove(file_); }, true},
-        {"still missing", std::nullopt, [] {}, false},
-        {"created since", std::nullopt, [&] { rewrite(record); }, true},
+        {"untouched", record, [] {}, FileChange::none},
+        {"the same bytes again", record, [&] { rewrite(record); }, FileChange::none},
+        {"one byte other", record, [&] { rewrite(oneByteOther); }, FileChange::content},
+        {"one byte longer", record, [&] { rewrite(distinctiveBytes(kRecordSize + 1)); },
+         FileChange::content},
+        {"emptied", record, [&] { rewrite({}); }, FileChange::content},
+        {"removed", record, [&] { fs::remove(file_); }, FileChange::content},
+        {"still missing", std::nullopt, [] {}, FileChange::none},
+        {"created since", std::nullopt, [&] { rewrite(record); }, FileChange::content},
         {"made unreadable", record,
          [&] {
              fs::remove(file_);
              makeFifo(file_);
          },
-         true},
-        {"large, untouched", large, [] {}, false},
+         FileChange::content},
+        {"large, untouched", large, [] {}, FileChange::none},
         {"large, changed behind the bytes kept", large, [&] { rewrite(largeChangedAtTheEnd); },
-         true},
+         FileChange::content},
+        {"now a link to another file", record, linkTo(victim), FileChange::link},
+        {"now a link, where there was no file", std::nullopt, linkTo(victim), FileChange::link},
+        {"a link that leads elsewhere now", record, linkTo(victim), FileChange::link, true},
+        {"a link, untouched", record, [] {}, FileChange::none, true},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         fs::remove(file_);
         if (c.before) {
-            writeFileBytes(file_, *c.before);
+            writeFileBytes(c.linkedBefore ? other : file_, *c.before);
+        }
+        if (c.linkedBefore) {
+            fs::create_symlink(other.filename(), file_);
         }
         DefinitionsRecord loaded;
         const FileSnapshot atLoad = loadDefinitions(file_, loaded).snapshot;
         c.change();
-        EXPECT_EQ(changedSince(atLoad, takeSnapshot(file_)), c.changed);
+        EXPECT_EQ(changeSince(atLoad, takeSnapshot(file_)), c.changed);
     }
 }
 
@@ -214,26 +233,38 @@ TEST_F(DefinitionsFileTest, LoadAndSaveGiveTheSameBytes) {
     writeFileBytes(file_, content);
     DefinitionsRecord record;
     ASSERT_TRUE(loadDefinitions(file_, record).recordRead());
-    const SaveResult result = saveDefinitions(file_, record);
-    EXPECT_TRUE(result.saved);
-    EXPECT_EQ(result.error, 0);
+    const Result<SaveRoute> result = saveDefinitions(file_, record);
+    ASSERT_TRUE(result.ok()) << result.reason();
+    EXPECT_EQ(*result, SaveRoute::renamed);
     EXPECT_EQ(fileBytes(file_), content);
     EXPECT_EQ(entriesOf(directory_), std::set<std::string>{kDefinitionsFileName});
 }
 
-TEST_F(DefinitionsFileTest, SavingCutsALongerFileToOneRecord) {
+// The editor saves the record alone; the companion gives the bytes behind it, which stay.
+TEST_F(DefinitionsFileTest, ALongerFileKeepsTheBytesBehindOnlyWhereGiven) {
     const Bytes content = distinctiveBytes(1000);
-    writeFileBytes(file_, content);
-    DefinitionsRecord record;
-    ASSERT_TRUE(loadDefinitions(file_, record).recordRead());
-    ASSERT_TRUE(saveDefinitions(file_, record).saved);
-    EXPECT_EQ(fileBytes(file_), Bytes(content.begin(), content.begin() + kRecordSize));
+    for (const bool keepBehind : {false, true}) {
+        SCOPED_TRACE(keepBehind ? "bytes behind given" : "record alone");
+        writeFileBytes(file_, content);
+        DefinitionsRecord record;
+        const LoadResult load = loadDefinitions(file_, record);
+        ASSERT_TRUE(load.recordRead() && load.wholeRead());
+        setTerm(record, 6, "X");
+        ASSERT_TRUE(saveDefinitions(file_, record,
+                                    keepBehind ? load.behind() : std::span<const std::uint8_t>())
+                        .ok());
+        Bytes expected(record.bytes.begin(), record.bytes.end());
+        if (keepBehind) {
+            expected.insert(expected.end(), content.begin() + kRecordSize, content.end());
+        }
+        EXPECT_EQ(fileBytes(file_), expected);
+    }
 }
 
 TEST_F(DefinitionsFileTest, DefaultsSavedToANewFile) {
     DefinitionsRecord record;
     loadDefinitions(file_, record);
-    ASSERT_TRUE(saveDefinitions(file_, record).saved);
+    ASSERT_TRUE(saveDefinitions(file_, record).ok());
     EXPECT_EQ(fileBytes(file_), Bytes(record.bytes.begin(), record.bytes.end()));
     DefinitionsRecord reloaded;
     EXPECT_TRUE(loadDefinitions(file_, reloaded).recordRead());

@@ -42,7 +42,7 @@ const Bytes kOld = someBytes(885, 7);
 const Bytes kNew = someBytes(600, 99);
 
 bool replace(const fs::path& file, const Bytes& bytes) {
-    return replaceFileContents(file, bytes).saved;
+    return replaceFileContents(file, bytes).ok();
 }
 
 class AtomicReplaceTest : public TestUserDirectoryTest {
@@ -52,10 +52,10 @@ class AtomicReplaceTest : public TestUserDirectoryTest {
 
 TEST_F(AtomicReplaceTest, TheFileHoldsExactlyTheNewBytesAndNothingStaysBeside) {
     const mode_t previousMask = ::umask(022);
-    const SaveResult created = replaceFileContents(file_, kOld);
+    const Result<SaveRoute> created = replaceFileContents(file_, kOld);
     ::umask(previousMask);
-    EXPECT_TRUE(created.saved);
-    EXPECT_EQ(created.error, 0);
+    ASSERT_TRUE(created.ok()) << created.reason();
+    EXPECT_EQ(*created, SaveRoute::renamed);
     EXPECT_EQ(fileBytes(file_), kOld);
     EXPECT_EQ(modeOf(file_), 0644u) << "a new file has the usual mode";
 
@@ -195,8 +195,8 @@ struct ReplaceReport {
 };
 
 ReplaceReport replaceReport(const fs::path& file) {
-    const SaveResult result = replaceFileContents(file, kNew);
-    return {result.saved, result.error};
+    const Result<SaveRoute> result = replaceFileContents(file, kNew);
+    return {result.ok(), result.ok() ? 0 : result.reason()};
 }
 
 class FailingReplaceTest : public AtomicReplaceTest {
@@ -224,13 +224,16 @@ TEST_F(FailingReplaceTest, WhatTheUserMayNotWrite) {
         mode_t folderMode;
         mode_t fileMode;
         bool throughLink;  // replaced through a link in a directory that the user may write
+        int error;         // the folder is named where it is the folder that refuses
     };
     const Case kCases[] = {
-        {"directory the user may not write", "locked", 0555, 0644, false},
+        {"directory the user may not write", "locked", 0555, 0644, false,
+         kRefusedFolderNotWritable},
         // The directory allows a rename, yet the file itself is not the user's to write.
-        {"file the user may not write", "open", 0755, 0444, false},
+        {"file the user may not write", "open", 0755, 0444, false, EACCES},
         // Swapping the link for a plain file would succeed.
-        {"link into a directory the user may not write", "behind-link", 0555, 0644, true},
+        {"link into a directory the user may not write", "behind-link", 0555, 0644, true,
+         kRefusedFolderNotWritable},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -249,7 +252,7 @@ TEST_F(FailingReplaceTest, WhatTheUserMayNotWrite) {
         const NodeState node = nodeState(replaced);
         const std::set<std::string> inFolder = entriesOf(folder);
 
-        expectFailedReplace(replaced, replaced.parent_path(), EACCES, becomeTestUser);
+        expectFailedReplace(replaced, replaced.parent_path(), c.error, becomeTestUser);
         EXPECT_EQ(nodeState(replaced), node);
         EXPECT_EQ(modeOf(file), c.fileMode);
         EXPECT_EQ(entriesOf(folder), inFolder);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "failing_calls.h"
 #include "file_kinds.h"
 #include "system/atomic_replace.h"
 #include "system/system_error_text.h"
@@ -76,14 +77,12 @@ Ownership ownershipOf(const fs::path& file) {
 struct Report {
     bool saved;
     int error;
-    std::array<char, 80> notice;
+    SaveRoute route;
 };
 
 Report replaceAndReport(const fs::path& file) {
-    const SaveResult result = replaceFileContents(file, kNew);
-    Report report{result.saved, result.error, {}};
-    result.notice.copy(report.notice.data(), report.notice.size() - 1);
-    return report;
+    const Result<SaveRoute> result = replaceFileContents(file, kNew);
+    return result ? Report{true, 0, *result} : Report{false, result.reason(), SaveRoute::renamed};
 }
 
 // Users and groups of the cases, by number: no names are needed to own a file.
@@ -165,7 +164,7 @@ TEST_F(FileAccessTest, AclAndExtendedAttributesAreKept) {
                 const Report report = inChild<Report>(
                     asOwner ? becomeTestUser : [] {}, [&] { return replaceAndReport(file); });
                 EXPECT_TRUE(report.saved) << report.error;
-                EXPECT_STREQ(report.notice.data(), "");
+                EXPECT_EQ(report.route, SaveRoute::renamed);
                 EXPECT_EQ(fileBytes(file), kNew);
                 EXPECT_EQ(aclText(file), acl);
                 EXPECT_EQ(modeOf(file), mode);
@@ -194,15 +193,15 @@ TEST_F(FileAccessTest, AFileSystemWithoutAttributesIsNoFailure) {
     writeFileBytes(file, kOld);
     ::chmod(file.c_str(), 0640);
     ASSERT_NE(::setxattr(file.c_str(), "user.note", "x", 1, 0), 0) << "ramfs keeps attributes";
-    const SaveResult result = replaceFileContents(file, kNew);
-    EXPECT_TRUE(result.saved) << result.error;
+    const Result<SaveRoute> result = replaceFileContents(file, kNew);
+    EXPECT_TRUE(result.ok());
     EXPECT_EQ(fileBytes(file), kNew);
     EXPECT_EQ(modeOf(file), 0640u);
 }
 
-// Where the file's access cannot be carried over, nothing is replaced: an attribute that only
-// an administrator may set, a file whose attributes the saver may not read.
-TEST_F(FileAccessTest, WhereTheAccessCannotBeCopiedTheFileStays) {
+// Where the new file could not carry the old one's access, the file is written in place and
+// keeps it all; a file that cannot be read is not replaced, as its bytes could not be kept.
+TEST_F(FileAccessTest, WhereTheAccessCannotBeCopiedTheFileIsRewrittenOrStays) {
     if (!runningAsRoot()) {
         GTEST_SKIP() << "only root sets what an ordinary user cannot copy";
     }
@@ -210,11 +209,12 @@ TEST_F(FileAccessTest, WhereTheAccessCannotBeCopiedTheFileStays) {
         const char* name;
         const char* attribute;
         mode_t mode;
+        bool saved;
         int error;
     };
     const Case kCases[] = {
-        {"an attribute of the security namespace", "security.quolivar", 0644, EPERM},
-        {"a file the saver may write but not read", "user.note", 0200, kRefusedUnreadable},
+        {"an attribute of the security namespace", "security.quolivar", 0644, true, 0},
+        {"a file the saver may write but not read", "user.note", 0200, false, kRefusedUnreadable},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -226,72 +226,143 @@ TEST_F(FileAccessTest, WhereTheAccessCannotBeCopiedTheFileStays) {
         ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
         const Report report =
             inChild<Report>(becomeTestUser, [&] { return replaceAndReport(file); });
-        EXPECT_FALSE(report.saved);
+        EXPECT_EQ(report.saved, c.saved);
         EXPECT_EQ(report.error, c.error);
-        EXPECT_EQ(fileBytes(file), kOld);
+        if (c.saved) {
+            EXPECT_EQ(report.route, SaveRoute::inPlace);
+        }
+        EXPECT_EQ(fileBytes(file), c.saved ? kNew : kOld);
         EXPECT_EQ(attribute(file, c.attribute), "v");
         EXPECT_EQ(entriesOf(open), std::set<std::string>{"data.bin"});
         fs::remove_all(open);
     }
 }
 
-// Someone other than the owner saves a file they may write: the file becomes theirs, its group
-// stays where they are a member of it; where it cannot stay, the save says so and the group
-// the file has now gets no more than everyone else had.
-TEST_F(FileAccessTest, AnotherUsersSaveKeepsTheGroupOrSaysSo) {
+// A save never takes the file from its owner: whoever may write it, owner and group, the
+// inode with all its hard links, the mode and the ACL stay. Only where the new file can have
+// them all does a new file take the name; a sticky folder refuses that to anyone but the
+// file's (or the folder's) owner.
+TEST_F(FileAccessTest, ASaveNeverTakesTheFileFromItsOwner) {
     if (!runningAsRoot()) {
         GTEST_SKIP() << "needs users and groups of its own";
     }
     struct Case {
         const char* name;
         uid_t saver;
-        gid_t saversGroup;
-        std::vector<gid_t> memberOf;
-        const char* acl;  // of the file, owned by kOwner:kProject
-        Ownership after;
-        const char* aclAfter;
-        const char* notice;
+        std::vector<gid_t> memberOf;  // the first is the saver's own group
+        Ownership file;
+        const char* acl;
+        mode_t folderMode;
+        SaveRoute route;
     };
     const Case kCases[] = {
+        {"the owner",
+         kOwner,
+         {kOwner, kProject},
+         {kOwner, kProject},
+         "u::rw-,g::rw-,o::r--",
+         0777,
+         SaveRoute::renamed},
         {"a member of the file's group",
          kColleague,
-         kColleague,
-         {kProject},
-         "u::rw-,g::rw-,o::r--",
          {kColleague, kProject},
+         {kOwner, kProject},
          "u::rw-,g::rw-,o::r--",
-         ""},
-        {"a user named in the ACL, in no group of the file's",
+         0777,
+         SaveRoute::inPlace},
+        {"another user, named in the ACL",
          kStranger,
-         kOthersGroup,
-         {},
+         {kOthersGroup},
+         {kOwner, kProject},
          "u::rw-,u:65531:rw-,g::rw-,m::rw-,o::r--",
-         {kStranger, kOthersGroup},
-         "u::rw-,u:65531:rw-,g::r--,m::rw-,o::r--",
-         "Besitzer und Gruppe nicht behalten"},
+         0777,
+         SaveRoute::inPlace},
         {"the owner, no longer a member of the file's group",
          kOwner,
-         kOwner,
-         {},
+         {kOwner},
+         {kOwner, kProject},
          "u::rw-,g::rw-,o::---",
-         {kOwner, kOwner},
-         "u::rw-,g::---,o::---",
-         "Gruppe der Datei nicht behalten"},
+         0777,
+         SaveRoute::inPlace},
+        {"root's file for everyone, in a sticky folder",
+         kStranger,
+         {kOthersGroup},
+         {0, 0},
+         "u::rw-,g::rw-,o::rw-",
+         01777,
+         SaveRoute::inPlace},
+        {"the owner in someone's sticky folder",
+         kOwner,
+         {kOwner, kProject},
+         {kOwner, kProject},
+         "u::rw-,g::rw-,o::r--",
+         01777,
+         SaveRoute::renamed},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         const fs::path open = openDirectory(directory_);
+        ASSERT_EQ(::chmod(open.c_str(), c.folderMode), 0);
+        const fs::path file = open / "data.bin";
+        const fs::path otherName = open / "link.bin";
+        writeFileBytes(file, kOld);
+        ASSERT_EQ(::chown(file.c_str(), c.file.user, c.file.group), 0);
+        setAcl(file, c.acl);
+        fs::create_hard_link(file, otherName);
+        struct stat before {};
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        const Report report = inChild<Report>(becomeUser(c.saver, c.memberOf.front(), c.memberOf),
+                                              [&] { return replaceAndReport(file); });
+        ASSERT_TRUE(report.saved) << report.error;
+        EXPECT_EQ(report.route, c.route);
+        EXPECT_EQ(fileBytes(file), kNew);
+        EXPECT_EQ(ownershipOf(file), c.file);
+        EXPECT_EQ(aclText(file), c.acl);
+        struct stat after {};
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        // The rename gives the name a new file; the other name keeps the old one.
+        const bool renamed = c.route == SaveRoute::renamed;
+        EXPECT_EQ(after.st_ino == before.st_ino, !renamed);
+        EXPECT_EQ(fileBytes(otherName), renamed ? kOld : kNew);
+        EXPECT_EQ(entriesOf(open), (std::set<std::string>{"data.bin", "link.bin"}));
+        fs::remove_all(open);
+    }
+}
+
+// Where no route can save in a sticky folder, the reason is the folder's sticky bit; a folder
+// that takes no new file is named as the folder.
+TEST_F(FileAccessTest, TheFolderIsNamedWhereItIsWhatRefuses) {
+    if (!runningAsRoot()) {
+        GTEST_SKIP() << "needs users of its own";
+    }
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        bool fileRefused;  // writing into the file itself fails for want of a right
+        int error;
+    };
+    const Case kCases[] = {
+        {"sticky, and the file cannot be rewritten either", 01777, true, kRefusedStickyFolder},
+        {"a folder that takes no new file", 0755, false, kRefusedFolderNotWritable},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const fs::path open = openDirectory(directory_);
+        ASSERT_EQ(::chmod(open.c_str(), c.folderMode), 0);
         const fs::path file = open / "data.bin";
         writeFileBytes(file, kOld);
-        ASSERT_EQ(::chown(file.c_str(), kOwner, kProject), 0);
-        setAcl(file, c.acl);
-        const Report report = inChild<Report>(becomeUser(c.saver, c.saversGroup, c.memberOf),
-                                              [&] { return replaceAndReport(file); });
-        EXPECT_TRUE(report.saved) << report.error;
-        EXPECT_STREQ(report.notice.data(), c.notice);
-        EXPECT_EQ(fileBytes(file), kNew);
-        EXPECT_EQ(ownershipOf(file), c.after);
-        EXPECT_EQ(aclText(file), c.aclAfter);
+        ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+        const Report report = inChild<
+            Report>(becomeUser(kStranger, kOthersGroup, {kOthersGroup}), [&] {
+            std::optional<FailingCalls> failing;
+            if (c.fileRefused) {
+                failing.emplace(std::vector<InjectedFault>{{Call::open, EACCES, "/data.bin", -1}});
+            }
+            return replaceAndReport(file);
+        });
+        EXPECT_FALSE(report.saved);
+        EXPECT_EQ(report.error, c.error);
+        EXPECT_EQ(fileBytes(file), kOld);
         EXPECT_EQ(entriesOf(open), std::set<std::string>{"data.bin"});
         fs::remove_all(open);
     }

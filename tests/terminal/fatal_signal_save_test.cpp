@@ -113,8 +113,8 @@ TEST_F(FatalSignalSaveTest, ASaveCutShortLeavesOneWholeFileAndNothingElse) {
     for (const Case& c : kSteps) {
         SCOPED_TRACE(c.name);
         writeFileBytes(file_, old);
-        const int status =
-            signalAtFirstCall([&] { replaceFileContents(file_, fresh); }, c.systemCall, c.signal);
+        const int status = signalAtFirstCall([&] { (void)replaceFileContents(file_, fresh); },
+                                             c.systemCall, c.signal);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
         EXPECT_EQ(fileBytes(file_), c.systemCall == SYS_rename ? fresh : old);
         EXPECT_EQ(entriesOf(directory_), std::set<std::string>{"mirelvax.def"});
@@ -128,7 +128,7 @@ TEST_F(FatalSignalSaveTest, WhileWrittenTheTemporaryFileIsTheSaversAlone) {
     ASSERT_EQ(chmod(file_.c_str(), 0640), 0);
     std::set<mode_t> modes;
     signalAtFirstCall(
-        [&] { replaceFileContents(file_, Bytes(885, 2)); }, SYS_write, SIGSEGV,
+        [&] { (void)replaceFileContents(file_, Bytes(885, 2)); }, SYS_write, SIGSEGV,
         [&] {
             for (const fs::directory_entry& entry : fs::directory_iterator(directory_)) {
                 modes.insert(modeOf(entry.path()));
