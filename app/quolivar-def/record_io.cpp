@@ -171,7 +171,9 @@ int writeRecord(std::string_view argument, const DefinitionsRecord& record,
     if (argument == kStandardOutput) {
         // Checked with everything else written, at the end of the run.
         std::fwrite(record.bytes.data(), 1, record.bytes.size(), stdout);
-        std::fwrite(behind.data(), 1, behind.size(), stdout);
+        if (!behind.empty()) {
+            std::fwrite(behind.data(), 1, behind.size(), stdout);
+        }
         return 0;
     }
     return reportSave(argument, saveDefinitions(std::string(argument), record, behind));
