@@ -379,6 +379,15 @@ TEST_F(StartNoticesTest, TheFirstFormsNoticesComeOneAKey) {
          },
          {"Datei hat 2 harte Links: J ersetzt sie nur unter diesem Namen",
           newer + "mirelvax.def.save", compare + "mirelvax.def mirelvax.def.save", ""}},
+        // A save into the file itself that was cut short left the file's old bytes.
+        {"the old bytes of a save cut short",
+         "mirelvax.def",
+         [&] {
+             writeFileBytes("mirelvax.def", someRecordBytes());
+             writeFileBytes("mirelvax.def.vorher", someRecordBytes());
+         },
+         {std::string("Vom abgebrochenen Speichern übrig: "_cp437) + "mirelvax.def.vorher",
+          compare + "mirelvax.def mirelvax.def.vorher", ""}},
         {"a name with a quote",
          "it's.def",
          [&] {

@@ -78,11 +78,16 @@ struct Report {
     bool saved;
     int error;
     SaveRoute route;
+    SaveRoute expected;  // what expectedSaveRoute said before
 };
 
 Report replaceAndReport(const fs::path& file) {
+    struct stat status {};
+    ::stat(file.c_str(), &status);
+    const SaveRoute expected = expectedSaveRoute(status);
     const Result<SaveRoute> result = replaceFileContents(file, kNew);
-    return result ? Report{true, 0, *result} : Report{false, result.reason(), SaveRoute::renamed};
+    return result ? Report{true, 0, *result, expected}
+                  : Report{false, result.reason(), SaveRoute::renamed, expected};
 }
 
 // Users and groups of the cases, by number: no names are needed to own a file.
@@ -315,6 +320,8 @@ TEST_F(FileAccessTest, ASaveNeverTakesTheFileFromItsOwner) {
                                               [&] { return replaceAndReport(file); });
         ASSERT_TRUE(report.saved) << report.error;
         EXPECT_EQ(report.route, c.route);
+        // The start's notice of hard links goes by what the saver's ids foretell.
+        EXPECT_EQ(report.expected, c.route);
         EXPECT_EQ(fileBytes(file), kNew);
         EXPECT_EQ(ownershipOf(file), c.file);
         EXPECT_EQ(aclText(file), c.acl);
