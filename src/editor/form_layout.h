@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 
 #include "fields/field.h"
@@ -34,6 +35,7 @@ inline constexpr std::array<FieldEntry, kFieldCount> FieldTable = {{
 
 // field: 1..13
 inline const FieldEntry& fieldEntry(int field) {
+    assert(field >= 1 && field <= static_cast<int>(FieldTable.size()));
     return FieldTable[field - 1];
 }
 

@@ -1,6 +1,7 @@
 #include "fields/field.h"
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -104,6 +105,8 @@ void setRealValue(DefinitionsRecord& record, const Field& field, Real48 value) {
 }
 
 Field formField(int function, int field) {
+    assert(function >= kFirstUserFunction && function <= kLastUserFunction);
+    assert(field >= 1 && field <= kFieldCount);
     const FieldContent& content = kFormFields[static_cast<std::size_t>(field - 1)];
     return {function, content.kind, content.slot};
 }

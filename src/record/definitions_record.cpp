@@ -1,6 +1,7 @@
 #include "record/definitions_record.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace quolivar {
 
@@ -13,27 +14,34 @@ constexpr std::size_t kParameterDefaultsOffset = 205;
 constexpr std::size_t kStepWidthsOffset = 505;
 constexpr std::size_t kAxisSettingsOffset = 805;
 constexpr std::size_t kRealSize = 6;
-constexpr std::size_t kRealGroupStride = 5 * kRealSize;
+constexpr int kFunctions = 10;
+constexpr int kSlots = 5;
+constexpr std::size_t kRealGroupStride = kSlots * kRealSize;
 constexpr std::size_t kAxisGroupStride = 4 * 2;
 
 constexpr std::size_t termOffset(int function) {
+    assert(function >= kFirstUserFunction && function <= kLastUserFunction);
     return kTermStride * static_cast<std::size_t>(function - kFirstUserFunction);
 }
 
 constexpr std::size_t realOffset(std::size_t groupOffset, int function, int slot) {
+    assert(function >= 1 && function <= kFunctions && slot >= 1 && slot <= kSlots);
     return groupOffset + kRealGroupStride * static_cast<std::size_t>(function - 1) +
            kRealSize * static_cast<std::size_t>(slot - 1);
 }
 
 constexpr std::size_t axisOffset(int function, AxisSetting setting) {
+    const int number = static_cast<int>(setting);
+    assert(function >= 1 && function <= kFunctions && number >= 1 && number <= 4);
     return kAxisSettingsOffset + kAxisGroupStride * static_cast<std::size_t>(function - 1) +
-           2 * static_cast<std::size_t>(static_cast<int>(setting) - 1);
+           2 * static_cast<std::size_t>(number - 1);
 }
 
 static_assert(termOffset(10) + kTermStride == kParameterDefaultsOffset);
-static_assert(realOffset(kParameterDefaultsOffset, 10, 5) + kRealSize == kStepWidthsOffset);
-static_assert(realOffset(kStepWidthsOffset, 10, 5) + kRealSize == kAxisSettingsOffset);
-static_assert(axisOffset(10, AxisSetting::yOrigin) + 2 == kRecordSize);
+static_assert(realOffset(kParameterDefaultsOffset, kFunctions, kSlots) + kRealSize ==
+              kStepWidthsOffset);
+static_assert(realOffset(kStepWidthsOffset, kFunctions, kSlots) + kRealSize == kAxisSettingsOffset);
+static_assert(axisOffset(kFunctions, AxisSetting::yOrigin) + 2 == kRecordSize);
 
 Real48 readReal(const DefinitionsRecord& record, std::size_t offset) {
     Real48 value;

@@ -2,8 +2,9 @@
 // read as standard input is, and a FIFO that no one writes to is given up after a while.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "quolivar_def.h"
@@ -45,11 +46,33 @@ std::string scriptFor(const StreamKind& stream, const std::string& command,
     return replaced(replaced(stream.script, "COMMAND", line), "SOURCE", source);
 }
 
+bool isStreamName(std::string_view name) {
+    constexpr std::string_view kDescriptors = "/dev/fd/";
+    if (name == "a.def" || name == "a.json" || name == "fifo" || name == "/dev/stdin") {
+        return true;
+    }
+    return name.starts_with(kDescriptors) && name.size() > kDescriptors.size() &&
+           name.substr(kDescriptors.size()).find_first_not_of("0123456789") == std::string::npos;
+}
+
 // A message names the stream as the shell named it: /dev/fd/63 for a process substitution.
+// Each line that begins with such a name (after "quolivar-def: ") and a colon gets FILE.
 std::string withNamesAsFile(const std::string& text) {
-    static const std::regex kNames(
-        "(^|\n)(quolivar-def: )?(a\\.def|a\\.json|fifo|/dev/stdin|/dev/fd/[0-9]+):");
-    return std::regex_replace(text, kNames, "$1$2FILE:");
+    constexpr std::string_view kPrefix = "quolivar-def: ";
+    std::string shown;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string line = text.substr(start, end - start);
+        const std::size_t name = line.starts_with(kPrefix) ? kPrefix.size() : 0;
+        const std::size_t colon = line.find(':', name);
+        if (colon != std::string::npos &&
+            isStreamName(std::string_view(line).substr(name, colon - name))) {
+            line.replace(name, colon - name, "FILE");
+        }
+        shown += line + (end < text.size() ? "\n" : "");
+        start = end + 1;
+    }
+    return shown;
 }
 
 TEST_F(StreamInputTest, EveryReadingCommandReadsAFifoAPipeAndAProcessSubstitution) {

@@ -267,10 +267,8 @@ TEST(MessageRowTest, CharactersDroppedFromAFullInputLineAreToldAndRingOnceARun) 
 }
 
 TEST(MessageRowTest, EveryReasonForAnUnreadableFileFitsTheRowWithThePresetsNamed) {
-    LoadResult load;
-    load.outcome = LoadOutcome::unreadable;
     for (int error = 1; error <= kRefusedOtherKind; ++error) {
-        load.snapshot.content = Failure{error};
+        const LoadResult load{LoadOutcome::unreadable, 0, {Failure{error}, std::nullopt}};
         const std::string text = startMessage(load).value().text;
         EXPECT_LE(text.size(), 65u) << text;
         EXPECT_TRUE(text.ends_with(" - Vorgaben gezeigt") || text.ends_with(" - Vorgaben")) << text;
