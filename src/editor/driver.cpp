@@ -122,7 +122,7 @@ bool reportSaveFailure(EditorState& state, ErrorCode reason, Access access) {
 // A file that someone made a link since the load is written through the link only once the
 // question has named where it leads. A long target shows its end, which names the file.
 Cp437String shownLinkTarget(const std::string& target) {
-    const Cp437String shown = printableOnScreen(target);
+    Cp437String shown = printableOnScreen(target);
     if (shown.size() <= kQuestionWidth) {
         return shown;
     }

@@ -1,8 +1,8 @@
 // Unsaved edits on a hang-up or a termination (SIGHUP, SIGTERM), as terminal editors keep
 // them: the record goes to FILE.save, or FILE.save.1 to FILE.save.99 when that is taken, a
-// new file of mode 0600; FILE itself is never touched. Where such a name would be too long
-// for the directory, FILE's name is cut before ".save". Nothing is written when the record is
-// as it was loaded, and never on Ctrl-C.
+// new file of mode 0600 (system's writeNewFile, with the names of SaveNames); FILE itself is
+// never touched. Nothing is written when the record is as it was loaded, and never on Ctrl-C.
+// What is here wires that to the signal handlers and words its outcome.
 #pragma once
 
 #include <filesystem>
@@ -25,7 +25,7 @@ void keepEditsFromHandler();
 void reportKeptEditsFromHandler();
 
 // For the handler of a signal that ends the program otherwise (a crash, an abort), also when
-// it cuts into a save, async-signal-safe: the temporary file of a replace in progress goes,
+// it cuts into a save, async-signal-safe: a save in progress is settled (settleSaveFromHandler),
 // and an emergency save in progress is finished when its record is written (or removed when
 // not), so that reportKeptEditsFromHandler can say where the edits are.
 void settleSavesFromHandler();

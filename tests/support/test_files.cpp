@@ -1,6 +1,8 @@
 #include "test_files.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <fstream>
@@ -38,6 +40,17 @@ void writeFileBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string standardErrorOf(const std::function<void()>& fn, const fs::path& capture) {
+    const int saved = ::dup(STDERR_FILENO);
+    const int file = ::open(capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ::dup2(file, STDERR_FILENO);
+    ::close(file);
+    fn();
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    return fileText(capture);
 }
 
 }  // namespace quolivar

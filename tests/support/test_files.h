@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,5 +31,8 @@ std::string fileText(const std::filesystem::path& file);
 
 // Replaces the content of file with bytes, creating it if need be.
 void writeFileBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
+
+// What fn writes to standard error, caught in the file capture.
+std::string standardErrorOf(const std::function<void()>& fn, const std::filesystem::path& capture);
 
 }  // namespace quolivar

@@ -1,10 +1,8 @@
 // What the SIGHUP and SIGTERM handler does with the edits, called here directly.
 #include "terminal/emergency_save.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <climits>
 
@@ -18,18 +16,6 @@ namespace quolivar {
 namespace {
 
 namespace fs = std::filesystem;
-
-// What fn writes to standard error.
-std::string standardErrorOf(const std::function<void()>& fn, const fs::path& capture) {
-    const int saved = dup(STDERR_FILENO);
-    const int file = open(capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    dup2(file, STDERR_FILENO);
-    close(file);
-    fn();
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-    return fileText(capture);
-}
 
 class EmergencySaveTest : public ::testing::Test {
   protected:

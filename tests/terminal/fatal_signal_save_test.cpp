@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "failing_calls.h"
 #include "file_kinds.h"
 #include "record/definitions_record.h"
 #include "system/atomic_replace.h"
@@ -118,6 +120,46 @@ TEST_F(FatalSignalSaveTest, ASaveCutShortLeavesOneWholeFileAndNothingElse) {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
         EXPECT_EQ(fileBytes(file_), c.systemCall == SYS_rename ? fresh : old);
         EXPECT_EQ(entriesOf(directory_), std::set<std::string>{"mirelvax.def"});
+    }
+}
+
+// A save into the file itself (here because the new file could not take an attribute): a crash
+// while the copy of the old bytes is written leaves neither the copy nor a changed file; one
+// while the file is rewritten leaves the copy, which holds the old bytes, for the next start.
+TEST_F(FatalSignalSaveTest, ASaveInPlaceCutShortKeepsTheOldBytesWhereTheFileIsInFlux) {
+    const Bytes old(885, 1);
+    const Bytes fresh(885, 2);
+    const fs::path copy = directory_ / "mirelvax.def.vorher";
+    struct InPlaceCase {
+        const char* name;
+        long systemCall;
+        bool copyStays;
+    };
+    const InPlaceCase kSteps[] = {
+        {"SIGSEGV while the copy is made", SYS_fchmod, false},
+        {"SIGBUS while the file is cut to its new length", SYS_ftruncate, true},
+    };
+    for (const InPlaceCase& c : kSteps) {
+        SCOPED_TRACE(c.name);
+        fs::remove(copy);
+        writeFileBytes(file_, old);
+        ASSERT_EQ(setxattr(file_.c_str(), "user.note", "kept", 4, 0), 0);
+        const int signal = c.systemCall == SYS_fchmod ? SIGSEGV : SIGBUS;
+        const int status = signalAtFirstCall(
+            [&] {
+                const FailingCalls failing({{Call::fsetxattr, EPERM, "", 1}});
+                (void)replaceFileContents(file_, fresh);
+            },
+            c.systemCall, signal);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        if (c.copyStays) {
+            EXPECT_EQ(entriesOf(directory_),
+                      (std::set<std::string>{"mirelvax.def", "mirelvax.def.vorher"}));
+            EXPECT_EQ(fileBytes(copy), old);
+        } else {
+            EXPECT_EQ(entriesOf(directory_), std::set<std::string>{"mirelvax.def"});
+            EXPECT_EQ(fileBytes(file_), old);
+        }
     }
 }
 

@@ -2,9 +2,7 @@
 // the route in place of the atomic replace, and the hang-up's emergency save. Each leaves the
 // file as it was or whole with the new bytes, nothing stray beside it, and says why in German;
 // a call that a signal cut short is made again.
-#include <fcntl.h>
 #include <sys/xattr.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -81,18 +79,6 @@ const char* nameOf(Call call) {
 
 bool contains(const std::vector<Call>& calls, Call call) {
     return std::find(calls.begin(), calls.end(), call) != calls.end();
-}
-
-// What standard error shows while fn runs.
-std::string standardErrorOf(const std::function<void()>& fn, const fs::path& capture) {
-    const int saved = dup(STDERR_FILENO);
-    const int file = open(capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    dup2(file, STDERR_FILENO);
-    close(file);
-    fn();
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-    return fileText(capture);
 }
 
 std::string attribute(const fs::path& file) {
