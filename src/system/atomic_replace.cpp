@@ -158,15 +158,20 @@ Result<OldFile> openOldFile(const fs::path& target) {
     return old;
 }
 
-// All the bytes of the old file, whatever its size.
+// All the bytes of the old file, which the save in place keeps in memory and in its copy:
+// EFBIG for a file far beyond any definitions file, whose save goes no further.
 Result<std::vector<std::uint8_t>> oldBytesOf(const OldFile& old) {
     constexpr std::size_t kChunk = 64 * 1024;
+    constexpr std::size_t kLargest = 16 * 1024 * 1024;
     std::vector<std::uint8_t> bytes;
     if (::lseek(old.fd.get(), 0, SEEK_SET) != 0) {
         return Failure{errno};
     }
     for (;;) {
         const std::size_t had = bytes.size();
+        if (had > kLargest) {
+            return Failure{EFBIG};
+        }
         bytes.resize(had + kChunk);
         Result<std::size_t> got = readFully(old.fd.get(), std::span(bytes).subspan(had));
         if (!got) {

@@ -203,5 +203,18 @@ TEST_F(SaveFaultsTest, ARewriteThatCannotBeUndoneLeavesTheCopy) {
     EXPECT_EQ(fileBytes(directory_ / "data.bin.vorher"), kOld);
 }
 
+// A file far beyond any definitions file is not copied into memory and beside itself: the save
+// in place refuses it as too large, and leaves it as it was.
+TEST_F(SaveFaultsTest, AHugeFileIsNotSavedInPlace) {
+    const Bytes huge(17 * 1024 * 1024, 3);
+    writeFileBytes(file_, huge);
+    const FailingCalls failing({{Call::rename, EPERM, "", -1}});
+    const Result<SaveRoute> result = replaceFileContents(file_, kNew);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.reason(), EFBIG);
+    EXPECT_EQ(fileBytes(file_), huge);
+    EXPECT_EQ(entriesOf(directory_), std::set<std::string>{"data.bin"});
+}
+
 }  // namespace
 }  // namespace quolivar
