@@ -246,5 +246,17 @@ TEST(DefinitionsRecordTest, FillDefaultsWritesThePresetsAndNothingElse) {
     }
 }
 
+// Debug and sanitizer builds stop at a function, slot or setting the record has not, instead of
+// reading or writing another value's bytes.
+#ifndef NDEBUG
+TEST(DefinitionsRecordDeathTest, ValuesOutsideTheRecordAreRefused) {
+    DefinitionsRecord record;
+    EXPECT_DEATH((void)term(record, 5), "function");
+    EXPECT_DEATH((void)parameterDefault(record, 11, 1), "function");
+    EXPECT_DEATH(setStepWidth(record, 6, 6, Real48{}), "slot");
+    EXPECT_DEATH((void)axisSetting(record, 0, AxisSetting::xScale), "function");
+}
+#endif
+
 }  // namespace
 }  // namespace quolivar
