@@ -317,7 +317,13 @@ long peakMemoryKb(pid_t pid) {
 // Whatever size the terminal reports, at the start or later, the editor draws its 80 x 25 at
 // the top-left and needs no more memory than for them.
 TEST_F(TerminalE2eTest, AHugeWindowNeedsNoMoreMemoryThanTheForm) {
-    constexpr long kEnoughKb = 32 * 1024;  // the editor needs about 3 MiB
+    // The editor needs about 3 MiB; AddressSanitizer's shadow and the checked standard library
+    // of a sanitizer build take some 33 MiB before the first key.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr long kEnoughKb = 64 * 1024;
+#else
+    constexpr long kEnoughKb = 32 * 1024;
+#endif
     struct Case {
         const char* what;
         int rows;
