@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <array>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -42,9 +44,13 @@ std::optional<Message> hardLinksNotice(const fs::path& file, const LoadResult& l
         expectedSaveRoute(status) != SaveRoute::renamed) {
         return std::nullopt;
     }
-    return Message{"Datei hat " + std::to_string(status.st_nlink) +
-                       " harte Links: J ersetzt sie nur unter diesem Namen",
-                   std::nullopt};
+    // Formatted, not put together from pieces: the compiler would store a text appended to a
+    // string in 16-byte pieces, and Debian's lintian reads "Nam" of "Namen" as a misspelling.
+    std::array<char, kMessageWidth + 1> text{};
+    std::snprintf(text.data(), text.size(),
+                  "Datei hat %lu harte Links: J ersetzt sie nur unter diesem Namen",
+                  static_cast<unsigned long>(status.st_nlink));
+    return Message{text.data(), std::nullopt};
 }
 
 // What a left-over copy is, with its name, then how to compare it with the file: with the

@@ -56,7 +56,7 @@ constexpr std::array kWords = std::to_array<Words>({
     {kRefusedDevice, "keine gewöhnliche Datei (Gerät)"_cp437},
     {kRefusedOtherKind, "keine gewöhnliche Datei"_cp437},
     {kRefusedUnreadable, "vorhandene Datei nicht lesbar"},
-    {kRefusedLocked, "von anderem Programm gesperrt"},
+    {kRefusedLocked, "gesperrt: ein anderer speichert"},
     {kRefusedFolderNotWritable, "Verzeichnis nicht beschreibbar"},
     {kRefusedStickyFolder, "Sticky-Bit des Verzeichnisses"},
     {kRefusedOldBytesKept, "DATEI.vorher gibt es schon"},
