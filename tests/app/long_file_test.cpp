@@ -32,9 +32,8 @@ TEST_F(LongFileTest, EveryReadingCommandWarnsAndReadsTheRecord) {
         "quolivar-def: long.def: Warnung: l\xc3\xa4nger als 885 Bytes (1105 Bytes) - der Editor "
         "speichert nur die ersten 885\n";
     // show --exact shows those bytes instead (ShowCommandTest).
-    for (const char* command :
-         {"show FILE", "export FILE", "get --file FILE f6.term f10.D",
-          "eval --file FILE f6 --x 1", "plot --file FILE f6 --svg -"}) {
+    for (const char* command : {"show FILE", "export FILE", "get --file FILE f6.term f10.D",
+                                "eval --file FILE f6 --x 1", "plot --file FILE f6 --svg -"}) {
         SCOPED_TRACE(command);
         std::vector<std::string> arguments = words(command);
         std::ranges::replace(arguments, std::string("FILE"), std::string("a.def"));
