@@ -22,7 +22,7 @@ class WritersTest : public QuolivarDefTest {
     }
 };
 
-// As the race: set and set, or set and import, started together fifty times.
+// The race of two writers: set and set, or set and import, started together fifty times.
 TEST_F(WritersTest, TwoWritersAtOnceNeverLoseAChange) {
     save("c.def", presets());
     const std::string json = run({"export", "c.def"}).out;
