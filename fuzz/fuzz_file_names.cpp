@@ -1,5 +1,5 @@
 // Any bytes as a file name, cut to every length as the names beside a file are: the cut is the
-// longest prefix that fits and ends before a character, never inside one; and a name made
+// longest prefix that fits and ends between two characters, never inside one; and a name made
 // beside it (a .save, a .vorher) keeps its folder, ends in its suffix and fits the limit.
 #include <algorithm>
 #include <cstddef>
@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "system/file_names.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -19,8 +20,12 @@ void require(bool condition) {
     }
 }
 
-bool continuesACharacter(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+// A cut between two characters leaves each whole, so that the two parts hold as many as the
+// name; a cut inside one leaves a part of it on each side, and each part counts.
+bool betweenCharacters(std::string_view name, std::size_t at) {
+    return quolivar::utf8CharacterCount(name.substr(0, at)) +
+               quolivar::utf8CharacterCount(name.substr(at)) ==
+           quolivar::utf8CharacterCount(name);
 }
 
 }  // namespace
@@ -34,10 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             require(cut.size() == size);
             continue;
         }
-        // Ends before a character's first byte (or at the start), and no later one would do.
-        require(cut.empty() || !continuesACharacter(name[cut.size()]));
+        // Ends between two characters, and no later such place would do.
+        require(betweenCharacters(name, cut.size()));
         for (std::size_t later = cut.size() + 1; later <= length; ++later) {
-            require(continuesACharacter(name[later]));
+            require(!betweenCharacters(name, later));
         }
     }
     for (const std::string_view suffix : {quolivar::kSaveSuffix, quolivar::kOldBytesSuffix}) {

@@ -17,6 +17,7 @@
 #include "termcompiler/term_check.h"
 #include "text/cp437.h"
 #include "text/quoted_text.h"
+#include "text/utf8.h"
 
 namespace quolivar::def {
 
@@ -110,14 +111,8 @@ std::optional<std::string> behindDifference(const DefinitionsInput& old,
            lengths;
 }
 
-// Characters of a UTF-8 text, each of which takes one cell: what the columns count.
-std::size_t characterCount(std::string_view utf8) {
-    return static_cast<std::size_t>(
-        std::ranges::count_if(utf8, [](char unit) { return (unit & 0xC0) != 0x80; }));
-}
-
 std::string padded(const std::string& text, std::size_t width) {
-    return text + std::string(width - characterCount(text), ' ');
+    return text + std::string(width - utf8CharacterCount(text), ' ');
 }
 
 }  // namespace
@@ -256,8 +251,8 @@ int runDiff(Arguments arguments) {
         // The bytes behind a term count when they are all that differs of it.
         if (old[i].behindTerm ? differs && !termDiffers : differs) {
             differing.push_back(i);
-            nameWidth = std::max(nameWidth, characterCount(old[i].name));
-            oldWidth = std::max(oldWidth, characterCount(old[i].text));
+            nameWidth = std::max(nameWidth, utf8CharacterCount(old[i].name));
+            oldWidth = std::max(oldWidth, utf8CharacterCount(old[i].text));
         }
         if (findField(old[i].name)) {
             termDiffers = differs;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace quolivar {
 
@@ -378,26 +379,22 @@ std::optional<DecodedKey> typedCharacter(char32_t character) {
     return std::nullopt;
 }
 
-// A UTF-8 character. A byte that cannot start one is taken as Latin-1, as a terminal in a
+// A UTF-8 character. A byte that begins none is taken as Latin-1, as a terminal in a
 // single-byte locale sends it.
 DecodeStep decodeUtf8(std::string_view bytes, bool moreMayFollow) {
-    auto lead = static_cast<std::uint8_t>(bytes[0]);
-    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    if (lead < 0xC2 || lead > 0xF4) {
-        return {1, typedCharacter(lead)};
+    const Utf8Step step = stepUtf8(bytes);
+    switch (step.status) {
+        case Utf8Status::character:
+            return {step.length, typedCharacter(step.character)};
+        case Utf8Status::incomplete:
+            if (moreMayFollow) {
+                return {};
+            }
+            break;
+        case Utf8Status::invalid:
+            break;
     }
-    char32_t character = lead & (0x3F >> (length - 1));
-    for (std::size_t i = 1; i < length; ++i) {
-        if (i >= bytes.size()) {
-            return moreMayFollow ? DecodeStep{} : DecodeStep{1, typedCharacter(lead)};
-        }
-        auto continuation = static_cast<std::uint8_t>(bytes[i]);
-        if ((continuation & 0xC0) != 0x80) {
-            return {1, typedCharacter(lead)};
-        }
-        character = (character << 6) | (continuation & 0x3F);
-    }
-    return {length, typedCharacter(character)};
+    return {1, typedCharacter(static_cast<std::uint8_t>(bytes[0]))};
 }
 
 // Decodes the key at the front of `bytes` (not empty), reading at most kMaxKeySequenceLength

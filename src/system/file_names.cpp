@@ -6,6 +6,8 @@
 #include <cassert>
 #include <climits>
 
+#include "text/utf8.h"
+
 namespace quolivar {
 
 std::size_t nameLengthLimit(const std::filesystem::path& directory) {
@@ -15,14 +17,7 @@ std::size_t nameLengthLimit(const std::filesystem::path& directory) {
 }
 
 std::string_view cutName(std::string_view name, std::size_t length) {
-    if (name.size() <= length) {
-        return name;
-    }
-    // A byte 10xxxxxx continues a character: the cut goes before the character's first byte.
-    while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80) {
-        --length;
-    }
-    return name.substr(0, length);
+    return utf8Front(name, std::string_view::npos, length);
 }
 
 std::string nameBeside(const std::filesystem::path& file, std::string_view suffix,

@@ -41,42 +41,19 @@ template <typename ToByte>
 std::optional<Cp437String> convertCharacters(std::string_view utf8, ToByte toByte) {
     Cp437String cp437;
     while (!utf8.empty()) {
-        const std::optional<DecodedCharacter> decoded = decodeUtf8(utf8);
+        const Utf8Step step = stepUtf8(utf8);
         const std::optional<std::uint8_t> byte =
-            decoded ? toByte(decoded->character) : std::nullopt;
+            step.status == Utf8Status::character ? toByte(step.character) : std::nullopt;
         if (!byte) {
             return std::nullopt;
         }
         cp437.push_back(static_cast<char>(*byte));
-        utf8.remove_prefix(decoded->length);
+        utf8.remove_prefix(step.length);
     }
     return cp437;
 }
 
 }  // namespace
-
-std::size_t encodeUtf8(char32_t character, char* out) {
-    const auto unit = [](char32_t bits) { return static_cast<char>(bits); };
-    switch (utf8Length(character)) {
-        case 1:
-            out[0] = unit(character);
-            return 1;
-        case 2:
-            out[0] = unit(0xC0 | (character >> 6));
-            out[1] = unit(0x80 | (character & 0x3F));
-            return 2;
-        default:
-            out[0] = unit(0xE0 | (character >> 12));
-            out[1] = unit(0x80 | ((character >> 6) & 0x3F));
-            out[2] = unit(0x80 | (character & 0x3F));
-            return 3;
-    }
-}
-
-void appendUtf8(std::string& text, char32_t character) {
-    char units[3];
-    text.append(units, encodeUtf8(character, units));
-}
 
 std::string utf8FromCp437(Cp437View cp437) {
     std::string text;

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <utility>
 
+#include "text/utf8.h"
+
 namespace quolivar {
 
 using Cp437String = std::string;
@@ -102,32 +104,6 @@ constexpr std::optional<std::uint8_t> cp437FromTyped(char32_t character) {
     return byte && *byte >= 128 ? byte : std::nullopt;
 }
 
-// The UTF-8 character at the front of text, and how many bytes it takes; none for a text that
-// is no UTF-8 there (a stray or missing continuation byte, a cut sequence).
-struct DecodedCharacter {
-    char32_t character = 0;
-    std::size_t length = 1;
-};
-constexpr std::optional<DecodedCharacter> decodeUtf8(std::string_view text) {
-    const auto lead = static_cast<std::uint8_t>(text[0]);
-    if (lead < 0x80) {
-        return DecodedCharacter{lead, 1};
-    }
-    const std::size_t following = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    if (following == 0 || text.size() <= following) {
-        return std::nullopt;
-    }
-    char32_t character = lead & (0x3F >> following);
-    for (std::size_t i = 1; i <= following; ++i) {
-        const auto continuation = static_cast<std::uint8_t>(text[i]);
-        if ((continuation & 0xC0) != 0x80) {
-            return std::nullopt;
-        }
-        character = (character << 6) | (continuation & 0x3F);
-    }
-    return DecodedCharacter{character, following + 1};
-}
-
 namespace cp437_literal {
 
 // A string literal as a template argument.
@@ -158,28 +134,29 @@ constexpr std::uint8_t byteOf(char32_t character) {
     throw "a character that code page 437 lacks";
 }
 
-constexpr std::size_t characterCount(std::string_view utf8) {
+// How many characters the literal holds; it does not compile when it is no UTF-8.
+constexpr std::size_t literalLength(std::string_view utf8) {
     std::size_t count = 0;
-    for (std::size_t at = 0; at < utf8.size(); ++count) {
-        const std::optional<DecodedCharacter> decoded = decodeUtf8(utf8.substr(at));
-        if (!decoded) {
+    for (; !utf8.empty(); ++count) {
+        const Utf8Step step = stepUtf8(utf8);
+        if (step.status != Utf8Status::character) {
             throw "no UTF-8";
         }
-        at += decoded->length;
+        utf8.remove_prefix(step.length);
     }
     return count;
 }
 
 template <Utf8Literal Text>
 struct Encoded {
-    static constexpr std::size_t kSize = characterCount(Text.view());
+    static constexpr std::size_t kSize = literalLength(Text.view());
     static constexpr std::array<char, kSize + 1> kBytes = [] {
         std::array<char, kSize + 1> bytes{};
         const std::string_view utf8 = Text.view();
         for (std::size_t at = 0, i = 0; at < utf8.size(); ++i) {
-            const DecodedCharacter decoded = *decodeUtf8(utf8.substr(at));
-            bytes[i] = static_cast<char>(byteOf(decoded.character));
-            at += decoded.length;
+            const Utf8Step step = stepUtf8(utf8.substr(at));
+            bytes[i] = static_cast<char>(byteOf(step.character));
+            at += step.length;
         }
         return bytes;
     }();
@@ -193,18 +170,6 @@ consteval Cp437View operator""_cp437() {
     using Bytes = cp437_literal::Encoded<Text>;
     return {Bytes::kBytes.data(), Bytes::kSize};
 }
-
-// How many UTF-8 bytes a character of the basic multilingual plane takes: 1 to 3. The code
-// page's glyphs and the braille patterns all lie in that plane.
-constexpr std::size_t utf8Length(char32_t character) {
-    return character < 0x80 ? 1 : character < 0x800 ? 2 : 3;
-}
-
-// The UTF-8 bytes of a character of the basic multilingual plane, into out (room for three);
-// returns how many. Allocates nothing, so a signal handler may call it.
-std::size_t encodeUtf8(char32_t character, char* out);
-// Appends them.
-void appendUtf8(std::string& text, char32_t character);
 
 // Each byte as its glyph, e.g. a German message for standard error, so that no byte reaches a
 // terminal as a control.

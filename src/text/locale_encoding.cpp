@@ -2,11 +2,12 @@
 
 #include <langinfo.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
-#include <optional>
+#include <iterator>
 
-#include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace quolivar {
 
@@ -78,9 +79,9 @@ std::string textInEncoding(std::string_view utf8, GlyphEncoding encoding) {
     }
     std::string text;
     while (!utf8.empty()) {
-        const std::optional<DecodedCharacter> decoded = decodeUtf8(utf8);
-        const char32_t character = decoded ? decoded->character : U'?';
-        utf8.remove_prefix(decoded ? decoded->length : 1);
+        const Utf8Step step = stepUtf8(utf8);
+        const char32_t character = step.status == Utf8Status::character ? step.character : U'?';
+        utf8.remove_prefix(step.length);
         if (character < 0x80 ||
             (encoding == GlyphEncoding::latin1 && character >= 0xA0 && character <= kLastLatin1)) {
             text.push_back(static_cast<char>(character));

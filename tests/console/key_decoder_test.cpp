@@ -129,6 +129,9 @@ const KeyCase kKeyCases[] = {
     {"UTF-8 pi", "\xcf\x80", xterm, 227},
     {"UTF-8 light shade", "\xe2\x96\x91", xterm, 176},
     {"Latin-1 a-umlaut", "\xe4", xterm, 132},
+    // No UTF-8 (an a-umlaut overlong): its bytes as Latin-1 give an a-grave, then two
+    // characters the code page lacks.
+    {"overlong UTF-8 as Latin-1", "\xe0\x83\xa4", xterm, 133},
     {"Linux console F1", "\x1b[[A", linuxConsole, 201},
     {"Linux console F5", "\x1b[[E", linuxConsole, 205},
     {"Linux console F6", "\x1b[17~", linuxConsole, 206},

@@ -18,6 +18,7 @@
 #include "record/definitions_file.h"
 #include "record/definitions_record.h"
 #include "test_files.h"
+#include "text/utf8.h"
 
 namespace quolivar::e2e {
 namespace {
@@ -114,12 +115,6 @@ struct Shown {
     int background;
 };
 
-// Characters, not bytes: the screen holds UTF-8.
-std::size_t characterCount(std::string_view utf8) {
-    return static_cast<std::size_t>(
-        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
 std::string textAt(const PtySession& session, int row, int column, std::size_t count) {
     std::string text;
     for (std::size_t i = 0; i < count; ++i) {
@@ -131,7 +126,7 @@ std::string textAt(const PtySession& session, int row, int column, std::size_t c
 
 bool isShown(const PtySession& session, const Shown& shown) {
     const ScreenCell cell = session.cell(shown.row - 1, shown.column - 1);
-    return textAt(session, shown.row, shown.column, characterCount(shown.text)) == shown.text &&
+    return textAt(session, shown.row, shown.column, utf8CharacterCount(shown.text)) == shown.text &&
            cell.foreground == shown.foreground && cell.background == shown.background;
 }
 
@@ -234,13 +229,14 @@ TEST_F(EditorE2eTest, WithNoColorTheFormKeepsItsHiddenTextsHidden) {
     };
     const auto isSeen = [&](const Seen& seen) {
         const ScreenCell cell = session->cell(seen.row - 1, seen.column - 1);
-        return textAt(*session, seen.row, seen.column, characterCount(seen.text)) == seen.text &&
+        return textAt(*session, seen.row, seen.column, utf8CharacterCount(seen.text)) ==
+                   seen.text &&
                cell.reverse == seen.reverse && cell.underline == seen.underline &&
                boldSeen(seen, cell) && cell.background == -1;
     };
     session->waitFor([&] { return std::ranges::all_of(expected, isSeen); });
     for (const Seen& seen : expected) {
-        EXPECT_EQ(textAt(*session, seen.row, seen.column, characterCount(seen.text)), seen.text)
+        EXPECT_EQ(textAt(*session, seen.row, seen.column, utf8CharacterCount(seen.text)), seen.text)
             << session->rowText(seen.row - 1);
         const ScreenCell cell = session->cell(seen.row - 1, seen.column - 1);
         EXPECT_EQ(cell.reverse, seen.reverse) << seen.text;
@@ -457,7 +453,7 @@ void previewInTurn(PtySession& session, const DefinitionsRecord& record, int cou
         const std::string label = "F\u00fcr f" + std::to_string(function) + "(x):";
         ASSERT_TRUE(session.waitFor([&] {
             return termSelected(session, function) &&
-                   textAt(session, 22, 14, characterCount(label)) == label;
+                   textAt(session, 22, 14, utf8CharacterCount(label)) == label;
         })) << session.screenText();
         const std::string form = session.screenText();
         const std::string title =
