@@ -5,28 +5,35 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <string_view>
 
 #include "termcompiler/term_compiler.h"
+#include "text/cp437.h"
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kDefaultTerms = {
-    " A*SIN(B*SQR(SIN(C*X)))",      " A*SIN(B*SIN(C*X))", " A*X DIV B", " A*X MOD B",
-    " A*SIN(B*(X+C))*EXP(D*(X+C))",
+using quolivar::operator""_cp437;
+
+constexpr std::array<quolivar::Cp437View, 5> kDefaultTerms = {
+    " A*SIN(B*SQR(SIN(C*X)))"_cp437,
+    " A*SIN(B*SIN(C*X))"_cp437,
+    " A*X DIV B"_cp437,
+    " A*X MOD B"_cp437,
+    " A*SIN(B*(X+C))*EXP(D*(X+C))"_cp437,
 };
 
-constexpr std::array<std::string_view, 5> kFullLengthTerms = {
-    " A*SIN(B*X)+C*COS(D*X)-1.5*X^2+X DIV 3.25", " SQRT(ABS(X))*EXP(-X^2/2)+LN(X+1)*A-B*X^3",
-    " (X-A)*(X-B)*(X-C)*(X-D)/(X^2+1)+PI*X-0.5", " -2.5E-1*X^4+3*X^3-X*X MOD 7+SIGN(SIN(X))",
-    " 1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1",
+constexpr std::array<quolivar::Cp437View, 5> kFullLengthTerms = {
+    " A*SIN(B*X)+C*COS(D*X)-1.5*X^2+X DIV 3.25"_cp437,
+    " SQRT(ABS(X))*EXP(-X^2/2)+LN(X+1)*A-B*X^3"_cp437,
+    " (X-A)*(X-B)*(X-C)*(X-D)/(X^2+1)+PI*X-0.5"_cp437,
+    " -2.5E-1*X^4+3*X^3-X*X MOD 7+SIGN(SIN(X))"_cp437,
+    " 1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1"_cp437,
 };
 
 template <std::size_t count>
-void compileEach(benchmark::State& state, const std::array<std::string_view, count>& terms) {
+void compileEach(benchmark::State& state, const std::array<quolivar::Cp437View, count>& terms) {
     quolivar::CompiledCode code{};
     for (auto _ : state) {
-        for (std::string_view term : terms) {
+        for (quolivar::Cp437View term : terms) {
             benchmark::DoNotOptimize(quolivar::compileTerm(term, code));
             benchmark::ClobberMemory();
         }

@@ -14,10 +14,10 @@ namespace {
 using namespace quolivar;
 
 // Forty characters each, with poles and undefined stretches among them.
-constexpr std::array<std::string_view, 3> kTerms = {
-    "A*SIN(B*X)+C*COS(D*X)-1.5*X^2+X DIV 3.25",
-    "SQRT(ABS(X))*EXP(-X^2/2)+LN(X+1)*A-B*X^3",
-    "TAN(X*A)/(X-B)+COT(C*X)-LG(ABS(X-D))*2.5",
+constexpr std::array<Cp437View, 3> kTerms = {
+    "A*SIN(B*X)+C*COS(D*X)-1.5*X^2+X DIV 3.25"_cp437,
+    "SQRT(ABS(X))*EXP(-X^2/2)+LN(X+1)*A-B*X^3"_cp437,
+    "TAN(X*A)/(X-B)+COT(C*X)-LG(ABS(X-D))*2.5"_cp437,
 };
 constexpr PlotFrame kFrame = {50, 35, 310, 155};
 constexpr ParameterValues kParameters = {1, 1, 1, 1};
@@ -25,7 +25,7 @@ constexpr ParameterValues kParameters = {1, 1, 1, 1};
 void BM_PreviewOfFullLengthTerm(benchmark::State& state) {
     const auto glyphs = static_cast<CellGlyphs>(state.range(0));
     for (auto _ : state) {
-        for (std::string_view term : kTerms) {
+        for (Cp437View term : kTerms) {
             const Plot plot = plotTerm(term, kParameters, kFrame);
             benchmark::DoNotOptimize(renderCells(plot, glyphs));
         }
@@ -57,7 +57,7 @@ BENCHMARK(BM_PreviewPageOfFullLengthTerm)->Arg(1)->Arg(0)->Unit(benchmark::kMicr
 
 void BM_EvaluateOnePoint(benchmark::State& state) {
     CompiledCode code{};
-    compileTerm(std::string(" ") + std::string(kTerms[0]), code);
+    compileTerm(" "_cp437 + kTerms[0], code);
     double x = 0.25;
     for (auto _ : state) {
         benchmark::DoNotOptimize(evaluateCode(code, x, kParameters));

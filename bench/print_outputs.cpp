@@ -120,7 +120,10 @@ std::vector<std::string> dictionaryTokens(const fs::path& path) {
 void printCompiled(std::string_view term) {
     CompiledCode code;
     code.fill(0xA5);
-    const CompileResult result = compileTerm(term, code);
+    // The bytes as they are, as the record would hold them.
+    const CompileResult result = compileTerm(
+        cp437FromBytes(std::span(reinterpret_cast<const std::uint8_t*>(term.data()), term.size())),
+        code);
     std::printf("term %s: %d %d %d %d %s\n", hexOf(term).c_str(), result.errorCode,
                 result.errorPosition, result.trigFlag, result.poleFlag,
                 hexOf(std::span(code.data(), codeLength(code))).c_str());

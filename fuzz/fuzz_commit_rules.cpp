@@ -1,16 +1,19 @@
-// Any text typed into a field, as the companion tool may hand it over: the commit rules must
-// not crash, must agree with the parsers they stand on, and must place every error inside the
-// typed text or just past its last character that is not a blank; the one commit must take
-// what they take and change nothing when they refuse.
+// Any text typed into a field, as a line of the editor (code page 437) or as the companion tool
+// hands it over (UTF-8): the one way in makes an entry of it, or refuses it with a place; the
+// commit rules must not crash, must agree with the parsers they stand on, and must place every
+// error inside the entry or just past its last character that is not a blank; the one commit
+// must take what they take and change nothing when they refuse.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "fields/commit_rules.h"
 #include "fields/field.h"
 #include "fields/field_commit.h"
+#include "fields/typed_entry.h"
 #include "fields/value_text.h"
 #include "record/definitions_record.h"
 #include "termcompiler/term_check.h"
@@ -27,19 +30,43 @@ void require(bool condition) {
 
 // Refused with a position: within the text, on a character that is not a blank, or one past
 // the last of those.
-void requirePlaced(const Verdict& verdict, std::string_view typed) {
+void requirePlaced(const Verdict& verdict, Cp437View typed) {
     const std::size_t position = verdict.errorPosition;
     const std::size_t last = typed.find_last_not_of(' ');
-    const std::size_t end = last == std::string_view::npos ? 0 : last + 1;
+    const std::size_t end = last == Cp437View::npos ? 0 : last + 1;
     require(position >= 1 && position <= end + 1);
     require(position == end + 1 || typed[position - 1] != ' ');
 }
 
-void checkTerm(std::string_view typed) {
-    const TermVerdict verdict = checkTermText(typed);
-    require(verdict.term == typed.substr(0, verdict.term.size()));
-    require(verdict.term.empty() || verdict.term.back() != ' ');
-    require(typed.find_first_not_of(' ', verdict.term.size()) == std::string_view::npos);
+// The entry of a line: its text up to the blanks behind it, small letters as capitals.
+void checkEntry(Cp437View line, Cp437View entry) {
+    require(entry.size() <= line.size());
+    require(entry.empty() || entry.back() != ' ');
+    require(line.substr(entry.size()).find_first_not_of(' ') == Cp437View::npos);
+    for (std::size_t i = 0; i < entry.size(); ++i) {
+        const char typed = line[i];
+        require(entry[i] == (typed >= 'a' && typed <= 'z' ? typed - 'a' + 'A' : typed));
+    }
+}
+
+// From UTF-8: an entry holds only what the keyboard types, printable ASCII and the upper half;
+// a refusal says where.
+void checkUtf8Entry(std::string_view utf8) {
+    const Utf8Entry typed = typedEntry(utf8);
+    require(typed.entry.has_value() == typed.refusal.empty());
+    if (!typed.entry) {
+        require(typed.refusal.find(" (Stelle ") != std::string::npos);
+        return;
+    }
+    for (const char c : *typed.entry) {
+        const auto byte = static_cast<unsigned char>(c);
+        require((byte >= 32 && byte < 127) || byte >= 128);
+    }
+}
+
+void checkTerm(Cp437View entry) {
+    const TermVerdict verdict = checkTermText(entry);
+    require(verdict.term == entry);
     switch (verdict.refusal) {
         case Refusal::none:
             require(verdict.term.size() <= kTermCapacity && verdict.compiled.accepted());
@@ -58,7 +85,7 @@ void checkTerm(std::string_view typed) {
     }
 }
 
-void checkNumbers(std::string_view typed) {
+void checkNumbers(Cp437View typed) {
     const RealVerdict real = checkRealText(typed);
     std::string blankFree;
     for (char c : typed) {
@@ -91,7 +118,7 @@ void checkNumbers(std::string_view typed) {
     }
 }
 
-bool acceptedByTheRules(const Field& field, std::string_view typed) {
+bool acceptedByTheRules(const Field& field, Cp437View typed) {
     switch (field.kind) {
         case FieldKind::term:
             return checkTermText(typed).accepted();
@@ -106,7 +133,7 @@ bool acceptedByTheRules(const Field& field, std::string_view typed) {
 
 // The commit takes what the rules take; what they refuse changes nothing, and the field shows
 // the value kept.
-void checkCommit(std::string_view typed) {
+void checkCommit(Cp437View typed) {
     DefinitionsRecord presets;
     fillDefaults(presets);
     const Field kFields[] = {{6, FieldKind::term, 0},
@@ -129,9 +156,12 @@ void checkCommit(std::string_view typed) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view typed(reinterpret_cast<const char*>(data), size);
-    checkTerm(typed);
-    checkNumbers(typed);
-    checkCommit(typed);
+    const Cp437View line = cp437FromBytes(std::span(data, size));
+    const Cp437Text entry = typedEntry(line);
+    checkEntry(line, entry);
+    checkTerm(entry);
+    checkNumbers(entry);
+    checkCommit(entry);
+    checkUtf8Entry(std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;
 }

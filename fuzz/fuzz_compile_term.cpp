@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -95,8 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // On the heap at its exact size, so that AddressSanitizer sees any write past it.
     const auto code = std::make_unique<CompiledCode>();
     code->fill(kUntouched);
-    const CompileResult result =
-        compileTerm(std::string_view(reinterpret_cast<const char*>(data), size), *code);
+    const Cp437View term = cp437FromBytes(std::span(data, size));
+    const CompileResult result = compileTerm(term, *code);
 
     const std::size_t length = codeLength(*code);
     require(length > 0);
@@ -109,12 +110,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         requirePostfix(*code, length);
     }
 
-    const std::string term(reinterpret_cast<const char*>(data), size);
-    require(compiledOutcome(term) == referenceOutcome(term));
+    const std::string bytes(term.bytes());
+    require(compiledOutcome(bytes) == referenceOutcome(bytes));
 
     CompiledCode typedCode;
-    const TypedTermCheck check =
-        checkTypedTerm(std::string_view(reinterpret_cast<const char*>(data), size), typedCode);
+    const TypedTermCheck check = checkTypedTerm(term, typedCode);
     require(check.result.accepted() == (check.typedPosition == 0));
     require(check.typedPosition <= size + 1);
     require(!compileErrorWords(check.result).empty());

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include "editor/form.h"
 #include "editor/form_layout.h"
 #include "fields/field_commit.h"
+#include "fields/typed_entry.h"
 
 namespace {
 
@@ -94,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const auto index = static_cast<int>(data[0] % kFormFields);
     const Selection selection{kFirstUserFunction + index / kFieldCount, 1 + index % kFieldCount};
-    const std::string_view refused = input.substr(2, data[1]);
+    const Cp437View refused = cp437FromBytes(std::span(data + 2, data[1]));
     DefinitionsRecord original;
     std::memcpy(original.bytes.data(), data + 2 + refused.size(), kRecordSize);
     const std::string_view keys = input.substr(2 + refused.size() + kRecordSize);
@@ -105,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzKeyboard unused("", [] {});
     Console modelConsole{{}, true, display, unused, speaker};
     EditorState model{modelConsole, original};
-    model.refusedEntries[formFieldIndex(selection)] = Cp437String(refused);
+    model.refusedEntries[formFieldIndex(selection)] = Cp437Text(refused);
     CorrectionLine line = openCorrectionLine(selection, textToCorrect(model, selection));
     requireInLine(line);
     for (char key : keys) {
@@ -137,21 +139,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Console console{{}, true, display, keyboard, speaker};
     EditorState state{console, original};
     running = &state;
-    state.refusedEntries[formFieldIndex(selection)] = Cp437String(refused);
+    state.refusedEntries[formFieldIndex(selection)] = Cp437Text(refused);
     for (int function = kFirstUserFunction; function <= kLastUserFunction; ++function) {
         drawFunctionBlock(console.screen, state.record, function);
     }
     const InputResult result = correctFieldText(state, selection);
     require(state.record == original);
-    require(result.text.size() <= line.capacity);
-    // What the line hands on: nothing, or its text, an emptied one as one blank.
-    require(result.text.empty() || result.text == (line.text.empty() ? " " : line.text));
+    // What the line hands on: no entry, or the entry of its text, an emptied line's included.
+    require(!result.entry || *result.entry == typedEntry(line.text));
 
-    // The commit of that text, and nothing else, changes the record.
-    commitField(state, selection, result.text);
+    // The commit of that entry, and nothing else, changes the record.
+    commitField(state, selection, result.entry);
     DefinitionsRecord expected = original;
-    if (!result.text.empty()) {
-        commitTypedText(expected, formField(selection.function, selection.field), result.text);
+    if (result.entry) {
+        commitTypedText(expected, formField(selection.function, selection.field), *result.entry);
     }
     require(state.record == expected);
     return 0;

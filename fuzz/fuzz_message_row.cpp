@@ -1,15 +1,14 @@
-// Any text typed into a field, refused: its message on the row under the form must fit the
-// row, and the cell set apart must be the typed character at the error, or the blank just
+// Any text typed into a field, its entry refused: its message on the row under the form must fit
+// the row, and the cell set apart must be the typed character at the error, or the blank just
 // behind the text when it ended too early.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
-#include <string_view>
+#include <span>
 
 #include "editor/message_row.h"
 #include "fields/commit_rules.h"
-#include "text/blanks.h"
+#include "fields/typed_entry.h"
 
 namespace {
 
@@ -22,7 +21,7 @@ void require(bool condition) {
 }
 
 // shown: what the message shows of the text, which ends the message.
-void requireFitting(const Message& message, std::string_view shown, std::size_t position) {
+void requireFitting(const Message& message, Cp437View shown, std::size_t position) {
     require(message.text.size() <= kMessageWidth);
     if (!message.marked) {
         return;
@@ -39,23 +38,21 @@ void requireFitting(const Message& message, std::string_view shown, std::size_t 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view typed(reinterpret_cast<const char*>(data), size);
-    const TermVerdict term = checkTermText(typed);
+    const Cp437Text entry = typedEntry(cp437FromBytes(std::span(data, size)));
+    const TermVerdict term = checkTermText(entry);
     if (!term.accepted()) {
         for (TermSource source : {TermSource::typed, TermSource::stored}) {
-            requireFitting(termMessage(term, term.compiled, typed, source), term.term,
+            requireFitting(termMessage(term, term.compiled, entry, source), entry,
                            term.errorPosition);
         }
     }
-    const RealVerdict real = checkRealText(typed);
+    const RealVerdict real = checkRealText(entry);
     if (!real.accepted()) {
-        requireFitting(numberMessage(real, typed), withoutTrailingBlanks(typed),
-                       real.errorPosition);
+        requireFitting(numberMessage(real, entry), entry, real.errorPosition);
     }
-    const IntegerVerdict integer = checkIntegerText(typed);
+    const IntegerVerdict integer = checkIntegerText(entry);
     if (!integer.accepted()) {
-        requireFitting(numberMessage(integer, typed), withoutTrailingBlanks(typed),
-                       integer.errorPosition);
+        requireFitting(numberMessage(integer, entry), entry, integer.errorPosition);
     }
     return 0;
 }

@@ -42,11 +42,11 @@ void requireWhole(const Page& page) {
 }
 
 void requireWholeRows(const DefinitionsRecord& record, const PreviewState& preview) {
-    const std::string_view functionTerm = term(record, preview.function);
+    const Cp437View functionTerm = term(record, preview.function);
     const PreviewHeader header = previewHeader(preview.function, functionTerm, preview.parameters);
     require(header.text.size() == kScreenColumns);
     // Every value whole, the function's name before them.
-    require(header.text.starts_with(functionTitle(preview.function, "")));
+    require(header.text.starts_with(functionTitle(preview.function, ""_cp437)));
     for (std::size_t slot = 0; slot < header.values.size(); ++slot) {
         const RowSpan& span = header.values[slot];
         require(span.start + span.length <= kScreenColumns);

@@ -59,8 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return static_cast<std::uint16_t>(data[2 * i] | data[2 * i + 1] << 8);
     };
     const PlotFrame frame = {setting(0), setting(1), setting(2), setting(3)};
-    const std::string_view term(reinterpret_cast<const char*>(data) + kFrameSize,
-                                size - kFrameSize);
+    const Cp437View term = cp437FromBytes(std::span(data + kFrameSize, size - kFrameSize));
     const ParameterValues parameters = {1, -0.5, 2, 1e6};
     const Plot plot = plotTerm(term, parameters, frame);
     requireOnCanvas(plot);

@@ -10,6 +10,7 @@
 
 #include "fields/commit_rules.h"
 #include "quolivar-def/point_list.h"
+#include "quolivar-def/term_report.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // holds nothing between 0 and about 2.9E-39).
     if (text.find_first_of(",:") == std::string_view::npos) {
         constexpr double kBelowEveryReal48 = 3e-39;
-        const double form = quolivar::real48ToDouble(quolivar::checkRealText(text).value);
+        const double form = quolivar::real48ToDouble(*quolivar::def::readNumber(text).value);
         const double point = list.points[0];
         require(std::fabs(point - form) <= 1e-11 * std::fabs(form) ||
                 (form == 0 && std::fabs(point) < kBelowEveryReal48));

@@ -48,9 +48,14 @@ void changeScreen(TextScreen& screen, FuzzedDataProvider& data) {
     const auto cell = data.ConsumeIntegralInRange<std::uint16_t>(0, kScreenCells - 1);
     const auto attribute = data.ConsumeIntegral<TextAttribute>();
     switch (data.ConsumeIntegralInRange(0, 3)) {
-        case 0:
-            writeText(screen, cell, data.ConsumeRandomLengthString(100), attribute);
+        case 0: {
+            const std::string bytes = data.ConsumeRandomLengthString(100);
+            writeText(screen, cell,
+                      cp437FromBytes(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                               bytes.size())),
+                      attribute);
             break;
+        }
         case 1:
             paintAttribute(screen, cell, data.ConsumeIntegral<std::uint8_t>(), attribute);
             break;

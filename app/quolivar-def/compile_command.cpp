@@ -1,18 +1,21 @@
 // quolivar-def compile and disassemble: the term compiler over standard input, one term a
 // line.
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "batch.h"
 #include "commands.h"
 #include "common/command_line.h"
-#include "fields/field_commit.h"
+#include "fields/typed_entry.h"
 #include "messages.h"
 #include "term_report.h"
 #include "termcompiler/code_listing.h"
 #include "termcompiler/term_check.h"
 #include "termcompiler/term_compiler.h"
+#include "text/cp437.h"
+#include "text/quoted_text.h"
 
 namespace quolivar::def {
 
@@ -22,26 +25,43 @@ namespace {
 // words for its error and the position in the typed text.
 int explainTerms() {
     int status = 0;
-    const bool read = forEachInputLine([&](std::string_view line, std::size_t) {
-        const std::string typed = inCapitals(line);
+    const bool read = forEachInputLine([&](std::string_view line, std::size_t number) {
+        const Utf8Entry typed = typedEntry(line);
+        if (!typed.entry) {
+            status = 1;
+            reportError("Zeile " + std::to_string(number) + ": " + refusedEntryText(line, typed));
+            return;
+        }
         CompiledCode code{};
-        const TypedTermCheck check = checkTypedTerm(typed, code);
+        const TypedTermCheck check = checkTypedTerm(*typed.entry, code);
         if (check.result.accepted()) {
             std::puts("in Ordnung");
             return;
         }
         status = 1;
-        std::printf(
-            "%s\n",
-            rejectedTermText(typed, compileErrorWords(check.result), check.typedPosition).c_str());
+        std::printf("%s\n", rejectedTermText(*typed.entry, compileErrorWords(check.result),
+                                             check.typedPosition)
+                                .c_str());
     });
     return read ? status : 1;
 }
 
+// Each line exactly as compileTerm takes it, as the "…"_cp437 literal reads UTF-8 (ASCII as it
+// is); none, after a message with the line's number, for a line that is no UTF-8 or holds a
+// character that the code page lacks.
+std::optional<Cp437Text> lineAsTerm(std::string_view line, std::size_t number) {
+    const Cp437Conversion term = cp437FromUtf8(line);
+    if (!term.text) {
+        reportError("Zeile " + std::to_string(number) + ": " + quotedText(line) + ": " +
+                    conversionRefusal(term, kNotInCodePage));
+    }
+    return term.text;
+}
+
 // The error's position counted in the line itself, for people: the compiler counts in its
 // prepared text. A line that starts with a blank is the editor's form of the typed term.
-std::size_t positionInLine(std::string_view line, const CompileResult& result) {
-    const bool blankFirst = line.starts_with(' ');
+std::size_t positionInLine(Cp437View line, const CompileResult& result) {
+    const bool blankFirst = line.starts_with(" "_cp437);
     CompiledCode scratch{};
     const TypedTermCheck typed = checkTypedTerm(blankFirst ? line.substr(1) : line, scratch);
     if (typed.result.accepted() || typed.result.errorCode != result.errorCode) {
@@ -62,14 +82,20 @@ int runCompile(Arguments arguments) {
         return explainTerms();
     }
     // Each line exactly as compileTerm takes it, the editor's blank not added.
-    const bool read = forEachInputLine([](std::string_view term, std::size_t) {
+    int status = 0;
+    const bool read = forEachInputLine([&](std::string_view line, std::size_t number) {
+        const std::optional<Cp437Text> term = lineAsTerm(line, number);
+        if (!term) {
+            status = 1;
+            return;
+        }
         CompiledCode code{};
-        const CompileResult result = compileTerm(term, code);
+        const CompileResult result = compileTerm(*term, code);
         const std::string hex = hexText(std::span(code.data(), codeLength(code)));
         std::printf("%d %d %d %d %s\n", result.errorCode, result.errorPosition, result.trigFlag,
                     result.poleFlag, hex.c_str());
     });
-    return read ? 0 : 1;
+    return read ? status : 1;
 }
 
 int runDisassemble(Arguments arguments) {
@@ -77,13 +103,18 @@ int runDisassemble(Arguments arguments) {
         return usageError("disassemble", faultText(fault));
     }
     int status = 0;
-    const bool read = forEachInputLine([&](std::string_view term, std::size_t number) {
+    const bool read = forEachInputLine([&](std::string_view line, std::size_t number) {
+        const std::optional<Cp437Text> term = lineAsTerm(line, number);
+        if (!term) {
+            status = 1;
+            return;
+        }
         CompiledCode code{};
-        const CompileResult result = compileTerm(term, code);
+        const CompileResult result = compileTerm(*term, code);
         if (!result.accepted()) {
             status = 1;
             const std::string report =
-                rejectedTermText(term, compileErrorWords(result), positionInLine(term, result));
+                rejectedTermText(*term, compileErrorWords(result), positionInLine(*term, result));
             reportError("Zeile " + std::to_string(number) + ": " + report);
             return;
         }

@@ -12,6 +12,7 @@
 #include "fields/commit_rules.h"
 #include "fields/field.h"
 #include "fields/field_commit.h"
+#include "fields/typed_entry.h"
 #include "record_io.h"
 #include "term_report.h"
 #include "termcompiler/term_check.h"
@@ -34,24 +35,20 @@ std::optional<Field> fieldOrReport(std::string_view name) {
 // Why the field does not take the value, in German; empty when it takes it, and then it is
 // stored into the record.
 std::string commitText(const Field& field, std::string_view value, DefinitionsRecord& record) {
-    std::string typed = inCapitals(value);
-    // A term is typed as the editor's keyboard delivers it, in code page 437.
-    if (field.kind == FieldKind::term) {
-        const std::optional<std::string> keyed = cp437FromTypedUtf8(typed);
-        if (!keyed) {
-            return "ein Zeichen, das der Editor nicht annimmt";
-        }
-        typed = *keyed;
+    const Utf8Entry typed = typedEntry(value);
+    if (!typed.entry) {
+        return refusedEntryText(value, typed);
     }
-    const FieldCommit commit = commitTypedText(record, field, typed);
+    const FieldCommit commit = commitTypedText(record, field, *typed.entry);
     const Verdict& verdict = commit.verdict;
     if (verdict.accepted()) {
         return "";
     }
     if (field.kind == FieldKind::term) {
-        return refusedTermText(typed, verdict.refusal, commit.compiled, verdict.errorPosition);
+        return refusedTermText(*typed.entry, verdict.refusal, commit.compiled,
+                               verdict.errorPosition);
     }
-    return refusedNumberText(value, verdict);
+    return refusedNumberText(value, *typed.entry, verdict);
 }
 
 // What diff compares of a field: its bytes, and the text that shows them.
@@ -73,10 +70,10 @@ std::vector<Shown> shownFields(const DefinitionsRecord& record) {
         }
         // Beside the term, the bytes the editor never shows: the length byte, and what the
         // term area holds behind the term.
-        const std::string_view characters = term(record, field.function);
+        const Cp437View characters = term(record, field.function);
         const std::span<const std::uint8_t> area = termArea(record, field.function);
         const std::span<const std::uint8_t> rest = bytesBehindTerm(record, field.function);
-        shown.push_back({name, std::string(characters), text});
+        shown.push_back({name, std::string(characters.bytes()), text});
         // A length byte of 40 or less is the term's length, shown by the term.
         const std::string length = std::to_string(area[0]);
         shown.push_back({name + ".length", area[0] > kTermCapacity ? length : "", length});

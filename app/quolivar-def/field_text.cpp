@@ -24,7 +24,7 @@ std::string fieldText(const DefinitionsRecord& record, const Field& field, TextF
     if (form == TextForm::exact && isReal(field)) {
         return exactRealText(realValue(record, field));
     }
-    return std::string(withoutLeadingBlanks(fieldValueText(record, field)));
+    return utf8FromCp437(withoutLeadingBlanks(fieldValueText(record, field)));
 }
 
 std::string fieldNameSuggestion(std::string_view name) {

@@ -12,7 +12,7 @@
 #include "common/command_line.h"
 #include "evaluator/evaluator.h"
 #include "fields/commit_rules.h"
-#include "fields/field_commit.h"
+#include "fields/typed_entry.h"
 #include "plot/plot_svg.h"
 #include "plot/plot_texts.h"
 #include "point_list.h"
@@ -38,7 +38,7 @@ constexpr std::string_view kParameterOptions[] = {"-A", "-B", "-C", "-D"};
 // The function a term comes from: one of the record, or a term typed on the command line.
 struct FunctionSource {
     int function = 0;  // 6 to 10; 0 for a typed term
-    std::string term;  // code page 437
+    Cp437Text term;
     ParameterValues parameters = kUnitParameters;
     PlotFrame frame;
 };
@@ -62,12 +62,12 @@ bool looksLikeFunctionName(std::string_view word) {
 
 // A number as a real field of the form takes it; none, after a message, otherwise.
 std::optional<double> numberArgument(std::string_view text, std::string_view what) {
-    const RealVerdict verdict = checkRealText(text);
-    if (!verdict.accepted()) {
-        reportError(std::string(what) + ": " + refusedNumberText(text, verdict));
+    const ReadNumber read = readNumber(text);
+    if (!read.value) {
+        reportError(std::string(what) + ": " + read.refusal);
         return std::nullopt;
     }
-    return real48ToDouble(verdict.value);
+    return real48ToDouble(*read.value);
 }
 
 // The words given with -A to -D.
@@ -96,7 +96,7 @@ std::optional<FunctionSource> recordFunction(std::string_view file, int function
         return std::nullopt;
     }
     const DefinitionsRecord& record = input->record;
-    return FunctionSource{function, std::string(term(record, function)),
+    return FunctionSource{function, Cp437Text(term(record, function)),
                           parameterDefaults(record, function), plotFrame(record, function)};
 }
 
@@ -115,15 +115,15 @@ std::optional<FunctionSource> functionSource(std::string_view operand,
         return std::nullopt;
     }
     // As the form's input line takes it: small letters as capitals, at most 40 characters.
-    const std::optional<std::string> typed = cp437FromTypedUtf8(inCapitals(operand));
-    if (!typed) {
-        reportError("der Term enthält ein Zeichen, das der Editor nicht annimmt");
+    const Utf8Entry typed = typedEntry(operand);
+    if (!typed.entry) {
+        reportError("Term abgelehnt: " + refusedEntryText(operand, typed));
         return std::nullopt;
     }
-    const TermVerdict verdict = checkTermText(*typed);
+    const TermVerdict verdict = checkTermText(*typed.entry);
     if (verdict.refusal == Refusal::termTooLong) {
-        reportError("Term abgelehnt: " + refusedTermText(*typed, verdict.refusal, verdict.compiled,
-                                                         verdict.errorPosition));
+        reportError("Term abgelehnt: " + refusedTermText(*typed.entry, verdict.refusal,
+                                                         verdict.compiled, verdict.errorPosition));
         return std::nullopt;
     }
     return FunctionSource{0, verdict.term, kUnitParameters, {}};
@@ -259,7 +259,7 @@ int runPlot(Arguments arguments) {
         return status;
     }
     const Plot plot = plotTerm(source->term, source->parameters, source->frame);
-    if (const Cp437String notice = plotNotice(plot); !notice.empty()) {
+    if (const Cp437Text notice = plotNotice(plot); !notice.empty()) {
         reportError("Hinweis: " + utf8FromCp437(notice));
     }
     const std::string svg =

@@ -10,6 +10,7 @@
 #include "field_text.h"
 #include "fields/field.h"
 #include "numbers/shortest_real.h"
+#include "term_report.h"
 #include "text/cp437.h"
 #include "text/quoted_text.h"
 
@@ -238,12 +239,12 @@ bool readTerm(Reader& reader, const Field& field, DefinitionsRecord& record) {
     if (!value->is_string()) {
         return reader.fail(name, "Text erwartet");
     }
-    const std::optional<std::string> text =
-        cp437FromExactUtf8(value->get_ref<const std::string&>());
-    if (!text) {
-        return reader.fail(name, "Zeichen, das Codepage 437 nicht hat");
+    const Cp437Conversion converted = cp437FromExactUtf8(value->get_ref<const std::string&>());
+    if (!converted.text) {
+        return reader.fail(name, conversionRefusal(converted, kNotInCodePage));
     }
-    if (text->size() > kTermCapacity) {
+    const Cp437Text& text = *converted.text;
+    if (text.size() > kTermCapacity) {
         return reader.fail(name, "länger als " + std::to_string(kTermCapacity) + " Zeichen");
     }
     const std::span<std::uint8_t> area = termArea(record, field.function);
@@ -254,15 +255,15 @@ bool readTerm(Reader& reader, const Field& field, DefinitionsRecord& record) {
         }
     }
     // Written from the start, as the editor writes a typed term: it covers what lay there.
-    area[0] = static_cast<std::uint8_t>(text->size());
-    std::ranges::copy(*text, area.begin() + 1);
+    area[0] = static_cast<std::uint8_t>(text.size());
+    std::ranges::copy(text, area.begin() + 1);
 
     const std::string lengthKey = name + std::string(kLengthKey);
     if (const ReadJson* length = reader.take(lengthKey)) {
         if (!length->is_number_integer() || *length <= kTermCapacity || *length > 255) {
             return reader.fail(lengthKey, "eine ganze Zahl von 41 bis 255 erwartet");
         }
-        if (text->size() != kTermCapacity) {
+        if (text.size() != kTermCapacity) {
             return reader.fail(lengthKey, "nur zu einem Term von 40 Zeichen");
         }
         area[0] = length->get<std::uint8_t>();
@@ -288,14 +289,12 @@ bool readReal(Reader& reader, const Field& field, DefinitionsRecord& record) {
     } else if (!text->is_string()) {
         return reader.fail(name, "eine Zahl als Text erwartet, z. B. \"0.5\"");
     } else {
-        const std::string& number = text->get_ref<const std::string&>();
-        const ParsedReal parsed = parseReal(number);
-        if (parsed.errorPosition != 0 || number.empty()) {
-            const bool comma = number.find(',') != std::string::npos;
-            return reader.fail(name, quotedText(number) + " ist keine gültige Zahl" +
-                                         (comma ? " (Dezimalpunkt statt Komma)" : ""));
+        // As set takes it, with its words.
+        const ReadNumber read = readNumber(text->get_ref<const std::string&>());
+        if (!read.value) {
+            return reader.fail(name, read.refusal);
         }
-        value = parsed.value;
+        value = *read.value;
     }
     setRealValue(record, field, value);
     return true;

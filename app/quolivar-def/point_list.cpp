@@ -148,12 +148,12 @@ double nearestDouble(const Decimal& value) {
 
 // A number as a real field of the form takes it; the reason otherwise.
 std::optional<Decimal> number(std::string_view text, std::string& error) {
-    const RealVerdict verdict = checkRealText(text);
-    if (!verdict.accepted()) {
-        error = "--x: " + refusedNumberText(text, verdict);
+    const ReadNumber read = readNumber(text);
+    if (!read.value) {
+        error = "--x: " + read.refusal;
         return std::nullopt;
     }
-    std::string withoutBlanks(text);
+    std::string withoutBlanks(read.entry.bytes());
     std::erase(withoutBlanks, ' ');
     return decimalOf(withoutBlanks);
 }

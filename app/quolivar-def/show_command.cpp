@@ -43,14 +43,14 @@ constexpr int kRowLabelWidth = 13;
 void printTerms(const DefinitionsRecord& record, bool exact) {
     std::puts("Terme");
     for (int function = kFirstUserFunction; function <= kLastUserFunction; ++function) {
-        const std::string_view text = term(record, function);
+        const Cp437View text = term(record, function);
         const std::size_t length = exact ? termArea(record, function)[0] : text.size();
         std::printf("  f%-2d  Länge %2zu  %s\n", function, length, utf8FromCp437(text).c_str());
     }
 }
 
 // Bytes 0 and 255 show as blanks, as 32 does.
-bool showsAsAnotherByte(std::string_view term) {
+bool showsAsAnotherByte(Cp437View term) {
     return std::ranges::any_of(term, [](char c) { return c == '\0' || c == '\xff'; });
 }
 
@@ -71,11 +71,10 @@ void printHiddenBytes(const DefinitionsInput& input) {
     std::vector<std::string> lines;
     for (int function = kFirstUserFunction; function <= kLastUserFunction; ++function) {
         const std::string name = "f" + std::to_string(function) + ".term";
-        const std::string_view text = term(record, function);
+        const Cp437View text = term(record, function);
         if (showsAsAnotherByte(text)) {
-            lines.push_back(
-                padded(name + ".hex") +
-                hexText({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}));
+            lines.push_back(padded(name + ".hex") +
+                            hexText(termArea(record, function).subspan(1, text.size())));
         }
         const std::span<const std::uint8_t> rest = bytesBehindTerm(record, function);
         if (std::ranges::any_of(rest, [](std::uint8_t byte) { return byte != 0; })) {
@@ -104,7 +103,7 @@ void printHiddenBytes(const DefinitionsInput& input) {
 }
 
 std::string realText(Real48 value, bool exact) {
-    return exact ? exactRealText(value) : realFieldText(value);
+    return exact ? exactRealText(value) : utf8FromCp437(realFieldText(value));
 }
 
 void printLabel(std::string_view label) {
@@ -125,8 +124,9 @@ void printReals(std::string_view label, const DefinitionsRecord& record, int fun
 void printAxisSettings(const DefinitionsRecord& record, int function) {
     printLabel("Achsen");
     for (const AxisLabel& axis : kAxisLabels) {
-        std::printf("  %.*s %s", static_cast<int>(axis.label.size()), axis.label.data(),
-                    integerFieldText(axisSetting(record, function, axis.setting)).c_str());
+        std::printf(
+            "  %.*s %s", static_cast<int>(axis.label.size()), axis.label.data(),
+            utf8FromCp437(integerFieldText(axisSetting(record, function, axis.setting))).c_str());
     }
     std::putchar('\n');
 }

@@ -10,7 +10,7 @@
 #include "editor/message_row.h"
 #include "editor/palette.h"
 #include "fields/field.h"
-#include "fields/field_commit.h"
+#include "fields/typed_entry.h"
 #include "fields/value_text.h"
 #include "numbers/shortest_real.h"
 #include "text/blanks.h"
@@ -41,7 +41,7 @@ void showCorrectionLine(TextScreen& screen, const Selection& selection,
                         const CorrectionLine& line) {
     const FieldEntry& entry = fieldEntry(selection.field);
     const std::uint8_t row = fieldRow(selection.function, selection.field);
-    Cp437String shown = " " + line.text.substr(line.scroll, line.window);
+    Cp437Text shown = " "_cp437 + line.text.substr(line.scroll, line.window);
     shown.resize(entry.width, ' ');
     writeAt(screen, entry.column, row, shown, kInputColours);
     moveCursor(screen, static_cast<std::uint8_t>(entry.column + 1 + line.cursor - line.scroll),
@@ -49,18 +49,18 @@ void showCorrectionLine(TextScreen& screen, const Selection& selection,
 }
 
 // The stored value exactly, as a text the commit reads back to it.
-Cp437String storedValueText(const DefinitionsRecord& record, const Field& field) {
+Cp437Text storedValueText(const DefinitionsRecord& record, const Field& field) {
     if (field.kind == FieldKind::term) {
-        return Cp437String(term(record, field.function));
+        return Cp437Text(term(record, field.function));
     }
     if (isReal(field)) {
         // No text gives a zero whose other bytes are set: the form's text then, kept
         // unchanged like any other.
         if (std::optional<std::string> exact = shortestReal(realValue(record, field))) {
-            return *std::move(exact);
+            return cp437FromAscii(*std::move(exact));
         }
     }
-    return Cp437String(withoutLeadingBlanks(fieldValueText(record, field)));
+    return Cp437Text(withoutLeadingBlanks(fieldValueText(record, field)));
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ Cp437String storedValueText(const DefinitionsRecord& record, const Field& field)
 CorrectionLine openCorrectionLine(const Selection& selection, Cp437View text) {
     CorrectionLine line;
     line.capacity = capacityOf(formField(selection.function, selection.field));
-    line.text = text.substr(0, line.capacity);
+    line.text = Cp437Text(text.substr(0, line.capacity));
     line.cursor = line.text.size();
     line.window = fieldEntry(selection.field).width - 1u;
     scrollToCursor(line);
@@ -114,14 +114,14 @@ CorrectionStep applyCorrectionKey(CorrectionLine& line, KeyCode key) {
             if (line.text.size() >= line.capacity) {
                 return CorrectionStep::dropped;
             }
-            line.text.insert(line.cursor++, inCapitals(std::string(1, static_cast<char>(key))));
+            line.text.insert(line.cursor++, inCapitals(Cp437Text(1, static_cast<char>(key))));
     }
     scrollToCursor(line);
     return CorrectionStep::goOn;
 }
 
-Cp437String textToCorrect(const EditorState& state, const Selection& selection) {
-    const Cp437String& refused = state.refusedEntries[formFieldIndex(selection)];
+Cp437Text textToCorrect(const EditorState& state, const Selection& selection) {
+    const Cp437Text& refused = state.refusedEntries[formFieldIndex(selection)];
     return refused.empty()
                ? storedValueText(state.record, formField(selection.function, selection.field))
                : refused;
@@ -129,7 +129,7 @@ Cp437String textToCorrect(const EditorState& state, const Selection& selection) 
 
 InputResult correctFieldText(EditorState& state, const Selection& selection) {
     TextScreen& screen = state.console.screen;
-    const Cp437String opened = textToCorrect(state, selection);
+    const Cp437Text opened = textToCorrect(state, selection);
     const bool storedValue = state.refusedEntries[formFieldIndex(selection)].empty();
     CorrectionLine line = openCorrectionLine(selection, opened);
     showPrompt(screen, kPromptColumn, kCorrectionPrompt);
@@ -149,15 +149,14 @@ InputResult correctFieldText(EditorState& state, const Selection& selection) {
     setCursorShape(screen, cursorHidden);
     restoreStatusRow(screen);
     if (step == CorrectionStep::revoke) {
-        return {{}, kKeyEnter};
+        return {std::nullopt, kKeyEnter};
     }
     // The stored value's own text changes nothing: the value stays exactly as it is.
     if (storedValue && line.text == opened) {
-        return {{}, key};
+        return {std::nullopt, key};
     }
-    // The commit takes an empty text for nothing typed; an emptied line goes to it as one
-    // blank, which every field reads as no text, so that it is refused as an entry.
-    return {line.text.empty() ? Cp437String(" ") : line.text, key};
+    // An emptied line is an entry too, which the field refuses.
+    return {typedEntry(line.text), key};
 }
 
 }  // namespace quolivar

@@ -13,15 +13,13 @@
 
 namespace quolivar {
 
-inline constexpr KeyCode kKeyF4 = kKeyF1 + 3;  // opens the line on the form
-
 // How many characters the line holds: the record's 40 for a term; for a number, the longest
 // shortest exact text of any value ("-0.0000" and 14 digits), since the input line's 5 or 3
 // would not hold 0.0625 or 65531.
 inline constexpr std::size_t kNumberTextCapacity = 21;
 
 struct CorrectionLine {
-    Cp437String text;  // never longer than capacity
+    Cp437Text text;  // never longer than capacity
     std::size_t capacity = 0;
     std::size_t cursor = 0;  // 0..text.size(): where a character goes in, before text[cursor]
     std::size_t window = 0;  // how many characters the field shows, its width - 1
@@ -45,11 +43,11 @@ CorrectionStep applyCorrectionKey(CorrectionLine& line, KeyCode key);
 // What F4 opens the selected field with: the last refused entry there, if no entry was
 // stored there since (see commitField); else the stored value as text: the term as stored, a
 // real as its shortest exact text, an integer as the form shows it.
-Cp437String textToCorrect(const EditorState& state, const Selection& selection);
+Cp437Text textToCorrect(const EditorState& state, const Selection& selection);
 
-// Opens the line on the selected field with textToCorrect and takes keys until it ends. The
-// text is empty after Esc, and also when the stored value's text comes back unchanged, so that
-// the commit keeps the value exactly; Esc comes back as Enter, as from the input line.
+// Opens the line on the selected field with textToCorrect and takes keys until it ends. There is
+// no entry after Esc, nor when the stored value's text comes back unchanged, so that the commit
+// keeps the value exactly; Esc comes back as Enter, as from the input line.
 InputResult correctFieldText(EditorState& state, const Selection& selection);
 
 }  // namespace quolivar

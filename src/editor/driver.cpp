@@ -32,29 +32,29 @@ constexpr ColourPair kShutdownColours{7, 0};   // light grey on black
 
 constexpr int kHeaderColumn = 14;
 constexpr int kHeaderRow = 3;
-constexpr std::string_view kHeader = "Q U O L I V A R  - Editor für die Download- Funktionen"_cp437;
+constexpr Cp437View kHeader = "Q U O L I V A R  - Editor für die Download- Funktionen"_cp437;
 
 // Three lines of 34 cells from column 24, the last in the status row, which it covers.
 constexpr int kQuestionColumn = 24;
 constexpr int kQuestionRow = kStatusRow - 2;
 constexpr std::size_t kQuestionWidth = 34;
-using QuestionLines = std::array<std::string_view, 3>;
+using QuestionLines = std::array<Cp437View, 3>;
 constexpr QuestionLines kSaveQuestion = {
-    "Alles  in Ordnung  zum  Speichern?",
-    "<J>   Speichern,  <N> Weitermachen",
-    "<ESC> Verwerfen, ohne zu Speichern",
+    "Alles  in Ordnung  zum  Speichern?"_cp437,
+    "<J>   Speichern,  <N> Weitermachen"_cp437,
+    "<ESC> Verwerfen, ohne zu Speichern"_cp437,
 };
 constexpr QuestionLines kChangedContentQuestion = {
     "Dateiinhalt inzwischen geändert -"_cp437,
-    "trotzdem speichern? (J/N)",
-    "",
+    "trotzdem speichern? (J/N)"_cp437,
+    ""_cp437,
 };
-constexpr std::string_view kNowALink = "Datei ist jetzt Verweis auf";
-constexpr std::string_view kSaveThere = "dorthin speichern? (J/N)";
-constexpr std::string_view kSaveFailed = "Speichern fehlgeschlagen:";
+constexpr Cp437View kNowALink = "Datei ist jetzt Verweis auf"_cp437;
+constexpr Cp437View kSaveThere = "dorthin speichern? (J/N)"_cp437;
+constexpr Cp437View kSaveFailed = "Speichern fehlgeschlagen:"_cp437;
 constexpr QuestionLines kSavedInPlace = {
-    "In die Datei selbst gespeichert:",
-    "Besitzer, Gruppe, Links bleiben",
+    "In die Datei selbst gespeichert:"_cp437,
+    "Besitzer, Gruppe, Links bleiben"_cp437,
     kAnyKeyText,
 };
 
@@ -84,7 +84,7 @@ void drawScreen(EditorState& state) {
 // Each line is padded to the question's width so that nothing of an earlier text stays.
 void writeQuestionLines(TextScreen& screen, const QuestionLines& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string line(lines[i]);
+        Cp437Text line(lines[i]);
         line.resize(kQuestionWidth, ' ');
         writeAt(screen, kQuestionColumn, kQuestionRow + static_cast<int>(i), line, kHelpColours);
     }
@@ -113,7 +113,7 @@ KeyCode askWhetherToSave(EditorState& state) {
 // once one will be taken.
 bool reportSaveFailure(EditorState& state, ErrorCode reason, Access access) {
     playErrorTune(state.console);
-    const Cp437String text = systemErrorText(reason, access);
+    const Cp437Text text = systemErrorText(reason, access);
     writeQuestionLines(state.console.screen, {kSaveFailed, text, kAnyKeyText});
     readKey(state.console);
     return false;
@@ -121,18 +121,18 @@ bool reportSaveFailure(EditorState& state, ErrorCode reason, Access access) {
 
 // A file that someone made a link since the load is written through the link only once the
 // question has named where it leads. A long target shows its end, which names the file.
-Cp437String shownLinkTarget(const std::string& target) {
-    Cp437String shown = printableOnScreen(target);
+Cp437Text shownLinkTarget(const std::string& target) {
+    Cp437Text shown = printableOnScreen(target);
     if (shown.size() <= kQuestionWidth) {
         return shown;
     }
-    return "..." + shown.substr(shown.size() - (kQuestionWidth - 3));
+    return "..."_cp437 + shown.substr(shown.size() - (kQuestionWidth - 3));
 }
 
 // Keys typed before the question, a second J say, are not its answer.
 bool confirmOverwritingChangedFile(EditorState& state, FileChange change, const FileSnapshot& now) {
     if (change == FileChange::link) {
-        const Cp437String target = shownLinkTarget(now.linkTarget.value());
+        const Cp437Text target = shownLinkTarget(now.linkTarget.value());
         writeQuestionLines(state.console.screen, {kNowALink, target, kSaveThere});
     } else {
         writeQuestionLines(state.console.screen, kChangedContentQuestion);
@@ -248,7 +248,7 @@ int runEditor(Console& console, const std::filesystem::path& file, const RecordW
     setTextColor(console.screen, kStartTextColour);
     Session session{state, file, loadDefinitions(file, state.record), std::nullopt};
     if (!session.load.recordRead()) {
-        consoleWrite(console.screen, std::string(kLoadFailureBells, '\a'));
+        consoleWrite(console.screen, Cp437Text(kLoadFailureBells, '\a'));
     }
     // A term longer than its capacity cannot come from this editor: the record holds what the
     // form shows, and so the emergency file and a save write that.

@@ -27,7 +27,7 @@ struct EditorState {
     std::deque<Message> pendingMessages{};
     // Of each field of the form (see formFieldIndex), the text of its last refused entry until
     // an entry there is stored, for F4 to correct; empty: none.
-    std::array<Cp437String, kFormFields> refusedEntries{};
+    std::array<Cp437Text, kFormFields> refusedEntries{};
 
     using Clock = std::chrono::steady_clock;
     // When a full line last dropped a character; none once a key of another kind came.

@@ -36,11 +36,13 @@ CommitOutcome keepStoredValue(EditorState& state, const Field& field) {
     }
     const Cp437View stored = term(state.record, field.function);
     CommitOutcome outcome{termFieldText(stored), std::nullopt};
-    const TermVerdict verdict = checkTermText(stored);
+    // Checked as the field shows it, without the blanks behind it.
+    const Cp437View shown = withoutTrailingBlanks(stored);
+    const TermVerdict verdict = checkTermText(shown);
     if (!verdict.accepted()) {
         playErrorTune(state.console);
         outcome.message =
-            pointingToF4(termMessage(verdict, verdict.compiled, stored, TermSource::stored));
+            pointingToF4(termMessage(verdict, verdict.compiled, shown, TermSource::stored));
     }
     return outcome;
 }
@@ -52,7 +54,7 @@ std::optional<Message> hintForKey(KeyCode key, const Field& field) {
         return std::nullopt;
     }
     const bool number = field.kind != FieldKind::term || key == '.' || key == ',';
-    return Message{Cp437String(number ? kNumberHint : kTermHint), std::nullopt};
+    return Message{Cp437Text(number ? kNumberHint : kTermHint), std::nullopt};
 }
 
 // One step within first..last; true when it wrapped around to the other end.
@@ -95,14 +97,14 @@ KeyCode readFormKey(EditorState& state, const Selection& selection) {
 // stays there, which may differ from the text of the block (an integer's bits read as signed).
 struct FieldLoop {
     Selection selection;
-    std::optional<Cp437String> committedText;
+    std::optional<Cp437Text> committedText;
 };
 
 // Before a key: the message row shows the whole text of the selected field where the fields
 // after it cut it short, unless it has something else to say.
 void tellWholeTextIfCut(EditorState& state, const FieldLoop& loop) {
     const Selection& selection = loop.selection;
-    const Cp437String shown =
+    const Cp437Text shown =
         loop.committedText.value_or(blockText(state.record, selection.function, selection.field));
     if (!state.messageShown && shown.size() > fieldTextRoom(selection.field)) {
         showMessage(state, wholeTextMessage(shown));
@@ -123,8 +125,8 @@ KeyCode editOneKey(EditorState& state, FieldLoop& loop) {
     const KeyCode key = readFormKey(state, selection);
     const InputResult input = isStartKey(key) ? fieldInputLine(state, selection, key)
                               : key == kKeyF4 ? correctFieldText(state, selection)
-                                              : InputResult{{}, key};
-    const CommitOutcome commit = commitField(state, selection, input.text);
+                                              : InputResult{std::nullopt, key};
+    const CommitOutcome commit = commitField(state, selection, input.entry);
     redrawFieldRow(screen, state.record, selection.function, selection.field, commit.shown);
     // A fault of the value comes before the hint.
     if (const std::optional<Message> told =
@@ -135,7 +137,7 @@ KeyCode editOneKey(EditorState& state, FieldLoop& loop) {
     const Selection committed = selection;
     moveSelection(selection, input.endKey);
     loop.committedText =
-        selection == committed ? std::optional<Cp437String>(commit.shown) : std::nullopt;
+        selection == committed ? std::optional<Cp437Text>(commit.shown) : std::nullopt;
     hideFieldHelp(screen);
     return key;
 }
@@ -144,7 +146,7 @@ KeyCode editOneKey(EditorState& state, FieldLoop& loop) {
 
 void playErrorTune(Console& console) {
     if (!console.speaker.audible()) {
-        consoleWrite(console.screen, "\a");
+        consoleWrite(console.screen, "\a"_cp437);
     }
     for (int effect : kErrorTuneEffects) {
         playEffect(console, effect);
@@ -152,24 +154,24 @@ void playErrorTune(Console& console) {
 }
 
 CommitOutcome commitField(EditorState& state, const Selection& selection,
-                          std::string_view editText) {
+                          const std::optional<Cp437Text>& entry) {
     const Field field = formField(selection.function, selection.field);
-    if (editText.empty()) {
+    if (!entry) {
         return keepStoredValue(state, field);
     }
-    const FieldCommit commit = commitTypedText(state.record, field, editText);
+    const FieldCommit commit = commitTypedText(state.record, field, *entry);
     CommitOutcome outcome{commit.shown, std::nullopt};
-    Cp437String& refused = state.refusedEntries[formFieldIndex(selection)];
+    Cp437Text& refused = state.refusedEntries[formFieldIndex(selection)];
     if (commit.verdict.accepted()) {
         refused.clear();
         return outcome;
     }
-    refused = withoutTrailingBlanks(editText);
+    refused = *entry;
     playErrorTune(state.console);
     outcome.message =
         pointingToF4(field.kind == FieldKind::term
-                         ? termMessage(commit.verdict, commit.compiled, editText, TermSource::typed)
-                         : numberMessage(commit.verdict, editText));
+                         ? termMessage(commit.verdict, commit.compiled, *entry, TermSource::typed)
+                         : numberMessage(commit.verdict, *entry));
     return outcome;
 }
 

@@ -4,11 +4,10 @@
 
 #include <array>
 #include <optional>
-#include <string>
-#include <string_view>
 
 #include "editor/editor_state.h"
 #include "editor/message_row.h"
+#include "text/cp437_text.h"
 
 namespace quolivar {
 
@@ -22,16 +21,16 @@ inline constexpr std::array<KeyCode, 25> StartKeys = {'(', ')', '-', '0', '1', '
 void editFields(EditorState& state);
 
 struct CommitOutcome {
-    std::string shown;               // the field's text after the commit
+    Cp437Text shown;                 // the field's text after the commit
     std::optional<Message> message;  // why the text was refused
 };
 
-// Checks and stores editText in the selected field (commitTypedText) and gives the text
-// to show there; a refused text plays the error tune, says why, and is kept for F4 until an
-// entry there is stored. An empty editText (nothing typed, or revoked) keeps the stored value
-// exactly; only a stored term is checked again.
+// Checks and stores the entry (typedEntry) in the selected field (commitTypedText) and gives the
+// text to show there; a refused entry plays the error tune, says why, and is kept for F4 until
+// an entry there is stored. No entry (nothing typed, or revoked) keeps the stored value exactly;
+// only a stored term is checked again.
 CommitOutcome commitField(EditorState& state, const Selection& selection,
-                          std::string_view editText);
+                          const std::optional<Cp437Text>& entry);
 
 // One step for Up, Down, Left or Right: Left/Right walk all 65 fields function by
 // function, Up/Down field by field; both wrap around. Other keys change nothing.

@@ -69,14 +69,14 @@ void showPrompt(TextScreen& screen, int column, Cp437View prompt) {
 }
 
 void restoreStatusRow(TextScreen& screen) {
-    const std::string blanks(kBlankedWidth, ' ');
+    const Cp437Text blanks(kBlankedWidth, ' ');
     for (int column : kBlankedColumns) {
         writeAt(screen, column, kStatusRow, blanks, kLabelColours);
     }
     writeStatusLine(screen);
 }
 
-Cp437String blockText(const DefinitionsRecord& record, int function, int field) {
+Cp437Text blockText(const DefinitionsRecord& record, int function, int field) {
     return field == kTermField ? termFieldText(term(record, function))
                                : fieldValueText(record, formField(function, field));
 }
@@ -106,8 +106,8 @@ void drawFieldRow(TextScreen& screen, const DefinitionsRecord& record, int funct
     for (int field = 1; field <= kFieldCount; ++field) {
         const FieldEntry& entry = fieldEntry(field);
         if (entry.rowOffset == rowOffset) {
-            const Cp437String shown =
-                field == replaced ? Cp437String(text) : blockText(record, function, field);
+            const Cp437Text shown =
+                field == replaced ? Cp437Text(text) : blockText(record, function, field);
             writeAt(screen, entry.column, row, Cp437View(shown).substr(0, fieldTextRoom(field)),
                     kFieldColours);
         }
@@ -126,7 +126,7 @@ void redrawFieldRow(TextScreen& screen, const DefinitionsRecord& record, int fun
                     Cp437View text) {
     const std::uint16_t rowStart = cellIndex(1, fieldRow(function, field));
     // Column 1 holds no field: it keeps what clearing the screen left in the row.
-    writeText(screen, rowStart, Cp437String(kScreenColumns, ' '), cellAttribute(screen, rowStart));
+    writeText(screen, rowStart, Cp437Text(kScreenColumns, ' '), cellAttribute(screen, rowStart));
     drawFieldRow(screen, record, function, fieldEntry(field).rowOffset, field, text);
 }
 

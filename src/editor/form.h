@@ -28,7 +28,7 @@ void showPrompt(TextScreen& screen, int column, Cp437View prompt);
 void restoreStatusRow(TextScreen& screen);
 // What a field shows when its block is drawn: the term from the field's second cell, the
 // other values as fieldValueText gives them.
-Cp437String blockText(const DefinitionsRecord& record, int function, int field);
+Cp437Text blockText(const DefinitionsRecord& record, int function, int field);
 // The cells a field's text may take: from its column up to the next field of its row, or to
 // the row's end. A longer text is cut there, so that it never shows in the cells after the
 // next field (the gaps between fields included) nor in the next row.

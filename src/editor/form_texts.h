@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <string>
 
 #include "editor/form_layout.h"
 #include "text/cp437.h"
@@ -39,7 +38,7 @@ inline constexpr std::array<HelpText, kFieldCount> HelpTexts = {{
      "(oben: 30  ..  unten: 310) eingeben"_cp437},
 }};
 
-inline constexpr Cp437View kStatusLineText = "Cursortasten:Auswahl, <ESC>:Ende";
+inline constexpr Cp437View kStatusLineText = "Cursortasten:Auswahl, <ESC>:Ende"_cp437;
 // Over the status line while a line is open in a field: the input line of the start keys, and
 // the line that F4 opens to correct a field's text.
 inline constexpr Cp437View kInputPrompt = "<ESC>: Widerrufen,    <ENTER>: Bestätigen"_cp437;
@@ -48,17 +47,18 @@ inline constexpr Cp437View kCorrectionPrompt =
 // On the message row after a printable key that opens no input on the form: how a term and
 // how a number is typed there.
 inline constexpr Cp437View kTermHint =
-    "Term mit Funktion vorn: (SIN(X)) oder 1*SIN(X) eingeben, oder F4";
-inline constexpr Cp437View kNumberHint = "Zahl mit Ziffer vorn: 0.5 statt .5 eingeben, oder F4";
+    "Term mit Funktion vorn: (SIN(X)) oder 1*SIN(X) eingeben, oder F4"_cp437;
+inline constexpr Cp437View kNumberHint =
+    "Zahl mit Ziffer vorn: 0.5 statt .5 eingeben, oder F4"_cp437;
 // Where a key is awaited only to go on.
-inline constexpr Cp437View kAnyKeyText = "Weiter mit beliebiger Taste";
+inline constexpr Cp437View kAnyKeyText = "Weiter mit beliebiger Taste"_cp437;
 
 // "Funktion f6(x)" and "Für f6(x):".
-inline Cp437String blockLabel(int function) {
-    return "Funktion f" + std::to_string(function) + "(x)";
+inline Cp437Text blockLabel(int function) {
+    return "Funktion f"_cp437 + cp437Decimal(function) + "(x)"_cp437;
 }
-inline Cp437String helpLabel(int function) {
-    return Cp437String("Für f"_cp437) + std::to_string(function) + "(x):";
+inline Cp437Text helpLabel(int function) {
+    return "Für f"_cp437 + cp437Decimal(function) + "(x):"_cp437;
 }
 
 }  // namespace quolivar

@@ -8,7 +8,7 @@
 #include "editor/form_texts.h"
 #include "editor/message_row.h"
 #include "editor/palette.h"
-#include "fields/field_commit.h"
+#include "fields/typed_entry.h"
 #include "text/cp437.h"
 
 namespace quolivar {
@@ -25,9 +25,9 @@ bool isEndKey(KeyCode key) {
 }
 
 // A position that holds a blank is free; a full buffer ignores the character (false).
-bool enterCharacter(std::string& buffer, KeyCode key) {
+bool enterCharacter(Cp437Text& buffer, KeyCode key) {
     const std::size_t firstFree = buffer.find(' ');
-    if (firstFree == std::string::npos) {
+    if (firstFree == Cp437Text::npos) {
         return false;
     }
     buffer[firstFree] = static_cast<char>(key);
@@ -40,7 +40,7 @@ void dropCharacter(EditorState& state, std::size_t capacity) {
     showMessage(state, fullInputMessage(capacity));
     const EditorState::Clock::time_point now = state.now();
     if (!state.lastDrop || now - *state.lastDrop >= kDropRunPause) {
-        consoleWrite(state.console.screen, "\a");
+        consoleWrite(state.console.screen, "\a"_cp437);
     }
     state.lastDrop = now;
 }
@@ -54,12 +54,12 @@ InputResult fieldInputLine(EditorState& state, const Selection& selection, KeyCo
     const FieldEntry& entry = fieldEntry(selection.field);
     const std::uint8_t row = fieldRow(selection.function, selection.field);
     showPrompt(screen, kPromptColumn, kInputPrompt);
-    std::string buffer(static_cast<std::size_t>(entry.width - 1), ' ');
+    Cp437Text buffer(static_cast<std::size_t>(entry.width - 1), ' ');
     buffer[0] = static_cast<char>(firstKey);
     KeyCode key = 0;
     do {
         // One blank, then the buffer: exactly the field's width.
-        writeAt(screen, entry.column, row, " " + buffer, kInputColours);
+        writeAt(screen, entry.column, row, " "_cp437 + buffer, kInputColours);
         key = readKeyClearingMessage(state);
         if (!isEndKey(key) && !enterCharacter(buffer, key)) {
             dropCharacter(state, buffer.size());
@@ -68,9 +68,9 @@ InputResult fieldInputLine(EditorState& state, const Selection& selection, KeyCo
     endDropRun(state);
     restoreStatusRow(screen);
     if (key == kKeyEsc) {
-        return {{}, key};
+        return {std::nullopt, key};
     }
-    return {inCapitals(buffer), key};
+    return {typedEntry(buffer), key};
 }
 
 }  // namespace quolivar

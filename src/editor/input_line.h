@@ -4,9 +4,10 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
+#include <optional>
 
 #include "editor/editor_state.h"
+#include "text/cp437_text.h"
 
 namespace quolivar {
 
@@ -14,10 +15,8 @@ inline constexpr std::array<KeyCode, 6> EndKeys = {kKeyRight, kKeyUp,   kKeyEnte
                                                    kKeyLeft,  kKeyDown, kKeyEsc};
 
 struct InputResult {
-    // The buffer in capitals, trailing blanks included (field width - 1 characters); empty
-    // after Esc.
-    std::string text;
-    KeyCode endKey;  // one of the EndKeys
+    std::optional<Cp437Text> entry;  // the buffer as typedEntry makes it; none after Esc
+    KeyCode endKey;                  // one of the EndKeys
 };
 
 // Opens the line on the selected field with firstKey, one of the StartKeys, as its first

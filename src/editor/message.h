@@ -12,7 +12,7 @@ namespace quolivar {
 inline constexpr std::size_t kMessageWidth = 65;
 
 struct Message {
-    Cp437String text;  // at most kMessageWidth characters
+    Cp437Text text;  // at most kMessageWidth characters
     // The cell set apart, from 0: the character at an error, or the blank just behind the
     // text when it ended too early.
     std::optional<std::size_t> marked;

@@ -19,18 +19,18 @@ constexpr int kMessageColumn = 14;
 // the coloured backgrounds reversed.
 constexpr ColourPair kMarkColours{14, 0};
 
-constexpr std::string_view kPresetsShown = " - Vorgaben gezeigt";
-constexpr std::string_view kPresetsShownShort = " - Vorgaben";
-constexpr std::string_view kCorrectWithF4 = " - F4: korrigieren";
+constexpr Cp437View kPresetsShown = " - Vorgaben gezeigt"_cp437;
+constexpr Cp437View kPresetsShownShort = " - Vorgaben"_cp437;
+constexpr Cp437View kCorrectWithF4 = " - F4: korrigieren"_cp437;
 
-std::string atPosition(std::string_view what, std::size_t position) {
-    return std::string(what) + ", Stelle " + std::to_string(position) + ": ";
+Cp437Text atPosition(Cp437View what, std::size_t position) {
+    return what + ", Stelle "_cp437 + cp437Decimal(position) + ": "_cp437;
 }
 
 // The prefix, then as much of text as fits: with a position (from 1; one past the end for a
 // text that ended too early), the cell of that position among the cells shown and set apart;
 // without one, the text from its start.
-Message withExcerpt(std::string prefix, std::string_view text,
+Message withExcerpt(Cp437Text prefix, Cp437View text,
                     std::optional<std::size_t> position = std::nullopt) {
     const std::size_t room = kMessageWidth - std::min(prefix.size(), kMessageWidth - 1);
     Message message{std::move(prefix), std::nullopt};
@@ -53,16 +53,15 @@ Message withExcerpt(std::string prefix, std::string_view text,
 
 Message termMessage(const Verdict& verdict, const CompileResult& compiled, Cp437View term,
                     TermSource source) {
-    std::string prefix = source == TermSource::stored ? "Gespeicherter Term: " : "";
+    Cp437Text prefix(source == TermSource::stored ? "Gespeicherter Term: "_cp437 : ""_cp437);
     prefix += atPosition(compileErrorWords(compiled), verdict.errorPosition);
-    return withExcerpt(std::move(prefix), withoutTrailingBlanks(term), verdict.errorPosition);
+    return withExcerpt(std::move(prefix), term, verdict.errorPosition);
 }
 
-Message numberMessage(const Verdict& verdict, Cp437View typed) {
-    const std::string_view number = withoutTrailingBlanks(typed);
+Message numberMessage(const Verdict& verdict, Cp437View number) {
     const NumberRefusal refusal = numberRefusal(verdict, number);
     if (!refusal.placed) {
-        return withExcerpt(refusal.words + ": ", number);
+        return withExcerpt(refusal.words + ": "_cp437, number);
     }
     return withExcerpt(atPosition(refusal.words, verdict.errorPosition), number,
                        verdict.errorPosition);
@@ -76,34 +75,34 @@ Message pointingToF4(Message refusal) {
 }
 
 Message wholeTextMessage(Cp437View shown) {
-    return withExcerpt(Cp437String("Vollständig: "_cp437), withoutLeadingBlanks(shown));
+    return withExcerpt(Cp437Text("Vollständig: "_cp437), withoutLeadingBlanks(shown));
 }
 
 Message fullInputMessage(std::size_t capacity) {
-    return {Cp437String("höchstens "_cp437) + std::to_string(capacity) + " Zeichen", std::nullopt};
+    return {"höchstens "_cp437 + cp437Decimal(capacity) + " Zeichen"_cp437, std::nullopt};
 }
 
 std::optional<Message> startMessage(const LoadResult& load) {
-    std::string what;
+    Cp437Text what;
     switch (load.outcome) {
         case LoadOutcome::loaded:
             // The form shows the first record; what follows it a save does not keep.
             if (load.snapshot.content->size > kRecordSize) {
-                return Message{
-                    Cp437String("Datei länger als "_cp437) + std::to_string(kRecordSize) +
-                        " Bytes - J speichert nur die ersten " + std::to_string(kRecordSize),
-                    std::nullopt};
+                return Message{"Datei länger als "_cp437 + cp437Decimal(kRecordSize) +
+                                   " Bytes - J speichert nur die ersten "_cp437 +
+                                   cp437Decimal(kRecordSize),
+                               std::nullopt};
             }
             return std::nullopt;
         case LoadOutcome::missing:
-            what = "Datei nicht gefunden";
+            what = Cp437Text("Datei nicht gefunden"_cp437);
             break;
         case LoadOutcome::tooShort:
-            what = "Datei zu kurz (" + std::to_string(load.bytesRead) + " von " +
-                   std::to_string(kRecordSize) + " Bytes)";
+            what = "Datei zu kurz ("_cp437 + cp437Decimal(load.bytesRead) + " von "_cp437 +
+                   cp437Decimal(kRecordSize) + " Bytes)"_cp437;
             break;
         case LoadOutcome::unreadable:
-            what = "Datei nicht lesbar: " + systemErrorText(load.failure(), Access::read);
+            what = "Datei nicht lesbar: "_cp437 + systemErrorText(load.failure(), Access::read);
             break;
     }
     // The longest reason leaves room only for the short note.
@@ -114,7 +113,7 @@ std::optional<Message> startMessage(const LoadResult& load) {
 
 void showMessage(EditorState& state, const Message& message) {
     TextScreen& screen = state.console.screen;
-    std::string row = message.text;
+    Cp437Text row = message.text;
     row.resize(kMessageWidth, ' ');
     writeAt(screen, kMessageColumn, kMessageRow, row, kHelpColours);
     if (message.marked && *message.marked < kMessageWidth) {
@@ -133,7 +132,7 @@ void showPendingMessage(EditorState& state) {
 
 void clearMessage(EditorState& state) {
     if (state.messageShown) {
-        writeAt(state.console.screen, kMessageColumn, kMessageRow, std::string(kMessageWidth, ' '),
+        writeAt(state.console.screen, kMessageColumn, kMessageRow, Cp437Text(kMessageWidth, ' '),
                 kHelpColours);
         state.messageShown = false;
     }

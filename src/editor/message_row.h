@@ -24,7 +24,7 @@ Message termMessage(const Verdict& verdict, const CompileResult& compiled, Cp437
                     TermSource source);
 // A refused number: where the typed text stops being one, a decimal comma named as such; out
 // of range, the range.
-Message numberMessage(const Verdict& verdict, Cp437View typed);
+Message numberMessage(const Verdict& verdict, Cp437View number);
 // A refusal, ending with the key that corrects the text where the row has room for it.
 Message pointingToF4(Message refusal);
 // The whole text of the selected field where the fields after it cut it short.

@@ -36,13 +36,12 @@ Real48 chosenStep(const DefinitionsRecord& record, const PreviewState& preview) 
     return stepWidth(record, preview.function, static_cast<int>(*preview.chosen) + 1);
 }
 
-Cp437String keyHint(const DefinitionsRecord& record, const PreviewState& preview) {
+Cp437Text keyHint(const DefinitionsRecord& record, const PreviewState& preview) {
     if (!preview.chosen) {
-        return Cp437String(kChooseHint);
+        return Cp437Text(kChooseHint);
     }
-    return Cp437String("Parameter ") + kParameterNames[*preview.chosen] +
-           Cp437String(": ↑ + um "_cp437) + previewNumber(chosenStep(record, preview)) +
-           Cp437String(" mehr, ↓ - weniger"_cp437);
+    return "Parameter "_cp437 + Cp437Text(1, kParameterNames[*preview.chosen]) + ": ↑ + um "_cp437 +
+           cp437FromAscii(previewNumber(chosenStep(record, preview))) + " mehr, ↓ - weniger"_cp437;
 }
 
 void paintRowSpan(Page& page, int row, const std::optional<RowSpan>& span, ColourPair colours) {
@@ -106,7 +105,7 @@ PreviewState startPreview(const DefinitionsRecord& record, int function) {
 }
 
 Page previewPage(const DefinitionsRecord& record, const PreviewState& preview, bool unicode) {
-    const std::string_view functionTerm = term(record, preview.function);
+    const Cp437View functionTerm = term(record, preview.function);
     const Plot plot =
         plotTerm(functionTerm, preview.parameters, plotFrame(record, preview.function));
 
@@ -156,7 +155,7 @@ void showPlotPreview(Console& console, const DefinitionsRecord& record, int func
             break;
         }
         if (response == PreviewResponse::refuse) {
-            consoleWrite(console.screen, "\a");  // rung when the page goes up again
+            consoleWrite(console.screen, "\a"_cp437);  // rung when the page goes up again
         }
     }
     flush(console);

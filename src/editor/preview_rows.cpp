@@ -23,14 +23,14 @@ constexpr char kCutMark = "»"_cp437[0];
 // left, then right ending at the row's last column (right begins with its own blank); left is
 // cut where the two would meet.
 struct LeftAndRight {
-    Cp437String row;
+    Cp437Text row;
     std::size_t rightStart;  // the column where right begins, or would
 };
 
-LeftAndRight leftAndRight(Cp437String left, Cp437View right) {
+LeftAndRight leftAndRight(Cp437Text left, Cp437View right) {
     const std::size_t room = kRowWidth - std::min(right.size(), kRowWidth);
     if (left.size() > room) {
-        left.resize(room);
+        left.resize(room, ' ');
         if (room > 0) {
             left.back() = kCutMark;
         }
@@ -84,17 +84,18 @@ std::string previewNumber(Real48 value) {
     return exponentForm(real48ToDouble(value));
 }
 
-std::string previewParameterText(std::size_t slot, double value) {
+Cp437Text previewParameterText(std::size_t slot, double value) {
     const std::optional<Real48> real = real48FromDouble(value);
-    return std::string{kParameterNames[slot], '='} + (real ? previewNumber(*real) : "?");
+    return cp437FromAscii(std::string{kParameterNames[slot], '='} +
+                          (real ? previewNumber(*real) : "?"));
 }
 
 PreviewHeader previewHeader(int function, Cp437View term, const ParameterValues& parameters) {
-    std::string values;
+    Cp437Text values;
     std::array<RowSpan, kParameterNames.size()> inValues{};  // where each stands in values
     for (std::size_t slot = 0; slot < parameters.size(); ++slot) {
         values += ' ';
-        const std::string parameter = previewParameterText(slot, parameters[slot]);
+        const Cp437Text parameter = previewParameterText(slot, parameters[slot]);
         inValues[slot] = {values.size(), parameter.size()};
         values += parameter;
     }
@@ -107,9 +108,9 @@ PreviewHeader previewHeader(int function, Cp437View term, const ParameterValues&
 }
 
 PreviewBottomRow previewBottomRow(const Plot& plot, Cp437View keyHint) {
-    const Cp437String notice = plotNotice(plot);
+    const Cp437Text notice = plotNotice(plot);
     LeftAndRight row =
-        leftAndRight(" " + (notice.empty() ? Cp437String(keyHint) : notice), kGoBack);
+        leftAndRight(" "_cp437 + (notice.empty() ? keyHint : Cp437View(notice)), kGoBack);
     // The notice stands from the row's second column.
     return {std::move(row.row),
             notice.empty() ? std::nullopt : shownPart(1, notice.size(), row.rightStart)};

@@ -28,10 +28,10 @@ struct RowSpan {
 std::string previewNumber(Real48 value);
 // "B=1.000": the name of parameter slot (0..3 for A..D) and its value as previewNumber gives
 // it; "?" for a value no Real48 holds.
-std::string previewParameterText(std::size_t slot, double value);
+Cp437Text previewParameterText(std::size_t slot, double value);
 
 struct PreviewHeader {
-    Cp437String text;
+    Cp437Text text;
     // Where each parameter's "B=1.000" stands.
     std::array<RowSpan, kParameterNames.size()> values;
 };
@@ -41,7 +41,7 @@ struct PreviewHeader {
 PreviewHeader previewHeader(int function, Cp437View term, const ParameterValues& parameters);
 
 struct PreviewBottomRow {
-    Cp437String text;
+    Cp437Text text;
     std::optional<RowSpan> notice;  // the plot's notice; none when a curve shows
 };
 

@@ -50,23 +50,23 @@ std::optional<Message> hardLinksNotice(const fs::path& file, const LoadResult& l
     std::snprintf(text.data(), text.size(),
                   "Datei hat %lu harte Links: J ersetzt sie nur unter diesem Namen",
                   static_cast<unsigned long>(status.st_nlink));
-    return Message{text.data(), std::nullopt};
+    return Message{cp437FromAscii(text.data()), std::nullopt};
 }
 
 // What a left-over copy is, with its name, then how to compare it with the file: with the
 // names as given where they fit, else with the placeholder of the help and the copy's suffix.
-std::deque<Message> leftOverNotices(std::string_view what, const fs::path& file,
-                                    const fs::path& copy, std::string_view suffix) {
-    const std::string prefix = "Ansehen: quolivar-def diff ";
-    Cp437String compare =
+std::deque<Message> leftOverNotices(Cp437View what, const fs::path& file, const fs::path& copy,
+                                    std::string_view suffix) {
+    constexpr Cp437View prefix = "Ansehen: quolivar-def diff "_cp437;
+    Cp437Text compare =
         prefix + printableOnScreen(forShell(file.string()) + " " + forShell(copy.string()));
     if (compare.size() > kMessageWidth) {
         // FILE's name may be cut before the suffix, to fit the directory.
         const std::string copyFile = copy.filename().string();
-        compare =
-            prefix + "DATEI DATEI" + printableOnScreen(copyFile.substr(copyFile.rfind(suffix)));
+        compare = prefix + "DATEI DATEI"_cp437 +
+                  printableOnScreen(copyFile.substr(copyFile.rfind(suffix)));
     }
-    return {Message{Cp437String(what) + printableOnScreen(copy.filename().string()), std::nullopt},
+    return {Message{what + printableOnScreen(copy.filename().string()), std::nullopt},
             Message{std::move(compare), std::nullopt}};
 }
 
@@ -124,8 +124,8 @@ std::deque<Message> startNotices(const fs::path& file, const LoadResult& load) {
         notices.push_back(std::move(*links));
     }
     if (const std::optional<fs::path> save = newerLeftOverSave(file)) {
-        for (Message& notice :
-             leftOverNotices("Neuer als die Datei und nicht geladen: ", file, *save, kSaveSuffix)) {
+        for (Message& notice : leftOverNotices("Neuer als die Datei und nicht geladen: "_cp437,
+                                               file, *save, kSaveSuffix)) {
             notices.push_back(std::move(notice));
         }
     }

@@ -1,5 +1,6 @@
 // What a field accepts of a typed text and what it then stores: the rules of a commit, apart
-// from drawing and sound, for the editor's field loop and the companion tool alike.
+// from drawing and sound, for the editor's field loop and the companion tool alike. The text
+// they check is an entry, as typedEntry (typed_entry.h) makes it of what was typed.
 #pragma once
 
 #include <cstddef>
@@ -36,7 +37,7 @@ struct Verdict {
 };
 
 struct TermVerdict : Verdict {
-    Cp437String term;        // the typed text without its trailing blanks: what is stored
+    Cp437Text term;          // the entry: what is stored
     CompileResult compiled;  // of the text the editor hands the compiler; error() says why
 };
 
@@ -48,20 +49,21 @@ struct IntegerVerdict : Verdict {
     std::uint16_t bits = 0;  // what is stored: the nearest integer modulo 65536
 };
 
-// A term field: the compiler must accept the text (checkTypedTerm), and the record must hold it.
-TermVerdict checkTermText(Cp437View typed);
-// A real field: the text, blanks removed wherever they stand, must be one number.
-RealVerdict checkRealText(Cp437View typed);
+// A term field: the compiler must accept the entry (checkTypedTerm), and the record must hold
+// it.
+TermVerdict checkTermText(Cp437View entry);
+// A real field: the entry, blanks removed wherever they stand, must be one number.
+RealVerdict checkRealText(Cp437View entry);
 // An integer field: as a real field, and its nearest integer must fit 16 bits.
-IntegerVerdict checkIntegerText(Cp437View typed);
+IntegerVerdict checkIntegerText(Cp437View entry);
 
-// Why a number field refused the typed text, in German words (code page 437), as the editor's
+// Why a number field refused the entry, in German words (code page 437), as the editor's
 // message row and the companion tool both say it. placed: the words belong to the verdict's
 // errorPosition; a number out of range has none.
 struct NumberRefusal {
-    Cp437String words;
+    Cp437Text words;
     bool placed = false;
 };
-NumberRefusal numberRefusal(const Verdict& verdict, Cp437View typed);
+NumberRefusal numberRefusal(const Verdict& verdict, Cp437View number);
 
 }  // namespace quolivar

@@ -1,7 +1,5 @@
 #include "fields/field_commit.h"
 
-#include <algorithm>
-
 #include "fields/value_text.h"
 #include "system/signal_hold.h"
 
@@ -13,26 +11,26 @@ namespace {
 struct Checked {
     Verdict verdict;
     CompileResult compiled;  // of a term
-    Cp437String term;
+    Cp437Text term;
     Real48 real;
     std::uint16_t bits = 0;
 };
 
-Checked check(const Field& field, Cp437View typed) {
+Checked check(const Field& field, Cp437View entry) {
     switch (field.kind) {
         case FieldKind::term: {
-            const TermVerdict verdict = checkTermText(typed);
+            const TermVerdict verdict = checkTermText(entry);
             return {verdict, verdict.compiled, verdict.term, {}, 0};
         }
         case FieldKind::axisSetting: {
-            const IntegerVerdict verdict = checkIntegerText(typed);
+            const IntegerVerdict verdict = checkIntegerText(entry);
             return {verdict, {}, {}, {}, verdict.bits};
         }
         case FieldKind::parameterDefault:
         case FieldKind::stepWidth:
             break;
     }
-    const RealVerdict verdict = checkRealText(typed);
+    const RealVerdict verdict = checkRealText(entry);
     return {verdict, {}, {}, verdict.value, 0};
 }
 
@@ -52,8 +50,7 @@ void store(DefinitionsRecord& record, const Field& field, const Checked& checked
 }
 
 // Of the value as now stored; right after a commit an integer's bits are read as signed.
-Cp437String shownAfter(const DefinitionsRecord& record, const Field& field,
-                       const Checked& checked) {
+Cp437Text shownAfter(const DefinitionsRecord& record, const Field& field, const Checked& checked) {
     if (field.kind == FieldKind::term) {
         return termFieldText(term(record, field.function));
     }
@@ -67,16 +64,8 @@ Cp437String shownAfter(const DefinitionsRecord& record, const Field& field,
 
 }  // namespace
 
-std::string inCapitals(std::string_view typed) {
-    std::string capitals(typed);
-    std::ranges::transform(capitals, capitals.begin(), [](char c) {
-        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    });
-    return capitals;
-}
-
-FieldCommit commitTypedText(DefinitionsRecord& record, const Field& field, Cp437View typed) {
-    const Checked checked = check(field, typed);
+FieldCommit commitTypedText(DefinitionsRecord& record, const Field& field, Cp437View entry) {
+    const Checked checked = check(field, entry);
     if (checked.verdict.accepted()) {
         const TerminationSignalHold wholeValue;
         store(record, field, checked);

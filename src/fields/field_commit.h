@@ -2,9 +2,6 @@
 // alike: checked by the field's rules, stored whole, and told back as the form shows it.
 #pragma once
 
-#include <string>
-#include <string_view>
-
 #include "fields/commit_rules.h"
 #include "fields/field.h"
 #include "record/definitions_record.h"
@@ -13,23 +10,19 @@
 
 namespace quolivar {
 
-// A typed text as the form's input line hands it on: small letters a to z in capitals,
-// every other byte as it is.
-std::string inCapitals(std::string_view typed);
-
 struct FieldCommit {
     Verdict verdict;         // stored when accepted; otherwise why and where not
     CompileResult compiled;  // of a term: the compiler's result, whose error() says why
     // The field's text right after the commit, the value as now stored: the term with one
     // blank before it, a real with three decimals, an integer's bits read as signed. After a
     // refused number, the text of the value kept (fieldValueText).
-    Cp437String shown;
+    Cp437Text shown;
 };
 
-// Checks typed by the field's rules (checkTermText, checkRealText, checkIntegerText) and,
-// when it passes, stores it. The value is stored under a TerminationSignalHold: a hang-up
-// writes the record to the emergency file from its signal handler, and must never find a
-// value half stored.
-FieldCommit commitTypedText(DefinitionsRecord& record, const Field& field, Cp437View typed);
+// Checks the entry (typedEntry) by the field's rules (checkTermText, checkRealText,
+// checkIntegerText) and, when it passes, stores it. The value is stored under a
+// TerminationSignalHold: a hang-up writes the record to the emergency file from its signal handler,
+// and must never find a value half stored.
+FieldCommit commitTypedText(DefinitionsRecord& record, const Field& field, Cp437View entry);
 
 }  // namespace quolivar

@@ -10,22 +10,22 @@ constexpr int kIntegerWidth = 4;
 
 }  // namespace
 
-std::string realFieldText(Real48 value) {
-    return formatReal(value, kRealWidth, kRealDecimals);
+Cp437Text realFieldText(Real48 value) {
+    return cp437FromAscii(formatReal(value, kRealWidth, kRealDecimals));
 }
 
-std::string integerFieldText(std::int32_t value) {
-    return formatInteger(value, kIntegerWidth);
+Cp437Text integerFieldText(std::int32_t value) {
+    return cp437FromAscii(formatInteger(value, kIntegerWidth));
 }
 
-Cp437String termFieldText(Cp437View term) {
-    return " " + Cp437String(term);
+Cp437Text termFieldText(Cp437View term) {
+    return " "_cp437 + term;
 }
 
-Cp437String fieldValueText(const DefinitionsRecord& record, const Field& field) {
+Cp437Text fieldValueText(const DefinitionsRecord& record, const Field& field) {
     switch (field.kind) {
         case FieldKind::term:
-            return Cp437String(term(record, field.function));
+            return Cp437Text(term(record, field.function));
         case FieldKind::parameterDefault:
         case FieldKind::stepWidth:
             return realFieldText(realValue(record, field));

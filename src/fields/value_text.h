@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "fields/field.h"
 #include "numbers/real48.h"
@@ -13,16 +12,16 @@
 namespace quolivar {
 
 // A real with three decimals in six cells; a longer text is not cut.
-std::string realFieldText(Real48 value);
+Cp437Text realFieldText(Real48 value);
 // An integer in four cells; a longer text is not cut.
-std::string integerFieldText(std::int32_t value);
+Cp437Text integerFieldText(std::int32_t value);
 
 // What the term field shows: one blank, then the term, which so stands from the field's
 // second cell.
-Cp437String termFieldText(Cp437View term);
+Cp437Text termFieldText(Cp437View term);
 
 // The text of a field's current value: the term as stored, a real with three decimals in
 // six cells, an integer read as unsigned 16 bits in four cells (longer texts are not cut).
-Cp437String fieldValueText(const DefinitionsRecord& record, const Field& field);
+Cp437Text fieldValueText(const DefinitionsRecord& record, const Field& field);
 
 }  // namespace quolivar

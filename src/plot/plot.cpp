@@ -127,7 +127,7 @@ ParameterValues parameterDefaults(const DefinitionsRecord& record, int function)
     return values;
 }
 
-Plot plotTerm(std::string_view term, const ParameterValues& parameters, const PlotFrame& frame) {
+Plot plotTerm(Cp437View term, const ParameterValues& parameters, const PlotFrame& frame) {
     Plot plot;
     plot.frame = frame;
     CompiledCode code{};

@@ -53,7 +53,7 @@ struct Plot {
 };
 
 // term as the user typed it (the editor's form of the check: one blank goes before it).
-Plot plotTerm(std::string_view term, const ParameterValues& parameters, const PlotFrame& frame);
+Plot plotTerm(Cp437View term, const ParameterValues& parameters, const PlotFrame& frame);
 
 // Whether the axes cross the canvas: the x axis at the y origin, the y axis at the x origin.
 bool xAxisVisible(const PlotFrame& frame);

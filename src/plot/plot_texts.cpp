@@ -3,11 +3,12 @@
 #include <optional>
 
 #include "numbers/real48.h"
+#include "text/cp437.h"
 
 namespace quolivar {
 
-Cp437String functionTitle(int function, Cp437View term) {
-    return "f" + std::to_string(function) + "(x)=" + Cp437String(term);
+Cp437Text functionTitle(int function, Cp437View term) {
+    return "f"_cp437 + cp437Decimal(function) + "(x)="_cp437 + term;
 }
 
 std::string parameterText(std::size_t slot, double value) {
@@ -28,19 +29,19 @@ std::string parameterValuesText(const ParameterValues& parameters) {
     return values;
 }
 
-Cp437String plotNotice(const Plot& plot) {
+Cp437Text plotNotice(const Plot& plot) {
     switch (plot.outcome) {
         case PlotOutcome::drawn:
             return {};
         case PlotOutcome::termRejected:
-            return "Term fehlerhaft an Stelle " + std::to_string(plot.termCheck.typedPosition) +
-                   ": " + Cp437String(compileErrorWords(plot.termCheck.result));
+            return "Term fehlerhaft an Stelle "_cp437 + cp437Decimal(plot.termCheck.typedPosition) +
+                   ": "_cp437 + compileErrorWords(plot.termCheck.result);
         case PlotOutcome::zeroScale:
-            return Cp437String("Maßstab 0: keine Kurve"_cp437);
+            return Cp437Text("Maßstab 0: keine Kurve"_cp437);
         case PlotOutcome::undefinedInView:
-            return "Im Bild nirgends definiert";
+            return Cp437Text("Im Bild nirgends definiert"_cp437);
         case PlotOutcome::outsideView:
-            return Cp437String("Kurve verläuft außerhalb des Bildes"_cp437);
+            return Cp437Text("Kurve verläuft außerhalb des Bildes"_cp437);
     }
     return {};
 }

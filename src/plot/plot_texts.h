@@ -11,7 +11,7 @@
 namespace quolivar {
 
 // "f6(x)=" and the term.
-Cp437String functionTitle(int function, Cp437View term);
+Cp437Text functionTitle(int function, Cp437View term);
 // "B=1.000": the name of parameter slot (0..3 for A..D) and its value with the form's three
 // decimals; "?" for a value no Real48 holds.
 std::string parameterText(std::size_t slot, double value);
@@ -20,6 +20,6 @@ std::string parameterValuesText(const ParameterValues& parameters);
 
 // Why no curve shows (for a rejected term, where in the typed text and why); empty when
 // one does.
-Cp437String plotNotice(const Plot& plot);
+Cp437Text plotNotice(const Plot& plot);
 
 }  // namespace quolivar

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "text/cp437.h"
+
 namespace quolivar {
 
 namespace {
@@ -68,21 +70,21 @@ constexpr Real48 kZeroPointOne{{0x7D, 0xCD, 0xCC, 0xCC, 0xCC, 0x4C}};
 constexpr Real48 kZeroPointZeroSevenFive{{0x7D, 0x9A, 0x99, 0x99, 0x99, 0x19}};
 
 struct FunctionPreset {
-    std::string_view term;
+    Cp437View term;
     std::array<Real48, 4> parameters;   // A to D
     Real48 stepWidth;                   // the same for A to D
     std::array<std::uint16_t, 4> axis;  // x scale, y scale, x origin, y origin
 };
 
 constexpr std::array<FunctionPreset, 5> kPresets{{
-    {"A*SIN(B*SQR(SIN(C*X)))", {kOne, kOne, kOne, kOne}, kZeroPointOne, {50, 35, 310, 155}},
-    {"A*SIN(B*SIN(C*X))",
+    {"A*SIN(B*SQR(SIN(C*X)))"_cp437, {kOne, kOne, kOne, kOne}, kZeroPointOne, {50, 35, 310, 155}},
+    {"A*SIN(B*SIN(C*X))"_cp437,
      {kTwoPointFive, kOnePointSeven, kOnePointThree, kOne},
      kZeroPointOne,
      {50, 25, 310, 155}},
-    {"A*X DIV B", {kThree, kFive, kOne, kOne}, kZeroPointOne, {65, 45, 90, 235}},
-    {"A*X MOD B", {kThree, kFive, kOne, kOne}, kZeroPointOne, {65, 45, 90, 235}},
-    {"A*SIN(B*(X+C))*EXP(D*(X+C))",
+    {"A*X DIV B"_cp437, {kThree, kFive, kOne, kOne}, kZeroPointOne, {65, 45, 90, 235}},
+    {"A*X MOD B"_cp437, {kThree, kFive, kOne, kOne}, kZeroPointOne, {65, 45, 90, 235}},
+    {"A*SIN(B*(X+C))*EXP(D*(X+C))"_cp437,
      {kOne, kEight, kZero, kMinusZeroPointFour},
      kZeroPointZeroSevenFive,
      {100, 70, 210, 155}},
@@ -93,13 +95,13 @@ constexpr std::array<AxisSetting, 4> kAxisSettings{AxisSetting::xScale, AxisSett
 
 }  // namespace
 
-std::string_view term(const DefinitionsRecord& record, int function) {
+Cp437View term(const DefinitionsRecord& record, int function) {
     const std::span<const std::uint8_t> area = termArea(record, function);
     const std::size_t length = std::min<std::size_t>(area[0], kTermCapacity);
-    return {reinterpret_cast<const char*>(area.data() + 1), length};
+    return cp437FromBytes(area.subspan(1, length));
 }
 
-void setTerm(DefinitionsRecord& record, int function, std::string_view text) {
+void setTerm(DefinitionsRecord& record, int function, Cp437View text) {
     const std::span<std::uint8_t> area = termArea(record, function);
     const std::size_t length = std::min(text.size(), kTermCapacity);
     area[0] = static_cast<std::uint8_t>(length);

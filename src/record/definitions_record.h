@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string_view>
 
 #include "numbers/real48.h"
+#include "text/cp437_text.h"
 
 namespace quolivar {
 
@@ -25,10 +25,10 @@ struct DefinitionsRecord {
 };
 
 // Term of user function 6..10; a length byte above 40 is read as 40.
-std::string_view term(const DefinitionsRecord& record, int function);
+Cp437View term(const DefinitionsRecord& record, int function);
 // Writes the length byte and the characters only (at most 40); the bytes behind keep
 // what they held.
-void setTerm(DefinitionsRecord& record, int function, std::string_view text);
+void setTerm(DefinitionsRecord& record, int function, Cp437View text);
 
 // A term's area of user function 6..10: its length byte, then the room for 40 characters.
 std::span<const std::uint8_t> termArea(const DefinitionsRecord& record, int function);

@@ -2,8 +2,6 @@
 
 #include <array>
 #include <cerrno>
-#include <string>
-#include <string_view>
 
 #include "text/cp437.h"
 
@@ -13,41 +11,44 @@ namespace {
 
 struct Words {
     int error;
-    std::string_view any;
-    std::string_view read = {};   // when it reads differently for a read
-    std::string_view write = {};  // ... and for a write
+    Cp437View any;
+    Cp437View read = {};   // when it reads differently for a read
+    Cp437View write = {};  // ... and for a write
 };
 
 constexpr std::array kWords = std::to_array<Words>({
-    {EACCES, "Zugriff verweigert", "keine Leseberechtigung", "keine Schreibberechtigung"},
-    {EPERM, "nicht erlaubt", "keine Leseberechtigung", "keine Schreibberechtigung"},
-    {ENOENT, "nicht gefunden", "Datei nicht gefunden", "Verzeichnis nicht gefunden"},
-    {ENOTDIR, "Pfadteil ist kein Verzeichnis"},
+    {EACCES, "Zugriff verweigert"_cp437, "keine Leseberechtigung"_cp437,
+     "keine Schreibberechtigung"_cp437},
+    {EPERM, "nicht erlaubt"_cp437, "keine Leseberechtigung"_cp437,
+     "keine Schreibberechtigung"_cp437},
+    {ENOENT, "nicht gefunden"_cp437, "Datei nicht gefunden"_cp437,
+     "Verzeichnis nicht gefunden"_cp437},
+    {ENOTDIR, "Pfadteil ist kein Verzeichnis"_cp437},
     {EROFS, "Datenträger schreibgeschützt"_cp437},
     {ENOSPC, "Datenträger voll"_cp437},
     {EDQUOT, "Speicherkontingent erschöpft"_cp437},
     {EFBIG, "Datei zu groß"_cp437},
-    {EIO, "Ein-/Ausgabefehler"},
+    {EIO, "Ein-/Ausgabefehler"_cp437},
     {EISDIR, "Name gehört einem Verzeichnis"_cp437},
-    {ETXTBSY, "Datei ist in Benutzung"},
-    {ELOOP, "zu viele symbolische Verweise"},
-    {EMFILE, "zu viele offene Dateien"},
-    {ENFILE, "zu viele offene Dateien im System"},
+    {ETXTBSY, "Datei ist in Benutzung"_cp437},
+    {ELOOP, "zu viele symbolische Verweise"_cp437},
+    {EMFILE, "zu viele offene Dateien"_cp437},
+    {ENFILE, "zu viele offene Dateien im System"_cp437},
     {ENOMEM, "Arbeitsspeicher erschöpft"_cp437},
     {ENXIO, "Gerät oder Adresse fehlt"_cp437},
     {ENODEV, "Gerät nicht vorhanden"_cp437},
     {EAGAIN, "vorübergehend nicht verfügbar"_cp437},
     {EBUSY, "Gerät oder Datei belegt"_cp437},
-    {EINTR, "durch ein Signal unterbrochen"},
+    {EINTR, "durch ein Signal unterbrochen"_cp437},
     {EPIPE, "Empfänger liest nicht mehr (Pipe)"_cp437},
-    {ENAMETOOLONG, "Dateiname zu lang"},
-    {EEXIST, "Datei existiert bereits"},
-    {ENOTTY, "kein Terminal"},
+    {ENAMETOOLONG, "Dateiname zu lang"_cp437},
+    {EEXIST, "Datei existiert bereits"_cp437},
+    {ENOTTY, "kein Terminal"_cp437},
     {EBADF, "Datei nicht geöffnet"_cp437},
     {EINVAL, "ungültiger Wert"_cp437},
     {EOPNOTSUPP, "nicht unterstützt"_cp437},
-    {EXDEV, "anderes Dateisystem"},
-    {EMLINK, "zu viele Verweise"},
+    {EXDEV, "anderes Dateisystem"_cp437},
+    {EMLINK, "zu viele Verweise"_cp437},
     {ESTALE, "Netzwerkdatei nicht mehr gültig"_cp437},
     {ETIMEDOUT, "Zeitüberschreitung"_cp437},
     {EOVERFLOW, "Wert zu groß"_cp437},
@@ -55,12 +56,12 @@ constexpr std::array kWords = std::to_array<Words>({
     {kRefusedSocket, "keine gewöhnliche Datei (Socket)"_cp437},
     {kRefusedDevice, "keine gewöhnliche Datei (Gerät)"_cp437},
     {kRefusedOtherKind, "keine gewöhnliche Datei"_cp437},
-    {kRefusedUnreadable, "vorhandene Datei nicht lesbar"},
-    {kRefusedLocked, "gesperrt: ein anderer speichert"},
-    {kRefusedFolderNotWritable, "Verzeichnis nicht beschreibbar"},
-    {kRefusedStickyFolder, "Sticky-Bit des Verzeichnisses"},
-    {kRefusedOldBytesKept, "DATEI.vorher gibt es schon"},
-    {kRefusedReplacedMeanwhile, "Datei inzwischen ersetzt"},
+    {kRefusedUnreadable, "vorhandene Datei nicht lesbar"_cp437},
+    {kRefusedLocked, "gesperrt: ein anderer speichert"_cp437},
+    {kRefusedFolderNotWritable, "Verzeichnis nicht beschreibbar"_cp437},
+    {kRefusedStickyFolder, "Sticky-Bit des Verzeichnisses"_cp437},
+    {kRefusedOldBytesKept, "DATEI.vorher gibt es schon"_cp437},
+    {kRefusedReplacedMeanwhile, "Datei inzwischen ersetzt"_cp437},
 });
 
 }  // namespace
@@ -81,11 +82,11 @@ std::optional<Cp437View> knownSystemErrorText(int error, Access access) {
     return std::nullopt;
 }
 
-Cp437String systemErrorText(int error, Access access) {
+Cp437Text systemErrorText(int error, Access access) {
     if (const std::optional<Cp437View> known = knownSystemErrorText(error, access)) {
-        return Cp437String(*known);
+        return Cp437Text(*known);
     }
-    return "Systemfehler " + std::to_string(error);
+    return "Systemfehler "_cp437 + cp437Decimal(error);
 }
 
 }  // namespace quolivar

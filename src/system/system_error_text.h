@@ -32,7 +32,7 @@ enum class Access { any, read, write };
 
 // A short German reason for an errno value or a refusal above, in code page 437 and at most
 // 34 characters (the width of the editor's failed-save report). Never empty.
-Cp437String systemErrorText(int error, Access access = Access::any);
+Cp437Text systemErrorText(int error, Access access = Access::any);
 
 // The same words where the program has them for the error, as static text; none for an errno
 // value without words of its own (systemErrorText then says "Systemfehler" and its number).

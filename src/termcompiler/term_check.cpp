@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <span>
 
 #include "termcompiler/internal/term_characters.h"
 #include "termcompiler/internal/term_normalisation.h"
@@ -12,24 +14,23 @@ namespace quolivar {
 namespace {
 
 // Indexed by the error code.
-constexpr std::array<std::string_view, static_cast<std::size_t>(kLastCompileError) + 1>
+constexpr std::array<Cp437View, static_cast<std::size_t>(kLastCompileError) + 1>
     kCompileErrorWords = {
         "Term zu lang für den Code"_cp437,
-        "Operator erwartet",
-        "Klammer nach Funktion fehlt",
-        "unbekannter Name",
+        "Operator erwartet"_cp437,
+        "Klammer nach Funktion fehlt"_cp437,
+        "unbekannter Name"_cp437,
         "schließende Klammer fehlt"_cp437,
-        "Operand fehlt",
+        "Operand fehlt"_cp437,
         "ungültige Zahl"_cp437,
         "schließende Klammer zu viel"_cp437,
 };
-constexpr std::string_view kDecimalComma = "Dezimalpunkt statt Komma";
-constexpr std::string_view kNoDigitBeforePoint = "Ziffer vor dem Punkt fehlt";
-constexpr std::string_view kForeignCharacter = "unzulässiges Zeichen"_cp437;
+constexpr Cp437View kDecimalComma = "Dezimalpunkt statt Komma"_cp437;
+constexpr Cp437View kNoDigitBeforePoint = "Ziffer vor dem Punkt fehlt"_cp437;
+constexpr Cp437View kForeignCharacter = "unzulässiges Zeichen"_cp437;
 
 // The compiler counts positions in the prepared text; the user knows only what he typed.
-std::size_t typedPositionOf(std::string_view typed, std::string_view text,
-                            std::size_t preparedPosition) {
+std::size_t typedPositionOf(Cp437View typed, std::string_view text, std::size_t preparedPosition) {
     if (text.size() > kMaxTermLength) {
         return kMaxTermLength;  // the first typed character that no longer fits
     }
@@ -44,15 +45,15 @@ std::size_t typedPositionOf(std::string_view typed, std::string_view text,
 
 }  // namespace
 
-TypedTermCheck checkTypedTerm(std::string_view typed, CompiledCode& code) {
+TypedTermCheck checkTypedTerm(Cp437View typed, CompiledCode& code) {
     // A blank, then the typed text, without building a string: on every commit this would cost
     // as much as compiling. Texts longer than a term holds are refused for their length
     // alone, so one character more stands for them all.
-    std::array<char, kMaxTermLength + 1> buffer;
+    std::array<std::uint8_t, kMaxTermLength + 1> buffer;
     buffer[0] = ' ';
     const std::size_t kept = std::min(typed.size(), buffer.size() - 1);
     std::copy_n(typed.begin(), kept, buffer.begin() + 1);
-    const std::string_view text(buffer.data(), kept + 1);
+    const Cp437View text = cp437FromBytes(std::span(buffer).first(kept + 1));
     TypedTermCheck check{.result = compileTerm(text, code)};
     if (!check.result.accepted()) {
         // The compiler knows that a name is unknown once it has read it, and places the error
@@ -60,7 +61,7 @@ TypedTermCheck checkTypedTerm(std::string_view typed, CompiledCode& code) {
         const std::size_t position = check.result.unknownNamePosition != 0
                                          ? check.result.unknownNamePosition
                                          : check.result.errorPosition;
-        check.typedPosition = typedPositionOf(typed, text, position);
+        check.typedPosition = typedPositionOf(typed, text.bytes(), position);
     }
     return check;
 }
@@ -84,7 +85,7 @@ Cp437View compileErrorWords(const CompileResult& result) {
                          : kCompileErrorWords[static_cast<std::size_t>(CompileError::noOperand)];
     }
     const auto code = static_cast<std::size_t>(error);
-    return code < kCompileErrorWords.size() ? kCompileErrorWords[code] : std::string_view();
+    return code < kCompileErrorWords.size() ? kCompileErrorWords[code] : Cp437View();
 }
 
 }  // namespace quolivar

@@ -18,7 +18,7 @@ struct TypedTermCheck {
 };
 
 // Compiles one blank followed by typed, the text the editor hands the compiler, into code.
-TypedTermCheck checkTypedTerm(std::string_view typed, CompiledCode& code);
+TypedTermCheck checkTypedTerm(Cp437View typed, CompiledCode& code);
 
 // The first error in German words that fit the character at its position, as code page 437
 // bytes, at most 30 characters: an operator where an operand should begin is a missing

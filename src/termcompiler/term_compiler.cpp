@@ -446,12 +446,12 @@ CompileResult rejectTooLong(CompiledCode& code) {
 
 }  // namespace
 
-CompileResult compileTerm(std::string_view term, CompiledCode& code) {
+CompileResult compileTerm(Cp437View term, CompiledCode& code) {
     if (term.size() > kMaxTermLength) {
         return rejectTooLong(code);
     }
     NonBlankCharacters nonBlanks;
-    const std::size_t textLength = listPreparedTerm(term, nonBlanks);
+    const std::size_t textLength = listPreparedTerm(term.bytes(), nonBlanks);
     if (textLength > kMaxPreparedLength) {
         return rejectTooLong(code);
     }

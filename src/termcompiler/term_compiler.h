@@ -3,7 +3,8 @@
 
 #include <array>
 #include <cstdint>
-#include <string_view>
+
+#include "text/cp437_text.h"
 
 namespace quolivar {
 
@@ -52,6 +53,6 @@ struct CompileResult {
 // term: up to 255 characters, used as given (the editor passes a blank first).
 // Writes code from index 0 up to and including END; bytes after END keep what they held.
 // Pure apart from its outputs; allocates nothing.
-CompileResult compileTerm(std::string_view term, CompiledCode& code);
+CompileResult compileTerm(Cp437View term, CompiledCode& code);
 
 }  // namespace quolivar

@@ -3,16 +3,17 @@
 #pragma once
 
 #include <algorithm>
-#include <string_view>
+
+#include "text/cp437_text.h"
 
 namespace quolivar {
 
 // The text without the blanks at its end, or at its start.
-constexpr std::string_view withoutTrailingBlanks(std::string_view text) {
+constexpr Cp437View withoutTrailingBlanks(Cp437View text) {
     const std::size_t last = text.find_last_not_of(' ');
-    return text.substr(0, last == std::string_view::npos ? 0 : last + 1);
+    return text.substr(0, last == Cp437View::npos ? 0 : last + 1);
 }
-constexpr std::string_view withoutLeadingBlanks(std::string_view text) {
+constexpr Cp437View withoutLeadingBlanks(Cp437View text) {
     return text.substr(std::min(text.find_first_not_of(' '), text.size()));
 }
 

@@ -1,7 +1,12 @@
 #include "text/cp437.h"
 
+#include <algorithm>
 #include <array>
+#include <cassert>
+#include <ostream>
 #include <string_view>
+
+#include "text/internal/cp437_maker.h"
 
 namespace quolivar {
 
@@ -38,22 +43,35 @@ std::optional<std::uint8_t> byteOfExactGlyph(char32_t character) {
 
 // Each character of a UTF-8 text as the byte that toByte gives for it.
 template <typename ToByte>
-std::optional<Cp437String> convertCharacters(std::string_view utf8, ToByte toByte) {
-    Cp437String cp437;
+Cp437Conversion convertCharacters(std::string_view utf8, ToByte toByte) {
+    Cp437Text cp437;
     while (!utf8.empty()) {
         const Utf8Step step = stepUtf8(utf8);
-        const std::optional<std::uint8_t> byte =
-            step.status == Utf8Status::character ? toByte(step.character) : std::nullopt;
+        const bool whole = step.status == Utf8Status::character;
+        const std::optional<std::uint8_t> byte = whole ? toByte(step.character) : std::nullopt;
         if (!byte) {
-            return std::nullopt;
+            return {std::nullopt, cp437.size() + 1, !whole};
         }
         cp437.push_back(static_cast<char>(*byte));
         utf8.remove_prefix(step.length);
     }
-    return cp437;
+    return {std::move(cp437)};
 }
 
 }  // namespace
+
+Cp437Text cp437FromAscii(std::string ascii) {
+    assert(std::ranges::all_of(ascii, [](char c) { return static_cast<unsigned char>(c) < 128; }));
+    return cp437_detail::Maker::text(std::move(ascii));
+}
+
+Cp437Text cp437Decimal(long long value) {
+    return cp437FromAscii(std::to_string(value));
+}
+
+std::ostream& operator<<(std::ostream& out, Cp437View text) {
+    return out << '"' << utf8FromCp437(text) << '"';
+}
 
 std::string utf8FromCp437(Cp437View cp437) {
     std::string text;
@@ -71,12 +89,21 @@ std::string exactUtf8FromCp437(Cp437View cp437) {
     return text;
 }
 
-std::optional<Cp437String> cp437FromExactUtf8(std::string_view utf8) {
+Cp437Conversion cp437FromExactUtf8(std::string_view utf8) {
     return convertCharacters(utf8, byteOfExactGlyph);
 }
 
-std::optional<Cp437String> cp437FromTypedUtf8(std::string_view utf8) {
+Cp437Conversion cp437FromTypedUtf8(std::string_view utf8) {
     return convertCharacters(utf8, cp437FromTyped);
+}
+
+Cp437Conversion cp437FromUtf8(std::string_view utf8) {
+    return convertCharacters(utf8, cp437FromCharacter);
+}
+
+std::string conversionRefusal(const Cp437Conversion& stopped, std::string_view notTaken) {
+    return (stopped.noUtf8 ? std::string("kein gültiges UTF-8") : std::string(notTaken)) +
+           " (Stelle " + std::to_string(stopped.stop) + ")";
 }
 
 char asciiStandIn(std::uint8_t byte) {

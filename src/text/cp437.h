@@ -1,9 +1,9 @@
 // Code page 437, the character set of the text screen and the record, to and from Unicode.
 //
-// The naming rule: a text of code page 437 bytes is a Cp437String or a Cp437View; a plain
-// std::string or std::string_view holds UTF-8 (or ASCII, which both share). Texts in the sources
-// are written once, in UTF-8; where the screen needs their bytes, "Für"_cp437 turns them into
-// code page 437 at compile time.
+// A text of code page 437 bytes is a Cp437Text or a Cp437View (cp437_text.h); a plain
+// std::string or std::string_view holds UTF-8. Texts in the sources are written once, in UTF-8;
+// where the screen needs their bytes, "Für"_cp437 turns them into code page 437 at compile
+// time.
 #pragma once
 
 #include <algorithm>
@@ -15,12 +15,10 @@
 #include <string_view>
 #include <utility>
 
+#include "text/cp437_text.h"
 #include "text/utf8.h"
 
 namespace quolivar {
-
-using Cp437String = std::string;
-using Cp437View = std::string_view;
 
 // The glyph a PC shows for each byte, the pictures of 1 to 31 and 127 included (IBM's code
 // page 437 as the PC's character generator draws it; Unicode's mapping table for CP437 lists the
@@ -104,31 +102,24 @@ constexpr std::optional<std::uint8_t> cp437FromTyped(char32_t character) {
     return byte && *byte >= 128 ? byte : std::nullopt;
 }
 
-namespace cp437_literal {
-
-// A string literal as a template argument.
-template <std::size_t Size>
-struct Utf8Literal {
-    char units[Size]{};
-    consteval Utf8Literal(const char (&text)[Size]) {  // NOLINT: implicit by design
-        for (std::size_t i = 0; i < Size; ++i) {
-            units[i] = text[i];
-        }
-    }
-    constexpr std::string_view view() const { return {units, Size - 1}; }
-};
-
-// ASCII passes as it is (a newline, a bell); every other character becomes the byte whose glyph
-// it is, the pictures of the control codes included ("↑" is byte 24), or the literal does not
-// compile (a throw is no constant expression).
-constexpr std::uint8_t byteOf(char32_t character) {
+// The literal's rule: ASCII passes as it is (a newline, a bell); every other character becomes
+// the byte whose glyph it is, the pictures of the control codes included ("↑" is byte 24); none
+// for a character the code page lacks.
+constexpr std::optional<std::uint8_t> cp437FromCharacter(char32_t character) {
     if (character < 127) {
         return static_cast<std::uint8_t>(character);
     }
     if (character == 0x00A0) {
         return 255;
     }
-    if (const std::optional<std::uint8_t> byte = byteOfGlyph(character)) {
+    return byteOfGlyph(character);
+}
+
+namespace cp437_detail {
+
+// A character the code page lacks does not compile (a throw is no constant expression).
+constexpr std::uint8_t byteOf(char32_t character) {
+    if (const std::optional<std::uint8_t> byte = cp437FromCharacter(character)) {
         return *byte;
     }
     throw "a character that code page 437 lacks";
@@ -162,13 +153,13 @@ struct Encoded {
     }();
 };
 
-}  // namespace cp437_literal
+}  // namespace cp437_detail
 
 // "Für f"_cp437: the UTF-8 text as code page 437 bytes, made at compile time.
-template <cp437_literal::Utf8Literal Text>
+template <cp437_detail::Utf8Literal Text>
 consteval Cp437View operator""_cp437() {
-    using Bytes = cp437_literal::Encoded<Text>;
-    return {Bytes::kBytes.data(), Bytes::kSize};
+    using Bytes = cp437_detail::Encoded<Text>;
+    return Cp437View(std::string_view(Bytes::kBytes.data(), Bytes::kSize));
 }
 
 // Each byte as its glyph, e.g. a German message for standard error, so that no byte reaches a
@@ -178,13 +169,26 @@ std::string utf8FromCp437(Cp437View cp437);
 // A lossless form for machine formats: as utf8FromCp437, but byte 0 is U+0000 and byte 255
 // U+00A0, so that every byte has a character of its own.
 std::string exactUtf8FromCp437(Cp437View cp437);
-// The reverse of exactUtf8FromCp437; none for a character that code page 437 lacks or a text
-// that is no UTF-8.
-std::optional<Cp437String> cp437FromExactUtf8(std::string_view utf8);
 
-// A text typed as the editor's input line takes it: each character as cp437FromTyped gives it;
-// none for a character the code page lacks, a picture of a control code, or no UTF-8.
-std::optional<Cp437String> cp437FromTypedUtf8(std::string_view utf8);
+// A UTF-8 text in code page 437, or the character that stopped it.
+struct Cp437Conversion {
+    std::optional<Cp437Text> text;  // none when a character stopped it
+    std::size_t stop = 0;           // that character, counted from 1 (a byte of no UTF-8 is one)
+    bool noUtf8 = false;            // it is no UTF-8, rather than one the code page lacks
+};
+// The reverse of exactUtf8FromCp437.
+Cp437Conversion cp437FromExactUtf8(std::string_view utf8);
+// A text typed as the editor's input line takes it: each character as cp437FromTyped gives it,
+// so that neither a picture of a control code nor a control gets in.
+Cp437Conversion cp437FromTypedUtf8(std::string_view utf8);
+// Each character as the "…"_cp437 literal takes it (cp437FromCharacter): ASCII, controls
+// included, as it is.
+Cp437Conversion cp437FromUtf8(std::string_view utf8);
+// Why a conversion stopped, in German (UTF-8), with the place: "kein gültiges UTF-8 (Stelle 3)",
+// or notTaken, the words for a character that its rule does not take, and the place.
+std::string conversionRefusal(const Cp437Conversion& stopped, std::string_view notTaken);
+// Those words where the code page lacks the character.
+inline constexpr std::string_view kNotInCodePage = "ein Zeichen, das Codepage 437 nicht hat";
 
 // A plain ASCII look-alike, for terminals that cannot show Unicode.
 char asciiStandIn(std::uint8_t byte);

@@ -24,9 +24,9 @@ std::string printableText(std::string_view text) {
     return shown;
 }
 
-Cp437String printableOnScreen(std::string_view text) {
+Cp437Text printableOnScreen(std::string_view text) {
     const std::string printable = printableText(text);
-    Cp437String shown;
+    Cp437Text shown;
     for (std::string_view rest = printable; !rest.empty();) {
         // Every character of a printable text is whole.
         const Utf8Step step = stepUtf8(rest);

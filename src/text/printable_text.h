@@ -14,6 +14,6 @@ std::string printableText(std::string_view text);
 
 // A text from outside as the screen shows it: each character of printableText as its code page
 // 437 byte, and a character the code page lacks as '?'.
-Cp437String printableOnScreen(std::string_view text);
+Cp437Text printableOnScreen(std::string_view text);
 
 }  // namespace quolivar

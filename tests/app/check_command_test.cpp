@@ -4,6 +4,7 @@
 #include <string>
 
 #include "quolivar_def.h"
+#include "text/cp437.h"
 
 namespace quolivar {
 namespace {
@@ -12,8 +13,8 @@ using CheckCommandTest = QuolivarDefTest;
 
 TEST_F(CheckCommandTest, ReportsRejectedTermsAtTheTypedPositionAndWarnsOfRanges) {
     DefinitionsRecord record = presets();
-    setTerm(record, 7, "A * SIN(B MOD X");  // positions count the user's blanks and words
-    setTerm(record, 9, "2E*X");
+    setTerm(record, 7, "A * SIN(B MOD X"_cp437);  // positions count the user's blanks and words
+    setTerm(record, 9, "2E*X"_cp437);
     setAxisSetting(record, 6, AxisSetting::xScale, 0);
     setAxisSetting(record, 8, AxisSetting::yScale, 7000);
     setAxisSetting(record, 9, AxisSetting::xOrigin, 611);

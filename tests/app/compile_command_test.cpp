@@ -75,6 +75,42 @@ TEST(CompileCommandTest, ExplainsEachTypedTermInTheEditorsWords) {
     EXPECT_EQ(quolivar::runQuolivarDef({"compile", "--explain"}, "A*X\n").status, 0);
 }
 
+// A term of the command line or of standard input is read as the editor's keyboard types it,
+// in code page 437: compile --explain and eval give the same verdict at the same place, and
+// both refuse what the keyboard does not type, or what is no UTF-8.
+TEST(CompileCommandTest, ATypedTermIsReadAsEvalReadsIt) {
+    for (const std::string term : {"SIN(ä)", "ä*X", "X+€", "X+\xc1\x81"}) {
+        SCOPED_TRACE(term);
+        const quolivar::ProgramRun explained =
+            quolivar::runQuolivarDef({"compile", "--explain"}, term + "\n");
+        const quolivar::ProgramRun evaluated = quolivar::runQuolivarDef({"eval", term});
+        EXPECT_EQ(explained.status, 1);
+        EXPECT_EQ(evaluated.status, 1);
+        if (explained.err.empty()) {
+            EXPECT_EQ(evaluated.err, "quolivar-def: Term abgelehnt: " + explained.out);
+        } else {
+            const std::string refusal = explained.err.substr(explained.err.find(": \"") + 2);
+            EXPECT_EQ(evaluated.err, "quolivar-def: Term abgelehnt: " + refusal);
+        }
+    }
+    EXPECT_EQ(quolivar::runQuolivarDef({"compile", "--explain"}, "SIN(ä)\n").out,
+              "unzulässiges Zeichen (Stelle 5)\n  SIN(ä)\n      ^\n");
+    EXPECT_EQ(
+        quolivar::runQuolivarDef({"compile", "--explain"}, "X+€\n").err,
+        "quolivar-def: Zeile 1: \"X+€\": ein Zeichen, das der Editor nicht annimmt (Stelle 3)\n");
+}
+
+// Each line exactly, as the "…"_cp437 literal reads UTF-8: a character of the code page as its
+// byte, a control as itself; a line of a character the code page lacks is refused alone.
+TEST(CompileCommandTest, ALineInUtf8IsCompiledInCodePage437) {
+    const quolivar::ProgramRun run = quolivar::runQuolivarDef({"compile"}, " ä\n €\n X\t\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "1 2 0 0 1c\n1 3 0 0 001c\n");
+    EXPECT_EQ(
+        run.err,
+        "quolivar-def: Zeile 2: \" €\": ein Zeichen, das Codepage 437 nicht hat (Stelle 2)\n");
+}
+
 TEST(CompileCommandTest, RefusesArguments) {
     EXPECT_EQ(runWithInput("compile extra", "").status, 2);
     EXPECT_EQ(runWithInput("disassemble extra", "").status, 2);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "quolivar_def.h"
+#include "text/cp437.h"
 
 namespace quolivar {
 namespace {
@@ -43,7 +44,8 @@ TEST_F(FieldCommandsTest, SetTakesWhatTheEditorTakesAndSavesOnce) {
     EXPECT_EQ(outcome.err, "");
     DefinitionsRecord record;
     ASSERT_TRUE(loadDefinitions(directory / kDefinitionsFileName, record).recordRead());
-    EXPECT_EQ(term(record, 6), "  A*SIN(B*X)") << "in capitals, trailing blanks gone, as typed";
+    EXPECT_EQ(term(record, 6), "  A*SIN(B*X)"_cp437)
+        << "in capitals, trailing blanks gone, as typed";
     EXPECT_EQ(parameterDefault(record, 6, 1), parseReal("2").value);
     EXPECT_EQ(stepWidth(record, 6, 2), parseReal("0.1").value);
     EXPECT_EQ(axisSetting(record, 6, AxisSetting::xScale), 40);
@@ -51,7 +53,7 @@ TEST_F(FieldCommandsTest, SetTakesWhatTheEditorTakesAndSavesOnce) {
     EXPECT_EQ(parameterDefault(record, 3, 5), parseReal("1000").value) << "blanks removed";
     // Everything else stays.
     DefinitionsRecord expected = presets();
-    setTerm(expected, 6, "  A*SIN(B*X)");
+    setTerm(expected, 6, "  A*SIN(B*X)"_cp437);
     setParameterDefault(expected, 6, 1, parseReal("2").value);
     setStepWidth(expected, 6, 2, parseReal("0.1").value);
     setAxisSetting(expected, 6, AxisSetting::xScale, 40);
@@ -74,7 +76,9 @@ TEST_F(FieldCommandsTest, OneBadValueChangesNothing) {
          "ende Klammer fehlt (Stelle 10)\n"
          "  A*SIN(B*X\n           ^\n"},
         {"f6.term=" + std::string(41, 'X'), "f6.term: l\xc3\xa4nger als 40 Zeichen\n"},
-        {"f6.term=A*\xe2\x82\xac", "f6.term: ein Zeichen, das der Editor nicht annimmt\n"},
+        // What the editor's keyboard cannot type, and what is no UTF-8: an overlong "A".
+        {"f6.term=A*€", "f6.term: \"A*€\": ein Zeichen, das der Editor nicht annimmt (Stelle 3)\n"},
+        {"f6.term=X+\xc1\x81", "f6.term: \"X+??\": kein gültiges UTF-8 (Stelle 3)\n"},
         // Numbers in the words of the editor's message row.
         {"f6.A=1.5.2", "f6.A: \"1.5.2\": ung\xc3\xbcltige Zahl (Stelle 4)\n"},
         {"f6.A=0,5", "f6.A: \"0,5\": Dezimalpunkt statt Komma (Stelle 2)\n"},
@@ -89,7 +93,7 @@ TEST_F(FieldCommandsTest, OneBadValueChangesNothing) {
         {"f6.xscale=x", "f6.xscale: \"x\": ung\xc3\xbcltige Zahl (Stelle 1)\n"},
         {"f6.Q=1", "unbekanntes Feld \"f6.Q\"", 2},
         // What the user gave reaches the terminal without its controls, and cut.
-        {"f6.A=\x1b[2J", "f6.A: \"?[2J\": ung\xc3\xbcltige Zahl (Stelle 1)\n"},
+        {"f6.A=\x1b[2J", "f6.A: \"?[2J\": ein Zeichen, das der Editor nicht annimmt (Stelle 1)\n"},
         {"f6.\x07=1", "unbekanntes Feld \"f6.?\"", 2},
         {"f6.A=" + std::string(5000, '7'), "f6.A: \"" + std::string(60, '7') +
                                                "\xe2\x80\xa6\": Zahl au\xc3\x9f"
@@ -144,7 +148,7 @@ TEST_F(FieldCommandsTest, SetKeepsEveryByteItWasNotAskedToChange) {
     EXPECT_EQ(outcome.err, "");
     DefinitionsRecord expected = record;
     setParameterDefault(expected, 7, 1, parseReal("2").value);
-    setTerm(expected, 8, "X");
+    setTerm(expected, 8, "X"_cp437);
     std::vector<std::uint8_t> changed(expected.bytes.begin(), expected.bytes.end());
     changed.insert(changed.end(), file.begin() + kRecordSize, file.end());
     EXPECT_EQ(bytesOf("long.def"), changed);
@@ -193,7 +197,7 @@ TEST_F(FieldCommandsTest, DiffShowsTheFieldsThatDifferSideBySide) {
     setParameterDefault(now, 8, 4, parseReal("1.5").value);
     setAxisSetting(now, 10, AxisSetting::yOrigin, 400);
     // The shorter term leaves " MOD B" behind it, which says nothing more than the term.
-    setTerm(now, 9, "A*X");
+    setTerm(now, 9, "A*X"_cp437);
     // A byte behind f8's term of 9 characters: all that differs of f8's term.
     const std::size_t hidden = 11;
     now.bytes[(8 - kFirstUserFunction) * (1 + kTermCapacity) + 1 + 9 + hidden] = 0x41;

@@ -167,7 +167,7 @@ TEST_F(FunctionCommandsTest, RejectedTermIsExplained) {
     EXPECT_EQ(tooLong.status, 1);
     EXPECT_EQ(tooLong.err, "quolivar-def: Term abgelehnt: länger als 40 Zeichen\n");
     // A stored term is explained the same way, for eval and plot.
-    setTerm(record_, 7, "A*SQR(");
+    setTerm(record_, 7, "A*SQR("_cp437);
     save();
     EXPECT_EQ(run({"eval", "f7"}).status, 1);
     const ProgramRun plot = run({"plot", "f7", "--svg", "out.svg"});
@@ -242,7 +242,7 @@ TEST_F(FunctionCommandsTest, PlotWritesThePreviewAsSvg) {
 }
 
 TEST_F(FunctionCommandsTest, PlotWithoutCurveSaysWhyAndStillDrawsTheAxes) {
-    setTerm(record_, 8, "SQRT(-1-X*X)");
+    setTerm(record_, 8, "SQRT(-1-X*X)"_cp437);
     save();
     const ProgramRun outcome = run({"plot", "f8", "--svg", "-"});
     EXPECT_EQ(outcome.status, 0);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "quolivar_def.h"
+#include "text/cp437.h"
 
 namespace quolivar {
 namespace {
@@ -71,7 +72,7 @@ TEST_F(JsonCommandsTest, OneValueALineKeysInRecordOrderExtraKeysOnlyWhereNeeded)
 
     // Bytes that no field shows get keys of their own (behind f7's new term, what is left of the
     // old one); a term in code page 437 is UTF-8.
-    setTerm(record, 7, std::string_view("\x81\x00", 2));
+    setTerm(record, 7, "ü\0"_cp437);
     record.bytes[41 + 1 + 5] = 0xab;
     setParameterDefault(record, 2, 3, Real48{{0, 1, 0, 0, 0, 0}});
     const std::string json = run({"export", "-"}, textOf(record)).out;
@@ -111,7 +112,7 @@ TEST_F(JsonCommandsTest, ABadDocumentIsNamedByKeyAndLineAndNothingIsWritten) {
         {replaced("\"f1.B\": \"0\"", "\"f1.B\": 0"),
          "Zeile 3: f1.B: eine Zahl als Text erwartet, z. B. \"0.5\""},
         {replaced("\"f1.B\": \"0\"", "\"f1.B\": \"1,5\""),
-         "Zeile 3: f1.B: \"1,5\" ist keine g\xc3\xbcltige Zahl"},
+         "Zeile 3: f1.B: \"1,5\": Dezimalpunkt statt Komma (Stelle 2)"},
         {replaced("\"f1.B\": \"0\"", "\"f1.B\": \"0\", \"f1.B.hex\": \"000000000000\""),
          "Zeile 3: f1.B.hex: nur eines von f1.B und f1.B.hex"},
         {replaced("\"f1.B\": \"0\"", "\"f1.B.hex\": \"00\""),
@@ -121,7 +122,7 @@ TEST_F(JsonCommandsTest, ABadDocumentIsNamedByKeyAndLineAndNothingIsWritten) {
         {replaced("\"f6.xscale\": 50", "\"f6.xscale\": 1.5"),
          "f6.xscale: eine ganze Zahl von -32768 bis 65535 erwartet"},
         {replaced("\"f6.term\": \"", "\"f6.term\": \"\xe2\x82\xac"),
-         "f6.term: Zeichen, das Codepage 437 nicht hat"},
+         "f6.term: ein Zeichen, das Codepage 437 nicht hat (Stelle 1)"},
         {replaced("\"f6.term\": \"", "\"f6.term\": \"" + std::string(30, 'X')),
          "f6.term: l\xc3\xa4nger als 40 Zeichen"},
         {replaced("\"f6.A\": \"1\"", "\"f6.term.length\": 200, \"f6.A\": \"1\""),
@@ -155,6 +156,54 @@ TEST_F(JsonCommandsTest, ABadDocumentIsNamedByKeyAndLineAndNothingIsWritten) {
     }
 }
 
+// A number text is read as set reads it: import stores what set stores and refuses, with the
+// same words, what set refuses.
+TEST_F(JsonCommandsTest, ImportTakesTheNumberTextsThatSetTakesAndRefusesTheSameWithItsWords) {
+    const std::string exported = run({"export", "-"}, textOf(presets())).out;
+    save("presets.def", presets());
+    const std::string kPreset = "\"f6.A\": \"1\"";
+    ASSERT_NE(exported.find(kPreset), std::string::npos);
+    struct Case {
+        std::string text;
+        std::string refusal;  // empty: stored
+    };
+    const Case kCases[] = {
+        {" 1 .5", ""},
+        {"1e3", ""},
+        {"-0.0625", ""},
+        {"1E$A", ""},
+        {"0,5", "\"0,5\": Dezimalpunkt statt Komma (Stelle 2)"},
+        {"1..2", "\"1..2\": ungültige Zahl (Stelle 3)"},
+        {"1E", "\"1E\": Zahl unvollständig (Stelle 3)"},
+        {"", "\"\": Zahl unvollständig (Stelle 1)"},
+        {"   ", "\"   \": Zahl unvollständig (Stelle 1)"},
+        {"1E39", "\"1E39\": Zahl außerhalb des Wertebereichs"},
+        {"1€", "\"1€\": ein Zeichen, das der Editor nicht annimmt (Stelle 2)"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE("\"" + c.text + "\"");
+        save("set.def", presets());
+        std::string json = exported;
+        json.replace(json.find(kPreset), kPreset.size(), "\"f6.A\": \"" + c.text + "\"");
+        const ProgramRun set = run({"set", "--file", "set.def", "f6.A=" + c.text});
+        const ProgramRun imported = run({"import", "--to", "imported.def", "-"}, json);
+        if (c.refusal.empty()) {
+            EXPECT_EQ(set.status, 0) << set.err;
+            EXPECT_EQ(imported.status, 0) << imported.err;
+            EXPECT_EQ(bytesOf("imported.def"), bytesOf("set.def"));
+            EXPECT_NE(bytesOf("set.def"), bytesOf("presets.def"));
+        } else {
+            EXPECT_EQ(set.status, 1);
+            EXPECT_EQ(imported.status, 1);
+            EXPECT_NE(set.err.find("f6.A: " + c.refusal + "\n"), std::string::npos) << set.err;
+            EXPECT_NE(imported.err.find("f6.A: " + c.refusal + "; nichts geschrieben"),
+                      std::string::npos)
+                << imported.err;
+        }
+        std::filesystem::remove(directory / "imported.def");
+    }
+}
+
 TEST_F(JsonCommandsTest, AnEndlessInputIsCutShort) {
     const ProgramRun outcome =
         run({"import", "--to", "new.def", "-"}, std::string(16 * 1024 * 1024 + 1, ' '));
@@ -183,8 +232,8 @@ TEST_F(JsonCommandsTest, AFloodCostsNoMoreThanItsText) {
         {std::string(kLargest, '['),
          "Zeile 1: kein g\xc3\xbcltiges JSON: ein verschachtelter Wert, erwartet ist ein flaches "
          "Objekt"},
-        {huge, "Zeile 1: f1.A: \"" + std::string(60, '1') +
-                   "\xe2\x80\xa6\" ist keine g\xc3\xbcltige Zahl"},
+        {huge,
+         "Zeile 1: f1.A: \"" + std::string(60, '1') + "…\": Zahl außerhalb des Wertebereichs"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.message);
@@ -204,7 +253,7 @@ TEST_F(JsonCommandsTest, AFloodCostsNoMoreThanItsText) {
 // gave keep their places at the end of its area, and no byte outside that area changes.
 TEST_F(JsonCommandsTest, ATermChangedWithJqKeepsTheBytesBehindInPlace) {
     DefinitionsRecord record = presets();
-    const std::string kOld = "A*SIN(B*SQR(SIN(C*X)))";  // 22 characters, 18 bytes behind
+    constexpr Cp437View kOld = "A*SIN(B*SQR(SIN(C*X)))"_cp437;  // 22 characters, 18 bytes behind
     setTerm(record, 6, kOld);
     const std::span<std::uint8_t> area = termArea(record, 6);
     for (std::size_t at = 1 + kOld.size(); at < area.size(); ++at) {
@@ -249,7 +298,7 @@ TEST_F(JsonCommandsTest, ARejectedTermIsWrittenWithAWarning) {
               "  A*SIN(\n        ^\n");
     DefinitionsRecord written;
     ASSERT_TRUE(loadDefinitions(target, written).recordRead());
-    EXPECT_EQ(term(written, 6), "A*SIN(");
+    EXPECT_EQ(term(written, 6), "A*SIN("_cp437);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "quolivar_def.h"
+#include "text/cp437.h"
 
 namespace quolivar {
 namespace {
@@ -140,8 +141,8 @@ TEST_F(RefusalsTest, EachSaysWhyAndWhatToDo) {
 // begins with the program's name or continues the one before it (a term and its caret).
 TEST_F(RefusalsTest, EveryKindOfMessageIsGermanAfterTheProgramsName) {
     DefinitionsRecord record = presets();
-    setTerm(record, 7, "A*SIN(");
-    setTerm(record, 8, "SQRT(-1-X*X)");
+    setTerm(record, 7, "A*SIN("_cp437);
+    setTerm(record, 8, "SQRT(-1-X*X)"_cp437);
     save("bad.def", record);
     save("mirelvax.def", presets());
     writeFileBytes(directory / "short.def", {1, 2, 3});

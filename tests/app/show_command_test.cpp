@@ -10,6 +10,7 @@
 
 #include "file_kinds.h"
 #include "quolivar_def.h"
+#include "text/cp437.h"
 
 namespace quolivar {
 namespace {
@@ -20,9 +21,7 @@ using ShowCommandTest = QuolivarDefTest;
 
 TEST_F(ShowCommandTest, ListsEveryValueInTheEditorsFormsWithoutTheFileName) {
     DefinitionsRecord record = presets();
-    setTerm(record, 9,
-            "\x81"
-            "BER*X");  // code page 437: ü
+    setTerm(record, 9, "üBER*X"_cp437);
     setAxisSetting(record, 3, AxisSetting::yOrigin, 65535);
     setParameterDefault(record, 1, 5, *real48FromDouble(9999.125));
     setStepWidth(record, 10, 5, *real48FromDouble(8388608));
@@ -72,7 +71,7 @@ TEST_F(ShowCommandTest, ListsEveryValueInTheEditorsFormsWithoutTheFileName) {
 TEST_F(ShowCommandTest, NoByteOfATermReachesTheTerminalAsAControl) {
     DefinitionsRecord record = presets();
     // Sets the terminal's title and clears the screen, if written raw.
-    setTerm(record, 6, std::string_view("\x1b]2;owned\x07\x1b[2J\x00\xff\x7f", 17));
+    setTerm(record, 6, "\x1b]2;owned\a\x1b[2J\0\u00a0⌂"_cp437);  // the last three: 0, 255, 127
     save(kDefinitionsFileName, record);
     const ProgramRun outcome = run({"show"});
     EXPECT_EQ(outcome.status, 0);
@@ -89,7 +88,7 @@ TEST_F(ShowCommandTest, NoByteOfATermReachesTheTerminalAsAControl) {
 // changed at a time, changes it, those no field shows and those behind the record too.
 TEST_F(ShowCommandTest, TheExactTextShowsEveryByteOfTheFile) {
     DefinitionsRecord record = presets();
-    setTerm(record, 7, std::string(40, 'X'));  // so that a length byte above 40 tells
+    setTerm(record, 7, Cp437Text(40, 'X'));  // so that a length byte above 40 tells
     std::vector<std::uint8_t> file(kRecordSize + 3, 0);
     std::ranges::copy(record.bytes, file.begin());
     file[kRecordSize] = 0x41;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "quolivar_def.h"
+#include "text/cp437.h"
 
 namespace quolivar {
 namespace {
@@ -77,7 +78,7 @@ std::string withNamesAsFile(const std::string& text) {
 
 TEST_F(StreamInputTest, EveryReadingCommandReadsAFifoAPipeAndAProcessSubstitution) {
     DefinitionsRecord record = presets();
-    setTerm(record, 7, "A*SIN(");  // check and import tell of it
+    setTerm(record, 7, "A*SIN("_cp437);  // check and import tell of it
     setParameterDefault(record, 6, 1, parseReal("2.5").value);
     save("a.def", record);
     save("presets.def", presets());

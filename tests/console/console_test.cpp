@@ -38,7 +38,7 @@ TEST(Console, ReadKeyShowsTheScreenFirstAndKeepsTypeAhead) {
 TEST(Console, FlushRingsTheWrittenBellsOnceBeforeShowing) {
     LoggingDevices devices;
     Console console{{}, false, devices, devices, devices.speaker};
-    consoleWrite(console.screen, "\a\a");
+    consoleWrite(console.screen, "\a\a"_cp437);
     flush(console);
     flush(console);
     EXPECT_EQ(devices.log, "bells(2) show show ");
@@ -48,8 +48,8 @@ TEST(Console, FlushRingsTheWrittenBellsOnceBeforeShowing) {
 TEST(Console, APageIsShownUntilAKeyAndThenTheScreenAgainUntouched) {
     LoggingDevices devices;
     Console console{{}, false, devices, devices, devices.speaker};
-    writeText(console.screen, 0, "form", 0x3E);
-    consoleWrite(console.screen, "\a");
+    writeText(console.screen, 0, "form"_cp437, 0x3E);
+    consoleWrite(console.screen, "\a"_cp437);
     const TextScreen before = console.screen;
     EXPECT_EQ(showPageUntilKey(console, blankPage(0x1E)), 42);
     EXPECT_EQ(devices.log, "bells(1) page wait show ");
@@ -58,7 +58,7 @@ TEST(Console, APageIsShownUntilAKeyAndThenTheScreenAgainUntouched) {
 
 TEST(Page, TextIsWrittenAsGlyphsAndStopsAtTheEndOfItsRow) {
     Page page = blankPage(0x3E);
-    writePageText(page, 78, 2, "F\x81r f6(x):", 0x31);
+    writePageText(page, 78, 2, "Für f6(x):"_cp437, 0x31);
     EXPECT_EQ(pageCell(page, 78, 2).glyph, U'F');
     EXPECT_EQ(pageCell(page, 79, 2).glyph, U'\u00FC');
     EXPECT_EQ(pageCell(page, 80, 2).glyph, U'r');

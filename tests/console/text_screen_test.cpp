@@ -20,7 +20,7 @@ TEST(TextScreen, CellIndexAndAttributeArithmetic) {
 TEST(TextScreen, WriteTextRunsAcrossTheRowEndAndTouchesNothingElse) {
     TextScreen screen;
     TextScreen before = screen;
-    writeText(screen, 78, "Hallo", 0x1E);
+    writeText(screen, 78, "Hallo"_cp437, 0x1E);
     for (int cell = 0; cell < kScreenCells; ++cell) {
         bool inRun = cell >= 78 && cell <= 82;
         if (inRun) {
@@ -37,9 +37,9 @@ TEST(TextScreen, WriteTextRunsAcrossTheRowEndAndTouchesNothingElse) {
 
 TEST(TextScreen, EmptyRunsChangeNothingAndPaintKeepsCharacters) {
     TextScreen screen;
-    writeText(screen, 100, "abc", 0x07);
+    writeText(screen, 100, "abc"_cp437, 0x07);
     TextScreen before = screen;
-    writeText(screen, 100, "", 0x4F);
+    writeText(screen, 100, ""_cp437, 0x4F);
     paintAttribute(screen, 100, 0, 0x4F);
     EXPECT_EQ(screen.cells, before.cells);
     paintAttribute(screen, 99, 5, 0x4F);
@@ -52,7 +52,7 @@ TEST(TextScreen, EmptyRunsChangeNothingAndPaintKeepsCharacters) {
 
 TEST(TextScreen, WritesPastTheLastCellAreDropped) {
     TextScreen screen;
-    writeText(screen, 1998, "xyz", 0x70);
+    writeText(screen, 1998, "xyz"_cp437, 0x70);
     paintAttribute(screen, 1999, 255, 0x71);
     EXPECT_EQ(cellCharacter(screen, 1998), 'x');
     EXPECT_EQ(cellCharacter(screen, 1999), 'y');
@@ -94,7 +94,7 @@ TEST(TextScreen, ConsoleWriteControlCharacters) {
     TextScreen screen;
     screen.currentAttribute = 0x1F;
     moveCursor(screen, 1, 2);
-    consoleWrite(screen, "ab\x08X\x07\r>\n\x08!");
+    consoleWrite(screen, "ab\x08X\x07\r>\n\x08!"_cp437);
     // "ab", back over b, X overwrites it; the bell writes nothing; CR to column 1.
     EXPECT_EQ(cellCharacter(screen, cellIndex(1, 2)), '>');
     EXPECT_EQ(cellCharacter(screen, cellIndex(2, 2)), 'X');
@@ -105,7 +105,7 @@ TEST(TextScreen, ConsoleWriteControlCharacters) {
     EXPECT_EQ(screen.cursorColumn, 2);
     EXPECT_EQ(screen.cursorRow, 3);
     moveCursor(screen, 1, 3);
-    consoleWrite(screen, "\x08");  // no further left than column 1
+    consoleWrite(screen, "\x08"_cp437);  // no further left than column 1
     EXPECT_EQ(screen.cursorColumn, 1);
 }
 
@@ -113,10 +113,10 @@ TEST(TextScreen, ConsoleWriteWrapsAndScrolls) {
     TextScreen screen;
     screen.currentAttribute = 0x07;
     clearScreen(screen);
-    writeText(screen, cellIndex(1, 2), "second", 0x07);
+    writeText(screen, cellIndex(1, 2), "second"_cp437, 0x07);
     moveCursor(screen, 80, 25);
     screen.currentAttribute = 0x40;
-    consoleWrite(screen, "AB");  // A in the last cell, then B after a scroll
+    consoleWrite(screen, "AB"_cp437);  // A in the last cell, then B after a scroll
     EXPECT_EQ(cellCharacter(screen, cellIndex(1, 1)), 's');
     EXPECT_EQ(cellCharacter(screen, cellIndex(80, 24)), 'A');
     EXPECT_EQ(cellCharacter(screen, cellIndex(1, 25)), 'B');
@@ -124,7 +124,7 @@ TEST(TextScreen, ConsoleWriteWrapsAndScrolls) {
     EXPECT_EQ(cellAttribute(screen, cellIndex(2, 25)), 0x40);  // new row in the current colours
     EXPECT_EQ(screen.cursorColumn, 2);
     EXPECT_EQ(screen.cursorRow, 25);
-    consoleWrite(screen, "\r\n");
+    consoleWrite(screen, "\r\n"_cp437);
     EXPECT_EQ(cellCharacter(screen, cellIndex(1, 24)), 'B');
     EXPECT_EQ(screen.cursorRow, 25);
 }

@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "terminal/terminal_console.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -27,19 +28,19 @@ void drawGlyphGrid(TextScreen& screen) {
     for (int n = 0; n < 256; ++n) {
         auto column = static_cast<std::uint8_t>(1 + n % 16);
         auto row = static_cast<std::uint8_t>(1 + n / 16);
-        writeText(screen, cellIndex(column, row), std::string(1, static_cast<char>(n)),
+        writeText(screen, cellIndex(column, row), Cp437Text(1, static_cast<char>(n)),
                   static_cast<TextAttribute>(n));
     }
 }
 
 void showKey(TextScreen& screen, KeyCode key, std::string& history) {
     std::string line = "Taste: " + std::to_string(key) + "   ";
-    writeText(screen, cellIndex(1, 20), line, makeAttribute(7, 0));
+    writeText(screen, cellIndex(1, 20), cp437FromAscii(line), makeAttribute(7, 0));
     history += std::to_string(key) + " ";
     if (history.size() > kHistoryLength) {
         history.erase(0, history.size() - kHistoryLength);
     }
-    writeText(screen, cellIndex(1, 21), history, makeAttribute(7, 0));
+    writeText(screen, cellIndex(1, 21), cp437FromAscii(history), makeAttribute(7, 0));
 }
 
 }  // namespace
@@ -59,8 +60,8 @@ int main(int argc, char** argv) {
     clearScreen(screen);
     drawGlyphGrid(screen);
     TextAttribute fieldColours = makeAttribute(0, 7);
-    writeText(screen, cellIndex(1, kFieldRow), "Feld 1234567", fieldColours);
-    writeText(screen, cellIndex(1, 23), "Bereit", makeAttribute(7, 0));
+    writeText(screen, cellIndex(1, kFieldRow), "Feld 1234567"_cp437, fieldColours);
+    writeText(screen, cellIndex(1, 23), "Bereit"_cp437, makeAttribute(7, 0));
     std::string history;
     for (KeyCode key = readKey(console); key != kEndKey; key = readKey(console)) {
         if (key == kRecolourKey) {
@@ -68,11 +69,11 @@ int main(int argc, char** argv) {
                 fieldColours == makeAttribute(0, 7) ? makeAttribute(14, 6) : makeAttribute(0, 7);
             paintAttribute(screen, cellIndex(1, kFieldRow), kFieldWidth, fieldColours);
         } else if (key == kEffectKey) {
-            writeText(screen, cellIndex(1, 22), "Effekt spielt  ", makeAttribute(7, 0));
+            writeText(screen, cellIndex(1, 22), "Effekt spielt  "_cp437, makeAttribute(7, 0));
             for (int chirp = 0; chirp < kChirps; ++chirp) {
                 playEffect(console, 1);  // shows the screen first
             }
-            writeText(screen, cellIndex(1, 22), "Effekt gespielt", makeAttribute(7, 0));
+            writeText(screen, cellIndex(1, 22), "Effekt gespielt"_cp437, makeAttribute(7, 0));
         } else if (key == kCrashKey) {
             std::abort();
         } else {

@@ -91,7 +91,7 @@ class EditorE2eTest : public ::testing::Test {
             record.bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
         }
         fillDefaults(record);
-        setTerm(record, 8, "X*X");
+        setTerm(record, 8, "X*X"_cp437);
         return bytesOf(record);
     }
     static void expectEnd(PtySession& session, int code) {
@@ -194,7 +194,7 @@ TEST_F(EditorE2eTest, WithoutAFileShowsThePresetsAndSavesTheEdits) {
     expectEnd(*session, 0);
 
     DefinitionsRecord expectedRecord = presets();
-    setTerm(expectedRecord, 6, "X*X");
+    setTerm(expectedRecord, 6, "X*X"_cp437);
     setParameterDefault(expectedRecord, 6, 1, parseReal("2.5").value);
     EXPECT_EQ(fileBytes(file), bytesOf(expectedRecord));
 }
@@ -457,7 +457,7 @@ void previewInTurn(PtySession& session, const DefinitionsRecord& record, int cou
         })) << session.screenText();
         const std::string form = session.screenText();
         const std::string title =
-            "f" + std::to_string(function) + "(x)=" + std::string(term(record, function)) + " ";
+            "f" + std::to_string(function) + "(x)=" + utf8FromCp437(term(record, function)) + " ";
         session.sendKey("F2");
         ASSERT_TRUE(session.waitFor([&] { return session.rowText(0).starts_with(title); }))
             << session.screenText();
@@ -514,10 +514,10 @@ TEST_F(EditorE2eTest, F2PreviewsEachPresetAndAParameterStepRedrawsWithFewBytes) 
 // Without colours the curve is bold and the axes are not.
 TEST_F(EditorE2eTest, F2ShowsPolesAndUndefinedStretchesAsGapsAlsoWithoutColours) {
     DefinitionsRecord record = presets();
-    setTerm(record, 6, "TAN(X)");   // x: 50 pixels a unit, y axis in cell column 38
-    setTerm(record, 7, "1/X");      // the same axes
-    setTerm(record, 8, "SQRT(X)");  // y axis in cell column 11, x axis in canvas row 15
-    setTerm(record, 9, "LN(X)");    // the same axes
+    setTerm(record, 6, "TAN(X)"_cp437);   // x: 50 pixels a unit, y axis in cell column 38
+    setTerm(record, 7, "1/X"_cp437);      // the same axes
+    setTerm(record, 8, "SQRT(X)"_cp437);  // y axis in cell column 11, x axis in canvas row 15
+    setTerm(record, 9, "LN(X)"_cp437);    // the same axes
     writeFileBytes(file, bytesOf(record));
     auto session = start({}, {{"NO_COLOR", "1"}});
     const auto bold = [](const ScreenCell& cell) { return cell.bold; };
@@ -603,7 +603,7 @@ void expectCorrectionLine(PtySession& session, int row, int column, std::string_
 // unchanged text, and Esc leaves the field as it was.
 TEST_F(EditorE2eTest, F4CorrectsAFieldsTextInPlace) {
     DefinitionsRecord record = presets();
-    setTerm(record, 7, "A*SIN(2*X)");
+    setTerm(record, 7, "A*SIN(2*X)"_cp437);
     setParameterDefault(record, 6, 1, parseReal("0.0625").value);
     writeFileBytes(file, bytesOf(record));
     auto session = start();
@@ -659,8 +659,8 @@ TEST_F(EditorE2eTest, F4CorrectsAFieldsTextInPlace) {
     session->sendKey("Esc");
     answerQuestion(*session, "J");
     expectEnd(*session, 0);
-    setTerm(record, 6, "A*SIN(B*X)");
-    setTerm(record, 7, "A*SIN(3*X)");
+    setTerm(record, 6, "A*SIN(B*X)"_cp437);
+    setTerm(record, 7, "A*SIN(3*X)"_cp437);
     EXPECT_EQ(fileBytes(file), bytesOf(record));
 }
 
@@ -681,7 +681,7 @@ TEST_F(EditorE2eTest, AFileArgumentInAnotherDirectoryIsEditedAndSavedThere) {
     DefinitionsRecord expected;
     const Bytes original = someRecord();
     std::copy(original.begin(), original.end(), expected.bytes.begin());
-    setTerm(expected, 6, "7");
+    setTerm(expected, 6, "7"_cp437);
     EXPECT_EQ(fileBytes(other), bytesOf(expected));
     EXPECT_FALSE(fs::exists(file));  // nothing in the working directory
     EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1);
@@ -718,7 +718,7 @@ TEST_F(EditorE2eTest, AHangUpOrTerminationKeepsTheEditsBesideTheFile) {
     const Bytes original = someRecord();
     DefinitionsRecord edited;
     std::copy(original.begin(), original.end(), edited.bytes.begin());
-    setTerm(edited, 6, "9");
+    setTerm(edited, 6, "9"_cp437);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(directory);
@@ -756,7 +756,7 @@ TEST_F(EditorE2eTest, ASignalAtTheSaveEndsWithAStatusThatTellsTheTruth) {
     const Bytes original = someRecord();
     DefinitionsRecord edited;
     std::copy(original.begin(), original.end(), edited.bytes.begin());
-    setTerm(edited, 6, "9");
+    setTerm(edited, 6, "9"_cp437);
     for (int run = 0; run < 8; ++run) {
         SCOPED_TRACE(run);
         fs::remove_all(directory);

@@ -65,7 +65,7 @@ class TerminalE2eTest : public ::testing::Test {
     void expectEditsKept() const {
         DefinitionsRecord edited;
         fillDefaults(edited);
-        setTerm(edited, 6, "9");
+        setTerm(edited, 6, "9"_cp437);
         EXPECT_EQ(fileBytes(directory / "mirelvax.def.save"),
                   std::vector<std::uint8_t>(edited.bytes.begin(), edited.bytes.end()));
     }

@@ -24,9 +24,9 @@ constexpr KeyCode kEnd = 26;
 struct KeysCase {
     const char* name;
     Selection selection;
-    std::string opened;
+    Cp437View opened;
     std::vector<KeyCode> keys;
-    std::string text;  // afterwards
+    Cp437View text;  // afterwards
     std::size_t cursor;
     std::size_t scroll;
     CorrectionStep last;  // the step of the last key
@@ -36,54 +36,62 @@ TEST(CorrectionLineTest, KeysMoveTheCursorDeleteAndInsert) {
     const Selection termField{6, 1};
     const Selection realField{6, 2};
     const Selection integerField{6, 6};
-    const std::string forty = "X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+1234";
+    constexpr Cp437View forty = "X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+1234"_cp437;
+    const Cp437Text nines(21, '9');
     const KeysCase cases[] = {
-        {"opens behind the text", termField, "A*X", {}, "A*X", 3, 0, CorrectionStep::goOn},
+        {"opens behind the text",
+         termField,
+         "A*X"_cp437,
+         {},
+         "A*X"_cp437,
+         3,
+         0,
+         CorrectionStep::goOn},
         {"Left stops at the start",
          termField,
-         "A*X",
+         "A*X"_cp437,
          {kKeyLeft, kKeyLeft, kKeyLeft, kKeyLeft},
-         "A*X",
+         "A*X"_cp437,
          0,
          0,
          CorrectionStep::goOn},
         {"Right stops behind the end",
          termField,
-         "A*X",
+         "A*X"_cp437,
          {kHome, kKeyRight, kKeyRight, kKeyRight, kKeyRight},
-         "A*X",
+         "A*X"_cp437,
          3,
          0,
          CorrectionStep::goOn},
         {"Backspace deletes before the cursor, Del under it",
          termField,
-         "A*SIN(X)",
+         "A*SIN(X)"_cp437,
          {kKeyLeft, kKeyLeft, kKeyBackspace, kDelete},
-         "A*SIN)",
+         "A*SIN)"_cp437,
          5,
          0,
          CorrectionStep::goOn},
         {"Backspace at the start and Del at the end do nothing",
          termField,
-         "X",
+         "X"_cp437,
          {kDelete, kHome, kKeyBackspace},
-         "X",
+         "X"_cp437,
          0,
          0,
          CorrectionStep::goOn},
         {"characters go in at the cursor, small ones as capitals",
          termField,
-         "A*X",
+         "A*X"_cp437,
          {kHome, kKeyRight, 'b', ' ', kEnd, '+', '1'},
-         "AB *X+1",
+         "AB *X+1"_cp437,
          7,
          0,
          CorrectionStep::goOn},
         {"other keys do nothing",
          termField,
-         "X",
+         "X"_cp437,
          {9, kKeyF1, kKeyF4, kKeyAlt, 132, 0, 127, kKeyShiftTab},
-         "X",
+         "X"_cp437,
          1,
          0,
          CorrectionStep::goOn},
@@ -95,34 +103,41 @@ TEST(CorrectionLineTest, KeysMoveTheCursorDeleteAndInsert) {
          0,
          0,
          CorrectionStep::dropped},
-        {"nor a full number",
-         integerField,
-         std::string(21, '9'),
-         {'9'},
-         std::string(21, '9'),
-         21,
-         19,
-         CorrectionStep::dropped},
+        {"nor a full number", integerField, nines, {'9'}, nines, 21, 19, CorrectionStep::dropped},
         {"a long text scrolls to the cursor",
          realField,
-         "0.0625",
+         "0.0625"_cp437,
          {kKeyLeft, kKeyLeft, kKeyLeft, kKeyLeft, kKeyLeft},
-         "0.0625",
+         "0.0625"_cp437,
          1,
          1,
          CorrectionStep::goOn},
         {"and back, as much text shown as fits",
          realField,
-         "0.0625",
+         "0.0625"_cp437,
          {kHome, kEnd, kKeyBackspace, kKeyBackspace},
-         "0.06",
+         "0.06"_cp437,
          4,
          0,
          CorrectionStep::goOn},
-        {"Enter commits", realField, "1", {'2', kKeyEnter}, "12", 2, 0, CorrectionStep::commit},
-        {"Up commits", realField, "1", {kKeyUp}, "1", 1, 0, CorrectionStep::commit},
-        {"Down commits", realField, "1", {kKeyDown}, "1", 1, 0, CorrectionStep::commit},
-        {"Esc revokes", realField, "1", {'2', kKeyEsc}, "12", 2, 0, CorrectionStep::revoke},
+        {"Enter commits",
+         realField,
+         "1"_cp437,
+         {'2', kKeyEnter},
+         "12"_cp437,
+         2,
+         0,
+         CorrectionStep::commit},
+        {"Up commits", realField, "1"_cp437, {kKeyUp}, "1"_cp437, 1, 0, CorrectionStep::commit},
+        {"Down commits", realField, "1"_cp437, {kKeyDown}, "1"_cp437, 1, 0, CorrectionStep::commit},
+        {"Esc revokes",
+         realField,
+         "1"_cp437,
+         {'2', kKeyEsc},
+         "12"_cp437,
+         2,
+         0,
+         CorrectionStep::revoke},
     };
     for (const KeysCase& c : cases) {
         CorrectionLine line = openCorrectionLine(c.selection, c.opened);
@@ -140,31 +155,31 @@ TEST(CorrectionLineTest, KeysMoveTheCursorDeleteAndInsert) {
 struct OpenedCase {
     int field;
     std::function<void(DefinitionsRecord&)> store;
-    std::string opened;
+    Cp437View opened;
 };
 
 // The stored value exactly: the term as stored, a real as its shortest exact text (so that it
 // reads back to the same six bytes), an integer as the form shows it, without its blanks.
 TEST(CorrectionLineTest, OpensWithTheStoredValueAsText) {
-    const std::string forty = "X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*11";
+    constexpr Cp437View forty = "X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*11"_cp437;
     const OpenedCase cases[] = {
-        {1, [](DefinitionsRecord&) {}, "A*SIN(B*SQR(SIN(C*X)))"},
+        {1, [](DefinitionsRecord&) {}, "A*SIN(B*SQR(SIN(C*X)))"_cp437},
         {1, [&](DefinitionsRecord& r) { setTerm(r, 6, forty); }, forty},
-        {1, [](DefinitionsRecord& r) { setTerm(r, 6, "x  "); }, "x  "},
+        {1, [](DefinitionsRecord& r) { setTerm(r, 6, "x  "_cp437); }, "x  "_cp437},
         {2, [](DefinitionsRecord& r) { setParameterDefault(r, 6, 1, parseReal("0.0625").value); },
-         "0.0625"},
+         "0.0625"_cp437},
         {5, [](DefinitionsRecord& r) { setParameterDefault(r, 6, 4, parseReal("-1E38").value); },
-         "-1E38"},
-        {11, [](DefinitionsRecord&) {}, "0.1"},
-        {6, [](DefinitionsRecord&) {}, "50"},
+         "-1E38"_cp437},
+        {11, [](DefinitionsRecord&) {}, "0.1"_cp437},
+        {6, [](DefinitionsRecord&) {}, "50"_cp437},
         {13, [](DefinitionsRecord& r) { setAxisSetting(r, 6, AxisSetting::yOrigin, 65531); },
-         "65531"},
+         "65531"_cp437},
         // A zero whose other bytes are set, which no text gives: the form's text.
         {3,
          [](DefinitionsRecord& r) {
              setParameterDefault(r, 6, 2, Real48{{0, 1, 2, 3, 4, 5}});
          },
-         "0.000"},
+         "0.000"_cp437},
     };
     for (const OpenedCase& c : cases) {
         InMemoryEditor editor;
@@ -180,34 +195,35 @@ TEST_F(CorrectionLoopTest, ARefusedEntryIsCorrectedInsteadOfTypedAgain) {
     editor.keyboard.press({kKeyEnter, kKeyF4, kEnd, ')', kKeyEnter, kKeyEsc});
     run();
 
-    EXPECT_EQ(term(editor.state.record, 6), "A*SIN(B*X)");
+    EXPECT_EQ(term(editor.state.record, 6), "A*SIN(B*X)"_cp437);
     EXPECT_EQ(tonesOf(editor.speaker), errorTune());
     // Waits: 9 characters, Enter, F4 (the refusal told), End: the line holds the refused text.
-    const std::string told = "schlie\341ende Klammer fehlt, Stelle 10: A*SIN(B*X - F4: korrigieren";
+    constexpr Cp437View told =
+        "schließende Klammer fehlt, Stelle 10: A*SIN(B*X - F4: korrigieren"_cp437;
     EXPECT_EQ(textAt(atWait(10), 14, 24, 65), told);
     const TextScreen& open = atWait(11);
-    EXPECT_EQ(textAt(open, 2, 7, 37), " A*SIN(B*X" + std::string(27, ' '));
+    EXPECT_EQ(textAt(open, 2, 7, 37), " A*SIN(B*X"_cp437 + Cp437Text(27, ' '));
     EXPECT_TRUE(paintedAs(open, 2, 7, 37, kYellowOnMagenta));
     EXPECT_EQ(open.cursorShape, cursorUnderline);
     EXPECT_EQ(open.cursorColumn, 12);  // behind the text
     EXPECT_EQ(open.cursorRow, 7);
     EXPECT_EQ(textAt(open, 6, 25, 73),
-              "<ESC>: Widerrufen, <ENTER>: Best\x84tigen, \x1b \x1a Pos1 Ende, R\x81"
-              "ck Entf: l\x94schen");
+              "<ESC>: Widerrufen, <ENTER>: Bestätigen, \x1b \x1a Pos1 Ende, Rü"_cp437
+              "ck Entf: löschen"_cp437);
     EXPECT_TRUE(paintedAs(open, 2, 25, 78, kBlueOnCyan));
     // Afterwards: committed, the cursor hidden, the status line back.
     const TextScreen& after = atWait(14);
-    EXPECT_EQ(textAt(after, 2, 7, 12), " A*SIN(B*X) ");
+    EXPECT_EQ(textAt(after, 2, 7, 12), " A*SIN(B*X) "_cp437);
     EXPECT_TRUE(paintedAs(after, 2, 7, 37, kYellowOnBrown));
     EXPECT_EQ(after.cursorShape, cursorHidden);
     EXPECT_EQ(textAt(after, 5, 25, 75),
-              std::string(21, ' ') + "Cursortasten:Auswahl, <ESC>:Ende" + std::string(22, ' '));
+              Cp437Text(21, ' ') + "Cursortasten:Auswahl, <ESC>:Ende"_cp437 + Cp437Text(22, ' '));
 }
 
 TEST_F(CorrectionLoopTest, OneCharacterOfAStoredTermIsChanged) {
-    setTerm(editor.state.record, 7, "A*SIN(2*X)");
+    setTerm(editor.state.record, 7, "A*SIN(2*X)"_cp437);
     DefinitionsRecord expected = editor.state.record;
-    setTerm(expected, 7, "A*SIN(3*X)");
+    setTerm(expected, 7, "A*SIN(3*X)"_cp437);
     editor.keyboard.press(
         {kKeyDown, kKeyF4, kKeyLeft, kKeyLeft, kKeyLeft, kKeyBackspace, '3', kKeyEnter, kKeyEsc});
     run();
@@ -221,7 +237,7 @@ TEST_F(CorrectionLoopTest, OneCharacterOfAStoredTermIsChanged) {
 // input; Esc stays.
 TEST_F(CorrectionLoopTest, AnUnchangedTextStoresNothingOnEveryField) {
     DefinitionsRecord& record = editor.state.record;
-    setTerm(record, 6, "x*x  ");
+    setTerm(record, 6, "x*x  "_cp437);
     setParameterDefault(record, 6, 1, parseReal("0.0625").value);
     setParameterDefault(record, 6, 2, Real48{{0, 1, 2, 3, 4, 5}});
     setParameterDefault(record, 6, 3, parseReal("1.7E38").value);
@@ -251,7 +267,7 @@ TEST_F(CorrectionLoopTest, EscLeavesTheFieldAsItWas) {
     run();
 
     EXPECT_EQ(editor.state.record, presetRecord());
-    EXPECT_EQ(textAt(atWait(5), 41, 7, 6), " 1.000");
+    EXPECT_EQ(textAt(atWait(5), 41, 7, 6), " 1.000"_cp437);
     EXPECT_TRUE(paintedAs(atWait(5), 41, 7, 6, kYellowOnBrown));
     EXPECT_TRUE(tonesOf(editor.speaker).empty());
 }
@@ -281,25 +297,25 @@ TEST_F(CorrectionLoopTest, AChangedTextGoesThroughTheFieldsCommit) {
     EXPECT_EQ(tonesOf(editor.speaker), thrice);
     // Waits: Right, F4, ",", "5", Enter; at F4 the refusal is told, at End the line holds it.
     EXPECT_EQ(textAt(atWait(5), 14, 24, 65).substr(0, 57),
-              "Dezimalpunkt statt Komma, Stelle 2: 1,5 - F4: korrigieren");
-    EXPECT_EQ(textAt(atWait(7), 41, 7, 6), " 1,5  ");
+              "Dezimalpunkt statt Komma, Stelle 2: 1,5 - F4: korrigieren"_cp437);
+    EXPECT_EQ(textAt(atWait(7), 41, 7, 6), " 1,5  "_cp437);
     // F4 after the accepted "1.5" opens with the stored value.
-    EXPECT_EQ(textAt(atWait(15), 41, 7, 6), " 1.5  ");
+    EXPECT_EQ(textAt(atWait(15), 41, 7, 6), " 1.5  "_cp437);
     // The emptied term field: "Operand fehlt".
-    EXPECT_EQ(textAt(editor.keyboard.screensAtWaits.back(), 14, 24, 13), "Operand fehlt");
+    EXPECT_EQ(textAt(editor.keyboard.screensAtWaits.back(), 14, 24, 13), "Operand fehlt"_cp437);
 }
 
 TEST_F(CorrectionLoopTest, AFullLineDropsACharacterWithOneBellARun) {
-    setTerm(editor.state.record, 6, "X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+1234");
+    setTerm(editor.state.record, 6, "X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+1234"_cp437);
     SetUp();
     editor.keyboard.press({kKeyF4, '5', '6', '7', kKeyBackspace, '8', '9', kKeyEsc, kKeyEsc});
     run();
 
     EXPECT_EQ(editor.display.bells, 2);  // for "5" and for "9"; "6" and "7" ran on
     EXPECT_EQ(textAt(atWait(2), 14, 24, 20),
-              "h\x94"
-              "chstens 40 Zeichen");
-    EXPECT_EQ(term(editor.state.record, 6), "X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+1234");
+              "hö"_cp437
+              "chstens 40 Zeichen"_cp437);
+    EXPECT_EQ(term(editor.state.record, 6), "X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+1234"_cp437);
 }
 
 }  // namespace

@@ -19,6 +19,9 @@
 #include "record/definitions_file.h"
 #include "system/system_error_text.h"
 #include "test_files.h"
+#include "text/blanks.h"
+#include "text/cp437.h"
+#include "text/printable_text.h"
 
 namespace quolivar::testing {
 namespace {
@@ -45,8 +48,8 @@ class DriverTest : public ::testing::Test {
     }
     const TextScreen& atWait(std::size_t n) const { return editor.keyboard.screensAtWaits.at(n); }
 
-    std::string messageAt(std::size_t wait) const { return textAt(atWait(wait), 14, 24, 65); }
-    static std::string padded(std::string text) {
+    Cp437Text messageAt(std::size_t wait) const { return textAt(atWait(wait), 14, 24, 65); }
+    static Cp437Text padded(Cp437Text text) {
         text.resize(65, ' ');
         return text;
     }
@@ -63,21 +66,22 @@ TEST_F(DriverTest, WithoutAFileTheDefaultsAreShownAndJCreatesTheRecord) {
 
     EXPECT_EQ(editor.display.bells, 20);
     const TextScreen& form = atWait(0);
-    EXPECT_EQ(textAt(form, 14, 3, 54), "Q U O L I V A R  - Editor f\x81r die Download- Funktionen");
+    EXPECT_EQ(textAt(form, 14, 3, 54),
+              "Q U O L I V A R  - Editor für die Download- Funktionen"_cp437);
     EXPECT_TRUE(paintedAs(form, 14, 3, 54, kBlueOnCyan));
-    EXPECT_EQ(textAt(form, 26, 25, 32), "Cursortasten:Auswahl, <ESC>:Ende");
-    EXPECT_EQ(textAt(form, 3, 7, 22), "A*SIN(B*SQR(SIN(C*X)))");
-    EXPECT_EQ(textAt(form, 3, 19, 27), "A*SIN(B*(X+C))*EXP(D*(X+C))");
-    EXPECT_EQ(textAt(form, 62, 19, 6), "-0.400");
-    EXPECT_EQ(textAt(form, 26, 22, 22), "Funktionsterm eingeben");
+    EXPECT_EQ(textAt(form, 26, 25, 32), "Cursortasten:Auswahl, <ESC>:Ende"_cp437);
+    EXPECT_EQ(textAt(form, 3, 7, 22), "A*SIN(B*SQR(SIN(C*X)))"_cp437);
+    EXPECT_EQ(textAt(form, 3, 19, 27), "A*SIN(B*(X+C))*EXP(D*(X+C))"_cp437);
+    EXPECT_EQ(textAt(form, 62, 19, 6), "-0.400"_cp437);
+    EXPECT_EQ(textAt(form, 26, 22, 22), "Funktionsterm eingeben"_cp437);
     EXPECT_TRUE(paintedAs(form, 2, 7, 37, kYellowOnBrown));  // f6 field 1 selected
     EXPECT_EQ(form.cursorShape, cursorHidden);
     EXPECT_EQ(attributeAt(form, 1, 1), kYellowOnCyan);  // cleared in cyan
 
     const TextScreen& question = atWait(1);
-    EXPECT_EQ(textAt(question, 24, 23, 34), "Alles  in Ordnung  zum  Speichern?");
-    EXPECT_EQ(textAt(question, 24, 24, 34), "<J>   Speichern,  <N> Weitermachen");
-    EXPECT_EQ(textAt(question, 24, 25, 34), "<ESC> Verwerfen, ohne zu Speichern");
+    EXPECT_EQ(textAt(question, 24, 23, 34), "Alles  in Ordnung  zum  Speichern?"_cp437);
+    EXPECT_EQ(textAt(question, 24, 24, 34), "<J>   Speichern,  <N> Weitermachen"_cp437);
+    EXPECT_EQ(textAt(question, 24, 25, 34), "<ESC> Verwerfen, ohne zu Speichern"_cp437);
     EXPECT_TRUE(paintedAs(question, 24, 23, 34, kYellowOnCyan));
     // No field highlighted behind it.
     EXPECT_TRUE(paintedAs(question, 2, 7, 37, kBlackOnLightGrey));
@@ -89,7 +93,7 @@ TEST_F(DriverTest, WithoutAFileTheDefaultsAreShownAndJCreatesTheRecord) {
     // The screen is left blank, light grey on black, with the underline cursor.
     EXPECT_TRUE(paintedAs(editor.display.shown, 1, 1, 80, kLightGreyOnBlack));
     EXPECT_TRUE(paintedAs(editor.display.shown, 1, 25, 80, kLightGreyOnBlack));
-    EXPECT_EQ(textAt(editor.display.shown, 1, 7, 80), std::string(80, ' '));
+    EXPECT_EQ(textAt(editor.display.shown, 1, 7, 80), Cp437Text(80, ' '));
     EXPECT_EQ(editor.display.shown.cursorShape, cursorUnderline);
 }
 
@@ -129,10 +133,10 @@ TEST_F(DriverTest, AnyOtherAnswerRedrawsTheFormWithTheEditsKept) {
 
         // Waits: Right, "2.5", Down, Esc and the answer; then the new cycle's first key.
         const TextScreen& again = fresh.keyboard.screensAtWaits.at(7);
-        EXPECT_EQ(textAt(again, 41, 7, 6), " 2.500") << int(answer);
+        EXPECT_EQ(textAt(again, 41, 7, 6), " 2.500"_cp437) << int(answer);
         // Back on f6 field 1.
         EXPECT_TRUE(paintedAs(again, 2, 7, 37, kYellowOnBrown)) << int(answer);
-        EXPECT_EQ(textAt(again, 24, 23, 34).find("Alles"), std::string::npos) << int(answer);
+        EXPECT_EQ(textAt(again, 24, 23, 34).find("Alles"_cp437), Cp437Text::npos) << int(answer);
         EXPECT_EQ(tonesOf(fresh.speaker), tonesOfEffects({1, 1, 1, 1, 1, 1})) << int(answer);
         EXPECT_FALSE(fs::exists(file));
     }
@@ -146,15 +150,15 @@ TEST_F(DriverTest, AFailedSaveIsReportedAndLosesNothing) {
     EXPECT_EQ(run(), 0);
 
     const TextScreen& report = atWait(7);
-    EXPECT_EQ(textAt(report, 24, 23, 34), "Speichern fehlgeschlagen:         ");
+    EXPECT_EQ(textAt(report, 24, 23, 34), "Speichern fehlgeschlagen:         "_cp437);
     EXPECT_EQ(textAt(report, 24, 24, 34),
-              systemErrorText(ENOENT, Access::write) + std::string(8, ' '));
+              systemErrorText(ENOENT, Access::write) + Cp437Text(8, ' '));
     EXPECT_TRUE(paintedAs(report, 24, 23, 34, kYellowOnCyan));
     EXPECT_TRUE(paintedAs(report, 24, 25, 34, kYellowOnCyan));
     std::vector<Tone> expected = tonesOfEffects({1, 1, 1, 5, 6, 6, 6, 5, 6, 6, 6, 1, 1, 1});
     EXPECT_EQ(tonesOf(editor.speaker), expected);
     // The next cycle shows the edit, and nothing was written.
-    EXPECT_EQ(textAt(atWait(8), 41, 7, 6), " 2.500");
+    EXPECT_EQ(textAt(atWait(8), 41, 7, 6), " 2.500"_cp437);
     EXPECT_FALSE(fs::exists(directory / "missing"));
 }
 
@@ -197,7 +201,7 @@ TEST_F(DriverTest, ATermLengthAboveFortyIsTakenAsForty) {
     EXPECT_EQ(runEditor(editor.console, file, watch), 0);
 
     // Its 39th and 40th characters lie under field 2.
-    EXPECT_EQ(textAt(atWait(0), 3, 10, 38), std::string(bytes.begin() + 42, bytes.begin() + 80));
+    EXPECT_EQ(textAt(atWait(0), 3, 10, 38), cp437FromBytes(std::span(bytes).subspan(42, 38)));
     std::vector<std::uint8_t> expected = bytes;
     expected[41] = 40;
     EXPECT_EQ(fileBytes(file), expected);
@@ -230,7 +234,8 @@ TEST_F(DriverTest, OnlyASuccessfulSaveOutlastsASignal) {
     Console console{{}, true, display, editor.keyboard, editor.speaker};
     int seenAfterFailure = -1;
     display.onShow = [&](const TextScreen& screen) {
-        if (seenAfterFailure < 0 && textAt(screen, 24, 23, 25) == "Speichern fehlgeschlagen:") {
+        if (seenAfterFailure < 0 &&
+            textAt(screen, 24, 23, 25) == "Speichern fehlgeschlagen:"_cp437) {
             raise(SIGTERM);
             seenAfterFailure = terminationsSeen;
             fs::create_directory(file.parent_path());
@@ -253,27 +258,27 @@ TEST_F(DriverTest, TheFirstFormTellsWhatBecameOfTheFile) {
     struct StartCase {
         const char* name;
         std::function<void()> prepare;
-        std::string message;  // empty: none
+        Cp437View message;  // empty: none
         int bells;
     };
     const StartCase cases[] = {
-        {"missing", [] {}, "Datei nicht gefunden - Vorgaben gezeigt", 20},
+        {"missing", [] {}, "Datei nicht gefunden - Vorgaben gezeigt"_cp437, 20},
         {"short", [&] { writeFileBytes(file, std::vector<std::uint8_t>(100, 1)); },
-         "Datei zu kurz (100 von 885 Bytes) - Vorgaben gezeigt", 20},
+         "Datei zu kurz (100 von 885 Bytes) - Vorgaben gezeigt"_cp437, 20},
         {"empty", [&] { writeFileBytes(file, {}); },
-         "Datei zu kurz (0 von 885 Bytes) - Vorgaben gezeigt", 20},
+         "Datei zu kurz (0 von 885 Bytes) - Vorgaben gezeigt"_cp437, 20},
         {"a directory", [&] { fs::create_directory(file); },
-         "Datei nicht lesbar: Name geh\224rt einem Verzeichnis - Vorgaben", 20},
+         "Datei nicht lesbar: Name gehört einem Verzeichnis - Vorgaben"_cp437, 20},
         {"a FIFO", [&] { ::mkfifo(file.c_str(), 0600); },
-         "Datei nicht lesbar: keine gew\224hnliche Datei (FIFO) - Vorgaben", 20},
-        {"loaded", [&] { writeFileBytes(file, someRecordBytes()); }, "", 0},
+         "Datei nicht lesbar: keine gewöhnliche Datei (FIFO) - Vorgaben"_cp437, 20},
+        {"loaded", [&] { writeFileBytes(file, someRecordBytes()); }, ""_cp437, 0},
         {"longer",
          [&] {
              std::vector<std::uint8_t> bytes = someRecordBytes();
              bytes.push_back(7);
              writeFileBytes(file, bytes);
          },
-         "Datei l\204nger als 885 Bytes - J speichert nur die ersten 885", 0},
+         "Datei länger als 885 Bytes - J speichert nur die ersten 885"_cp437, 0},
     };
     for (const StartCase& c : cases) {
         fs::remove(file);
@@ -284,11 +289,11 @@ TEST_F(DriverTest, TheFirstFormTellsWhatBecameOfTheFile) {
 
         EXPECT_EQ(fresh.display.bells, c.bells) << c.name;
         const std::vector<TextScreen>& waits = fresh.keyboard.screensAtWaits;
-        EXPECT_EQ(textAt(waits.at(0), 14, 24, 65), padded(c.message)) << c.name;
+        EXPECT_EQ(textAt(waits.at(0), 14, 24, 65), padded(Cp437Text(c.message))) << c.name;
         EXPECT_TRUE(paintedAs(waits.at(0), 14, 24, 65, kYellowOnCyan)) << c.name;
         // Gone with the first key: beside the save question's middle line the row is blank.
         EXPECT_EQ(textAt(waits.at(1), 14, 24, 10) + textAt(waits.at(1), 58, 24, 21),
-                  std::string(31, ' '))
+                  Cp437Text(31, ' '))
             << c.name;
     }
 }
@@ -311,11 +316,11 @@ class StartNoticesTest : public DriverTest {
         }
         fresh.keyboard.press({kKeyEsc, kKeyEsc});
         EXPECT_EQ(runEditor(fresh.console, named), 0);
+        // The names are ASCII: the same bytes in code page 437 and in UTF-8.
         std::vector<std::string> messages;
         for (std::size_t wait = 0; wait < waits; ++wait) {
-            std::string row = textAt(fresh.keyboard.screensAtWaits.at(wait), 14, 24, 65);
-            row.erase(row.find_last_not_of(' ') + 1);
-            messages.push_back(row);
+            const Cp437Text row = textAt(fresh.keyboard.screensAtWaits.at(wait), 14, 24, 65);
+            messages.push_back(utf8FromCp437(withoutTrailingBlanks(row)));
         }
         return messages;
     }
@@ -386,7 +391,7 @@ TEST_F(StartNoticesTest, TheFirstFormsNoticesComeOneAKey) {
              writeFileBytes("mirelvax.def", someRecordBytes());
              writeFileBytes("mirelvax.def.vorher", someRecordBytes());
          },
-         {std::string("Vom abgebrochenen Speichern übrig: "_cp437) + "mirelvax.def.vorher",
+         {"Vom abgebrochenen Speichern übrig: mirelvax.def.vorher",
           compare + "mirelvax.def mirelvax.def.vorher", ""}},
         {"a name with a quote",
          "it's.def",
@@ -442,19 +447,21 @@ TEST_F(DriverTest, AFileChangedMeanwhileIsReplacedOnlyWhenTheUserSaysSo) {
 
         const TextScreen& question = fresh.keyboard.screensAtWaits.at(4);
         EXPECT_EQ(textAt(question, 24, 23, 34), "Dateiinhalt inzwischen geändert - "_cp437);
-        EXPECT_EQ(textAt(question, 24, 24, 34), "trotzdem speichern? (J/N)" + std::string(9, ' '));
-        EXPECT_EQ(textAt(question, 24, 25, 34), std::string(34, ' '));
+        EXPECT_EQ(textAt(question, 24, 24, 34),
+                  "trotzdem speichern? (J/N)"_cp437 + Cp437Text(9, ' '));
+        EXPECT_EQ(textAt(question, 24, 25, 34), Cp437Text(34, ' '));
         EXPECT_TRUE(paintedAs(question, 24, 23, 34, kYellowOnCyan));
         if (saves) {
             DefinitionsRecord expected;
             const std::vector<std::uint8_t> original = someRecordBytes();
             std::copy(original.begin(), original.end(), expected.bytes.begin());
-            setTerm(expected, 6, "7");
+            setTerm(expected, 6, "7"_cp437);
             EXPECT_EQ(fileBytes(file),
                       std::vector<std::uint8_t>(expected.bytes.begin(), expected.bytes.end()));
         } else {
             // Back on the form with the edit; theirs is kept.
-            EXPECT_EQ(textAt(fresh.keyboard.screensAtWaits.at(5), 2, 7, 3), " 7 ") << int(answer);
+            EXPECT_EQ(textAt(fresh.keyboard.screensAtWaits.at(5), 2, 7, 3), " 7 "_cp437)
+                << int(answer);
             EXPECT_EQ(fileBytes(file), theirs) << int(answer);
         }
     }
@@ -475,28 +482,28 @@ TEST_F(DriverTest, AtJTheFileIsLookedAtAgain) {
         const char* name;
         std::function<void()> atStart;
         std::function<void()> meanwhile;
-        std::string reported;  // the report's reason, or else the changed-file question
+        Cp437View reported;  // the report's reason, or else the changed-file question
     };
     const AgainCase cases[] = {
-        {"a FIFO still", [&] { makeFifo(file); }, [] {}, "keine gew\224hnliche Datei (FIFO)"},
+        {"a FIFO still", [&] { makeFifo(file); }, [] {}, "keine gewöhnliche Datei (FIFO)"_cp437},
         {"a FIFO, then a directory", [&] { makeFifo(file); },
          [&] {
              fs::remove(file);
              fs::create_directory(file);
          },
-         "Name geh\224rt einem Verzeichnis"},
+         "Name gehört einem Verzeichnis"_cp437},
         {"a FIFO, then a record", [&] { makeFifo(file); },
          [&] {
              fs::remove(file);
              writeFileBytes(file, someRecordBytes());
          },
-         std::string("Dateiinhalt inzwischen geändert"_cp437)},
+         "Dateiinhalt inzwischen geändert"_cp437},
         {"a record, then a FIFO", [&] { writeFileBytes(file, someRecordBytes()); },
          [&] {
              fs::remove(file);
              makeFifo(file);
          },
-         "keine gew\224hnliche Datei (FIFO)"},
+         "keine gewöhnliche Datei (FIFO)"_cp437},
     };
     for (const AgainCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -511,7 +518,7 @@ TEST_F(DriverTest, AtJTheFileIsLookedAtAgain) {
         EXPECT_TRUE(fresh.keyboard.finished());
 
         const TextScreen& afterJ = fresh.keyboard.screensAtWaits.at(2);
-        const bool question = c.reported.starts_with("Datei");
+        const bool question = c.reported.starts_with("Datei"_cp437);
         EXPECT_EQ(textAt(afterJ, 24, question ? 23 : 24, int(c.reported.size())), c.reported);
         EXPECT_EQ(fs::status(file).type() == fs::file_type::regular, question);
     }
@@ -537,8 +544,8 @@ TEST_F(DriverTest, TwoEditorsOnOneFileNoLongerDropTheFirstOnesEditsUnasked) {
     const std::vector<std::uint8_t> bytes = fileBytes(file);
     ASSERT_EQ(bytes.size(), kRecordSize);
     std::copy(bytes.begin(), bytes.end(), onDisk.bytes.begin());
-    EXPECT_EQ(term(onDisk, 7), "8");
-    EXPECT_NE(term(onDisk, 6), "7");
+    EXPECT_EQ(term(onDisk, 7), "8"_cp437);
+    EXPECT_NE(term(onDisk, 6), "7"_cp437);
 }
 
 // A name made a link to another file since the load: the question says where it leads, and the
@@ -587,9 +594,11 @@ TEST_F(DriverTest, ALinkThatAppearedIsWrittenThroughOnlyWhenTheQuestionNamedIt) 
 
         const TextScreen& question = fresh.keyboard.screensAtWaits.at(c.contentFirst ? 3 : 2);
         EXPECT_EQ(textAt(question, 24, 23, 34),
-                  padded("Datei ist jetzt Verweis auf").substr(0, 34));
-        EXPECT_EQ(textAt(question, 24, 24, 34), padded(victim.string()).substr(0, 34));
-        EXPECT_EQ(textAt(question, 24, 25, 34), padded("dorthin speichern? (J/N)").substr(0, 34));
+                  padded(Cp437Text("Datei ist jetzt Verweis auf"_cp437)).substr(0, 34));
+        EXPECT_EQ(textAt(question, 24, 24, 34),
+                  padded(printableOnScreen(victim.string())).substr(0, 34));
+        EXPECT_EQ(textAt(question, 24, 25, 34),
+                  padded(Cp437Text("dorthin speichern? (J/N)"_cp437)).substr(0, 34));
         EXPECT_TRUE(fs::is_symlink(file));
         EXPECT_EQ(fileBytes(victim) == theirs, !saves);
     }

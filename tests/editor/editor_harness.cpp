@@ -26,8 +26,8 @@ std::vector<Tone> errorTune() {
     return tonesOfEffects({5, 6, 6, 6, 5, 6, 6, 6});
 }
 
-std::string textAt(const TextScreen& screen, int column, int row, int length) {
-    std::string text;
+Cp437Text textAt(const TextScreen& screen, int column, int row, int length) {
+    Cp437Text text;
     for (int i = 0; i < length; ++i) {
         text +=
             static_cast<char>(cellCharacter(screen, cellIndex(static_cast<std::uint8_t>(column + i),

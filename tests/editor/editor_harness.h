@@ -25,7 +25,7 @@ std::vector<Tone> tonesOfEffects(std::initializer_list<int> effects);
 std::vector<Tone> errorTune();
 
 // Text and colours read back from a screen, columns and rows from 1.
-std::string textAt(const TextScreen& screen, int column, int row, int length);
+Cp437Text textAt(const TextScreen& screen, int column, int row, int length);
 TextAttribute attributeAt(const TextScreen& screen, int column, int row);
 // True when every cell of the run has this attribute.
 bool paintedAs(const TextScreen& screen, int column, int row, int length, TextAttribute attribute);

@@ -71,11 +71,11 @@ TEST_F(FieldLoopTest, TypedStepWidthIsStoredShownAndDownMovesOn) {
     run();
 
     EXPECT_EQ(stepWidth(editor.state.record, 7, 1), parseReal("0.5").value);
-    EXPECT_EQ(textAt(editor.screen(), 41, 11, 6), " 0.500");
+    EXPECT_EQ(textAt(editor.screen(), 41, 11, 6), " 0.500"_cp437);
     EXPECT_TRUE(paintedAs(editor.screen(), 41, 11, 6, kBlackOnLightGrey));
     // Before the last key: f8 field 8 is selected and its help shown.
     EXPECT_TRUE(paintedAs(lastWait(), 41, 14, 6, kYellowOnBrown));
-    EXPECT_EQ(textAt(lastWait(), 14, 22, 10), "F\x81r f8(x):");
+    EXPECT_EQ(textAt(lastWait(), 14, 22, 10), "Für f8(x):"_cp437);
     EXPECT_TRUE(tonesOf(editor.speaker).empty());
 }
 
@@ -86,7 +86,8 @@ TEST_F(FieldLoopTest, RejectedTermPlaysTheErrorTuneAndKeepsTheTerm) {
 
     EXPECT_EQ(editor.state.record, presets);
     EXPECT_EQ(tonesOf(editor.speaker), errorTune());
-    EXPECT_EQ(textAt(editor.screen(), 2, 7, 37), " A*SIN(B*SQR(SIN(C*X)))" + std::string(14, ' '));
+    EXPECT_EQ(textAt(editor.screen(), 2, 7, 37),
+              " A*SIN(B*SQR(SIN(C*X)))"_cp437 + Cp437Text(14, ' '));
 }
 
 TEST_F(FieldLoopTest, AcceptedTermIsStoredWithoutTrailingBlanks) {
@@ -94,9 +95,9 @@ TEST_F(FieldLoopTest, AcceptedTermIsStoredWithoutTrailingBlanks) {
     editor.keyboard.press({kKeyRight, kKeyEsc});
     run();
 
-    EXPECT_EQ(term(editor.state.record, 6), "1*SIN(X)");
+    EXPECT_EQ(term(editor.state.record, 6), "1*SIN(X)"_cp437);
     EXPECT_TRUE(tonesOf(editor.speaker).empty());
-    EXPECT_EQ(textAt(editor.screen(), 2, 7, 37), " 1*SIN(X)" + std::string(28, ' '));
+    EXPECT_EQ(textAt(editor.screen(), 2, 7, 37), " 1*SIN(X)"_cp437 + Cp437Text(28, ' '));
     EXPECT_TRUE(paintedAs(lastWait(), 41, 7, 6, kYellowOnBrown));  // Right went on to field 2
 }
 
@@ -106,11 +107,11 @@ TEST_F(FieldLoopTest, OnlyStartKeysOpenTheInputLine) {
     editor.keyboard.press({kKeyEnter, kKeyEsc});
     run();
 
-    EXPECT_EQ(term(editor.state.record, 6), "(X)");
+    EXPECT_EQ(term(editor.state.record, 6), "(X)"_cp437);
     for (int wait = 0; wait < 4; ++wait) {
         EXPECT_TRUE(paintedAs(editor.keyboard.screensAtWaits[wait], 2, 7, 37, kYellowOnBrown));
     }
-    EXPECT_EQ(textAt(editor.keyboard.screensAtWaits[5], 2, 7, 4), " (X ");
+    EXPECT_EQ(textAt(editor.keyboard.screensAtWaits[5], 2, 7, 4), " (X "_cp437);
     EXPECT_TRUE(paintedAs(editor.keyboard.screensAtWaits[5], 2, 7, 37, kYellowOnMagenta));
 }
 
@@ -122,7 +123,7 @@ TEST_F(FieldLoopTest, EscInTheInputLineKeepsValueAndSelection) {
 
     EXPECT_EQ(editor.state.record, presets);
     EXPECT_TRUE(tonesOf(editor.speaker).empty());
-    EXPECT_EQ(textAt(editor.screen(), 41, 7, 6), " 1.000");
+    EXPECT_EQ(textAt(editor.screen(), 41, 7, 6), " 1.000"_cp437);
     EXPECT_TRUE(paintedAs(lastWait(), 41, 7, 6, kYellowOnBrown));  // still field 2 of f6
     // After the loop no field is highlighted and the help is hidden.
     EXPECT_TRUE(paintedAs(editor.screen(), 41, 7, 6, kBlackOnLightGrey));
@@ -133,7 +134,7 @@ TEST_F(FieldLoopTest, KeysWithoutTypingKeepStoredValuesExactly) {
     DefinitionsRecord& record = editor.state.record;
     setParameterDefault(record, 6, 1, parseReal("0.0625").value);
     setAxisSetting(record, 6, AxisSetting::xScale, 40000);
-    setTerm(record, 6, "X  ");
+    setTerm(record, 6, "X  "_cp437);
     const DefinitionsRecord before = record;
     SetUp();  // draw the changed values
 
@@ -144,13 +145,13 @@ TEST_F(FieldLoopTest, KeysWithoutTypingKeepStoredValuesExactly) {
 
     EXPECT_EQ(record, before);
     EXPECT_TRUE(tonesOf(editor.speaker).empty());
-    EXPECT_EQ(textAt(editor.screen(), 41, 7, 6), " 0.063");
-    EXPECT_EQ(textAt(editor.screen(), 70, 7, 5), "40000");
-    EXPECT_EQ(textAt(editor.screen(), 2, 7, 5), " X   ");
+    EXPECT_EQ(textAt(editor.screen(), 41, 7, 6), " 0.063"_cp437);
+    EXPECT_EQ(textAt(editor.screen(), 70, 7, 5), "40000"_cp437);
+    EXPECT_EQ(textAt(editor.screen(), 2, 7, 5), " X   "_cp437);
 }
 
 TEST_F(FieldLoopTest, InvalidStoredTermWarnsAtEveryKeyOnItsField) {
-    setTerm(editor.state.record, 6, "(X");
+    setTerm(editor.state.record, 6, "(X"_cp437);
     const DefinitionsRecord before = editor.state.record;
     editor.keyboard.press({kKeyEnter, kKeyEsc});
     run();
@@ -173,16 +174,16 @@ TEST_F(FieldLoopTest, ACommittedFieldsRowIsDrawnAgainAsTheBlockDrawingDrawsIt) {
     const std::vector<TextScreen>& waits = editor.keyboard.screensAtWaits;
     // "12345.000" runs into the gap after A, and B, drawn after it, reads right.
     const TextScreen& afterLong = waits.at(7);
-    EXPECT_EQ(textAt(afterLong, 41, 7, 13), "12345.0 1.000");
-    EXPECT_EQ(textAt(afterLong, 55, 7, 6), " 1.000");
+    EXPECT_EQ(textAt(afterLong, 41, 7, 13), "12345.0 1.000"_cp437);
+    EXPECT_EQ(textAt(afterLong, 55, 7, 6), " 1.000"_cp437);
     // A shorter text leaves nothing of the longer one: the gap is cleared again.
     const TextScreen& afterShort = waits.back();
-    EXPECT_EQ(textAt(afterShort, 41, 7, 13), " 9.000  1.000");
+    EXPECT_EQ(textAt(afterShort, 41, 7, 13), " 9.000  1.000"_cp437);
     EXPECT_EQ(attributeAt(afterShort, 47, 7), attributeAt(afterShort, 1, 7));
 }
 
 TEST_F(FieldLoopTest, AStoredTermOfFortyCharactersLeavesTheNextFieldItsOwnText) {
-    const std::string forty = "X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*11";
+    constexpr Cp437View forty = "X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*11"_cp437;
     setTerm(editor.state.record, 6, forty);
     setParameterDefault(editor.state.record, 6, 1, parseReal("-2.5").value);
     SetUp();
@@ -190,7 +191,7 @@ TEST_F(FieldLoopTest, AStoredTermOfFortyCharactersLeavesTheNextFieldItsOwnText) 
     run();
 
     // Characters 37 and 38 stand in the gap; field 2 shows A, not the term's last two.
-    EXPECT_EQ(textAt(editor.screen(), 39, 7, 8), "X*-2.500");
+    EXPECT_EQ(textAt(editor.screen(), 39, 7, 8), "X*-2.500"_cp437);
     EXPECT_TRUE(tonesOf(editor.speaker).empty());
 }
 
@@ -202,13 +203,15 @@ TEST_F(FieldLoopTest, ATextLongerThanItsRoomEndsAtTheNextFieldAndIsShownWholeBel
     struct LongCase {
         int field;
         const char* typed;
-        std::string shown;  // the whole text after the commit
+        Cp437Text shown;  // the whole text after the commit
     };
-    const std::string huge = "1" + std::string(38, '0') + ".000";
+    const Cp437Text huge = "1"_cp437 + Cp437Text(38, '0') + ".000"_cp437;
     const LongCase cases[] = {
-        {2, "1E38", huge},    {5, "-1E38", "-1" + std::string(38, '0') + ".000"},
-        {8, "1E38", huge},    {11, "1E38", huge},
-        {6, "4E4", "-25536"},  // right after its commit an integer reads signed
+        {2, "1E38", huge},
+        {5, "-1E38", "-1"_cp437 + Cp437Text(38, '0') + ".000"_cp437},
+        {8, "1E38", huge},
+        {11, "1E38", huge},
+        {6, "4E4", Cp437Text("-25536"_cp437)},  // right after its commit an integer reads signed
     };
     for (const LongCase& c : cases) {
         InMemoryEditor fresh;
@@ -240,43 +243,42 @@ TEST_F(FieldLoopTest, ATextLongerThanItsRoomEndsAtTheNextFieldAndIsShownWholeBel
             }
         }
         EXPECT_EQ(differing, "") << c.typed << " in field " << c.field << ": columns/rows";
-        const std::string whole = "Vollst\x84ndig: " + c.shown;
-        EXPECT_EQ(textAt(after, 14, 24, 65), whole + std::string(65 - whole.size(), ' '))
-            << c.typed;
+        const Cp437Text whole = "Vollständig: "_cp437 + c.shown;
+        EXPECT_EQ(textAt(after, 14, 24, 65), whole + Cp437Text(65 - whole.size(), ' ')) << c.typed;
         EXPECT_TRUE(tonesOf(fresh.speaker).empty()) << c.typed;
     }
 }
 
 TEST_F(FieldLoopTest, TheMessageRowShowsNoWholeTextOfAFieldThatFits) {
     // The presets, a stored term of 38 characters (its last two in the gap) and one of 39.
-    setTerm(editor.state.record, 7, "X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*11");
-    setTerm(editor.state.record, 8, "X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*1");
+    setTerm(editor.state.record, 7, "X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*11"_cp437);
+    setTerm(editor.state.record, 8, "X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*1"_cp437);
     SetUp();
     editor.keyboard.press({kKeyRight, kKeyRight, kKeyLeft, kKeyLeft, kKeyDown, kKeyDown, kKeyEsc});
     run();
 
     const std::vector<TextScreen>& waits = editor.keyboard.screensAtWaits;
     for (std::size_t wait = 0; wait < 5; ++wait) {
-        EXPECT_EQ(textAt(waits[wait], 14, 24, 65), std::string(65, ' ')) << wait;
+        EXPECT_EQ(textAt(waits[wait], 14, 24, 65), Cp437Text(65, ' ')) << wait;
     }
-    const std::string whole = "Vollst\x84ndig: X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*1";
-    EXPECT_EQ(textAt(waits[6], 14, 24, 65), whole + std::string(65 - whole.size(), ' '));
+    constexpr Cp437View whole = "Vollständig: X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*1"_cp437;
+    EXPECT_EQ(textAt(waits[6], 14, 24, 65), whole + Cp437Text(65 - whole.size(), ' '));
 }
 
 struct IntegerCase {
     const char* typed;
     bool accepted;
     std::uint16_t stored;  // when accepted
-    const char* shown;     // from the field on, right after the commit of the typed text
+    Cp437View shown;       // from the field on, right after the commit of the typed text
 };
 
 // What a commit stores and shows is the commit's own (tests/fields); the loop shows its text,
 // sounds a refusal, and after a key without typing shows the bits unsigned again.
 TEST_F(FieldLoopTest, IntegerFieldsStoreSixteenBitsAndRefuseWhatTheyCannotHold) {
     const IntegerCase cases[] = {
-        {"-5", true, 65531, "  -5"},
-        {"4E4", true, 40000, "-2553  35"},
-        {"7E4", false, 0, "  50"},
+        {"-5", true, 65531, "  -5"_cp437},
+        {"4E4", true, 40000, "-2553  35"_cp437},
+        {"7E4", false, 0, "  50"_cp437},
     };
     for (const IntegerCase& c : cases) {
         InMemoryEditor fresh;
@@ -288,11 +290,11 @@ TEST_F(FieldLoopTest, IntegerFieldsStoreSixteenBitsAndRefuseWhatTheyCannotHold) 
 
         const std::uint16_t stored = axisSetting(fresh.state.record, 6, AxisSetting::xScale);
         EXPECT_EQ(stored, c.accepted ? c.stored : 50) << c.typed;
-        const std::string_view shown(c.shown);
-        EXPECT_EQ(textAt(fresh.keyboard.screensAtWaits.back(), 70, 7, int(shown.size())), shown)
+        EXPECT_EQ(textAt(fresh.keyboard.screensAtWaits.back(), 70, 7, int(c.shown.size())), c.shown)
             << c.typed;
         // Esc committed the field once more, without typing: it shows the bits unsigned.
-        EXPECT_EQ(textAt(fresh.screen(), 70, 7, 5), (integerFieldText(stored) + " ").substr(0, 5))
+        EXPECT_EQ(textAt(fresh.screen(), 70, 7, 5),
+                  (integerFieldText(stored) + " "_cp437).substr(0, 5))
             << c.typed;
         EXPECT_EQ(tonesOf(fresh.speaker).empty(), c.accepted) << c.typed;
     }
@@ -341,8 +343,10 @@ TEST_F(FieldLoopTest, F1ShowsTheHelpAndAnyKeyBringsTheFormBackAsItWas) {
         EXPECT_EQ(help.cells[static_cast<std::size_t>(row * 80 - 1)].glyph, U' ') << row;
     }
     // What the page shows as terms and numbers in terms, the compiler takes.
-    for (const char* term : {"(SIN(X))*A", "1*SIN(X)", "A+B^C*D", "-X^2", "X*-2", "2^3^4",
-                             "A+(B^C)*D", "2.5", "0.5", "1.5E-3", "1E$10", "1E16"}) {
+    for (const Cp437View term :
+         {"(SIN(X))*A"_cp437, "1*SIN(X)"_cp437, "A+B^C*D"_cp437, "-X^2"_cp437, "X*-2"_cp437,
+          "2^3^4"_cp437, "A+(B^C)*D"_cp437, "2.5"_cp437, "0.5"_cp437, "1.5E-3"_cp437, "1E$10"_cp437,
+          "1E16"_cp437}) {
         CompiledCode code;
         EXPECT_TRUE(checkTypedTerm(term, code).result.accepted()) << term;
     }

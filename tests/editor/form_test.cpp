@@ -19,7 +19,7 @@ Real48 real(std::string_view text) {
 struct ShownText {
     int column;
     int row;
-    std::string_view text;
+    Cp437View text;
 };
 
 TEST(FormTest, PresetBlockOfF6StandsWhereAndHowTheFormPutsIt) {
@@ -28,13 +28,13 @@ TEST(FormTest, PresetBlockOfF6StandsWhereAndHowTheFormPutsIt) {
     const TextScreen& screen = editor.screen();
 
     const ShownText expected[] = {
-        {3, 6, "Funktion f6(x)"}, {2, 7, " A*SIN(B*SQR(SIN(C*X)))               "},
-        {41, 7, " 1.000"},        {48, 7, " 1.000"},
-        {55, 7, " 1.000"},        {62, 7, " 1.000"},
-        {70, 7, "  50"},          {75, 7, "  35"},
-        {41, 8, " 0.100"},        {48, 8, " 0.100"},
-        {55, 8, " 0.100"},        {62, 8, " 0.100"},
-        {70, 8, " 310"},          {75, 8, " 155"},
+        {3, 6, "Funktion f6(x)"_cp437}, {2, 7, " A*SIN(B*SQR(SIN(C*X)))               "_cp437},
+        {41, 7, " 1.000"_cp437},        {48, 7, " 1.000"_cp437},
+        {55, 7, " 1.000"_cp437},        {62, 7, " 1.000"_cp437},
+        {70, 7, "  50"_cp437},          {75, 7, "  35"_cp437},
+        {41, 8, " 0.100"_cp437},        {48, 8, " 0.100"_cp437},
+        {55, 8, " 0.100"_cp437},        {62, 8, " 0.100"_cp437},
+        {70, 8, " 310"_cp437},          {75, 8, " 155"_cp437},
     };
     for (const ShownText& shown : expected) {
         EXPECT_EQ(textAt(screen, shown.column, shown.row, static_cast<int>(shown.text.size())),
@@ -54,9 +54,9 @@ TEST(FormTest, PresetBlockOfF6StandsWhereAndHowTheFormPutsIt) {
 }
 
 TEST(FormTest, LabelsAndRowsOfEachFunction) {
-    EXPECT_EQ(blockLabel(10), "Funktion f10(x)");
-    EXPECT_EQ(helpLabel(10), "F\x81r f10(x):");
-    EXPECT_EQ(helpLabel(6), "F\x81r f6(x):");
+    EXPECT_EQ(blockLabel(10), "Funktion f10(x)"_cp437);
+    EXPECT_EQ(helpLabel(10), "Für f10(x):"_cp437);
+    EXPECT_EQ(helpLabel(6), "Für f6(x):"_cp437);
     const int firstRows[] = {7, 10, 13, 16, 19};
     for (int function = 6; function <= 10; ++function) {
         EXPECT_EQ(fieldRow(function, 1), firstRows[function - 6]);
@@ -66,7 +66,7 @@ TEST(FormTest, LabelsAndRowsOfEachFunction) {
     }
     InMemoryEditor editor;
     drawFunctionBlock(editor.console.screen, editor.state.record, 10);
-    EXPECT_EQ(textAt(editor.screen(), 3, 18, 15), "Funktion f10(x)");
+    EXPECT_EQ(textAt(editor.screen(), 3, 18, 15), "Funktion f10(x)"_cp437);
 }
 
 TEST(FormTest, EachStepWidthStandsUnderItsOwnParameter) {
@@ -76,12 +76,12 @@ TEST(FormTest, EachStepWidthStandsUnderItsOwnParameter) {
     setStepWidth(record, 7, 2, real("2"));
     setStepWidth(record, 7, 3, real("3"));
     setStepWidth(record, 7, 4, real("4"));
-    EXPECT_EQ(fieldValueText(record, formField(7, 8)), " 1.000");
-    EXPECT_EQ(fieldValueText(record, formField(7, 9)), " 2.000");
-    EXPECT_EQ(fieldValueText(record, formField(7, 10)), " 3.000");
-    EXPECT_EQ(fieldValueText(record, formField(7, 11)), " 4.000");
+    EXPECT_EQ(fieldValueText(record, formField(7, 8)), " 1.000"_cp437);
+    EXPECT_EQ(fieldValueText(record, formField(7, 9)), " 2.000"_cp437);
+    EXPECT_EQ(fieldValueText(record, formField(7, 10)), " 3.000"_cp437);
+    EXPECT_EQ(fieldValueText(record, formField(7, 11)), " 4.000"_cp437);
     drawFunctionBlock(editor.console.screen, record, 7);
-    EXPECT_EQ(textAt(editor.screen(), 41, 11, 27), " 1.000  2.000  3.000  4.000");
+    EXPECT_EQ(textAt(editor.screen(), 41, 11, 27), " 1.000  2.000  3.000  4.000"_cp437);
 }
 
 TEST(FormTest, IntegersReadUnsignedAndLongTextsCoverTheCellsToTheirRight) {
@@ -91,25 +91,25 @@ TEST(FormTest, IntegersReadUnsignedAndLongTextsCoverTheCellsToTheirRight) {
     setAxisSetting(record, 6, AxisSetting::yOrigin, 40000);
     setParameterDefault(record, 6, 1, real("12345.5"));
     setParameterDefault(record, 6, 4, real("1E38"));
-    setTerm(record, 6, "X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+1234");  // 40 characters
+    setTerm(record, 6, "X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+1234"_cp437);  // 40 characters
     drawFunctionBlock(editor.console.screen, record, 6);
     const TextScreen& screen = editor.screen();
 
-    EXPECT_EQ(textAt(screen, 70, 7, 5), "65531");
-    EXPECT_EQ(textAt(screen, 75, 8, 5), "40000");
+    EXPECT_EQ(textAt(screen, 70, 7, 5), "65531"_cp437);
+    EXPECT_EQ(textAt(screen, 75, 8, 5), "40000"_cp437);
     EXPECT_EQ(attributeAt(screen, 79, 8), kBlackOnLightGrey);  // the fifth cell, past the field
     // "12345.500" runs into the three cells after field 2; field 3 is drawn later and
     // takes its own cells back.
-    EXPECT_EQ(textAt(screen, 41, 7, 7), "12345.5");
-    EXPECT_EQ(textAt(screen, 48, 7, 6), " 1.000");
+    EXPECT_EQ(textAt(screen, 41, 7, 7), "12345.5"_cp437);
+    EXPECT_EQ(textAt(screen, 48, 7, 6), " 1.000"_cp437);
     // A text longer than the rest of its row ends where the next field begins: 1E38 in D,
     // "1" and 38 zeros, leaves the scales, the row's end and the next row as they were.
-    EXPECT_EQ(textAt(screen, 62, 7, 19), "1000000065531  35  ");
+    EXPECT_EQ(textAt(screen, 62, 7, 19), "1000000065531  35  "_cp437);
     EXPECT_EQ(attributeAt(screen, 79, 7) >> 4, 3);
-    EXPECT_EQ(textAt(screen, 1, 8, 1), " ");
+    EXPECT_EQ(textAt(screen, 1, 8, 1), " "_cp437);
     // Characters 37 and 38 of the term stand in columns 39 and 40; 39 and 40 lie under
     // field 2.
-    EXPECT_EQ(textAt(screen, 39, 7, 2), "12");
+    EXPECT_EQ(textAt(screen, 39, 7, 2), "12"_cp437);
     EXPECT_EQ(attributeAt(screen, 39, 7), kBlackOnLightGrey);
 }
 
@@ -117,18 +117,18 @@ TEST(FormTest, HelpIsHiddenByColourOnlyAndShorterHelpLeavesNothingVisible) {
     InMemoryEditor editor;
     TextScreen& screen = editor.console.screen;
     showFieldHelp(screen, 7, 8);
-    EXPECT_EQ(textAt(screen, 14, 22, 10), "F\x81r f7(x):");
+    EXPECT_EQ(textAt(screen, 14, 22, 10), "Für f7(x):"_cp437);
     EXPECT_EQ(textAt(screen, 26, 22, 47), HelpTexts[7].line1);
-    EXPECT_EQ(textAt(screen, 26, 23, 25), "des Parameters A eingeben");
+    EXPECT_EQ(textAt(screen, 26, 23, 25), "des Parameters A eingeben"_cp437);
     EXPECT_TRUE(paintedAs(screen, 26, 23, 25, kYellowOnCyan));
 
     hideFieldHelp(screen);
-    EXPECT_EQ(textAt(screen, 26, 23, 25), "des Parameters A eingeben");
+    EXPECT_EQ(textAt(screen, 26, 23, 25), "des Parameters A eingeben"_cp437);
     EXPECT_TRUE(paintedAs(screen, 14, 22, 65, kCyanOnCyan));
     EXPECT_TRUE(paintedAs(screen, 19, 23, 60, kCyanOnCyan));
 
     showFieldHelp(screen, 6, 1);
-    EXPECT_EQ(textAt(screen, 26, 22, 22), "Funktionsterm eingeben");
+    EXPECT_EQ(textAt(screen, 26, 22, 22), "Funktionsterm eingeben"_cp437);
     EXPECT_TRUE(paintedAs(screen, 26, 22, 22, kYellowOnCyan));
     EXPECT_TRUE(paintedAs(screen, 48, 22, 31, kCyanOnCyan));  // the rest of line 1 of field 8
     EXPECT_TRUE(paintedAs(screen, 19, 23, 60, kCyanOnCyan));  // field 1 has no second line
@@ -141,21 +141,21 @@ TEST(FormTest, ARowDrawnAgainLooksAsOnAClearedScreenWithTheNewText) {
     drawFunctionBlock(screen, record, 6);
     highlightField(screen, 1, 7);
     EXPECT_TRUE(paintedAs(screen, 2, 7, 37, kYellowOnBrown));
-    EXPECT_EQ(textAt(screen, 3, 7, 5), "A*SIN");  // highlighting keeps the characters
+    EXPECT_EQ(textAt(screen, 3, 7, 5), "A*SIN"_cp437);  // highlighting keeps the characters
 
     // An old text over fields 1 and 2, as an input line leaves it.
-    writeText(screen, cellIndex(39, 7), "stale", kYellowOnMagenta);
-    redrawFieldRow(screen, record, 6, 1, " X*X");
-    EXPECT_EQ(textAt(screen, 2, 7, 37), " X*X" + std::string(33, ' '));
+    writeText(screen, cellIndex(39, 7), "stale"_cp437, kYellowOnMagenta);
+    redrawFieldRow(screen, record, 6, 1, " X*X"_cp437);
+    EXPECT_EQ(textAt(screen, 2, 7, 37), " X*X"_cp437 + Cp437Text(33, ' '));
     EXPECT_TRUE(paintedAs(screen, 2, 7, 37, kBlackOnLightGrey));
-    EXPECT_EQ(textAt(screen, 39, 7, 8), "   1.000");
+    EXPECT_EQ(textAt(screen, 39, 7, 8), "   1.000"_cp437);
     EXPECT_EQ(attributeAt(screen, 39, 7), attributeAt(screen, 1, 7));  // cleared between fields
 
     // A text longer than its field runs on only until the next field's text.
-    redrawFieldRow(screen, record, 6, 6, "-25536");
-    EXPECT_EQ(textAt(screen, 70, 7, 9), "-2553  35");
+    redrawFieldRow(screen, record, 6, 6, "-25536"_cp437);
+    EXPECT_EQ(textAt(screen, 70, 7, 9), "-2553  35"_cp437);
     EXPECT_TRUE(paintedAs(screen, 70, 7, 9, kBlackOnLightGrey));
-    EXPECT_EQ(textAt(screen, 2, 7, 23), " A*SIN(B*SQR(SIN(C*X)))");  // from the record
+    EXPECT_EQ(textAt(screen, 2, 7, 23), " A*SIN(B*SQR(SIN(C*X)))"_cp437);  // from the record
 }
 
 }  // namespace

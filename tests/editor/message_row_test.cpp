@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,16 +14,19 @@
 #include "form_colours.h"
 #include "system/system_error_text.h"
 #include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace quolivar::testing {
 namespace {
 
+// The message row in UTF-8, as the messages of the tests are written.
 std::string messageRow(const TextScreen& screen) {
-    return textAt(screen, 14, 24, 65);
+    return utf8FromCp437(textAt(screen, 14, 24, 65));
 }
 
-std::string blanks(std::size_t count) {
-    return std::string(count, ' ');
+// A message as the row shows it, blanks to its end.
+std::string padded(std::string_view message) {
+    return std::string(message) + std::string(65 - utf8CharacterCount(message), ' ');
 }
 
 // Every row but the message row, cells and colours.
@@ -68,14 +70,14 @@ constexpr std::string_view kPointerToF4 = " - F4: korrigieren";
 TEST(MessageRowTest, ARefusedEntrySaysWhyAndWhereUntilTheNextKey) {
     const std::string longTerm = "(X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X";  // 36, no ")"
     const RefusalCase cases[] = {
-        {1, "(X", "schlie\341ende Klammer fehlt, Stelle 3: (X", ""},
-        {1, "X)", "schlie\341ende Klammer zu viel, Stelle 2: X)", ")"},
+        {1, "(X", "schließende Klammer fehlt, Stelle 3: (X", ""},
+        {1, "X)", "schließende Klammer zu viel, Stelle 2: X)", ")"},
         {1, "2(X)", "Operator erwartet, Stelle 2: 2(X)", "(X)"},
         {1, "A*Q", "unbekannter Name, Stelle 3: A*Q", "Q"},
         {1, "2*FOO(X)", "unbekannter Name, Stelle 3: 2*FOO(X)", "FOO(X)"},
         {1, "A*SIN-X", "Klammer nach Funktion fehlt, Stelle 6: A*SIN-X", "-X"},
         {1, "X+", "Operand fehlt, Stelle 3: X+", ""},
-        {1, "2E", "ung\201ltige Zahl, Stelle 1: 2E", "2E"},
+        {1, "2E", "ungültige Zahl, Stelle 1: 2E", "2E"},
         // The first error's words, at its place: an operator where an operand must begin, the
         // beginning of an unknown name, a decimal comma.
         {1, "X**SIN(X", "Operand fehlt, Stelle 3: X**SIN(X", "*SIN(X"},
@@ -84,17 +86,17 @@ TEST(MessageRowTest, ARefusedEntrySaysWhyAndWhereUntilTheNextKey) {
         {1, "X+SINXYZW(X)", "unbekannter Name, Stelle 3: X+SINXYZW(X)", "SINXYZW(X)"},
         {1, "1,5*X", "Dezimalpunkt statt Komma, Stelle 2: 1,5*X", ",5*X"},
         // Only the end of a long term fits; the blank where ")" is missing is set apart.
-        {1, longTerm.c_str(), "schlie\341ende Klammer fehlt, Stelle 37: " + longTerm.substr(10), "",
+        {1, longTerm.c_str(), "schließende Klammer fehlt, Stelle 37: " + longTerm.substr(10), "",
          false},
         {2, "0,5", "Dezimalpunkt statt Komma, Stelle 2: 0,5", ",5"},
-        {2, "1..2", "ung\201ltige Zahl, Stelle 3: 1..2", ".2"},
-        {2, "1\b", "ung\201ltige Zahl, Stelle 2: 1\b", "\b"},
-        {2, "1E", "Zahl unvollst\204ndig, Stelle 3: 1E", ""},
-        {2, "-", "Zahl unvollst\204ndig, Stelle 2: -", ""},
-        {2, "1E39", "Zahl au\341erhalb des Wertebereichs: 1E39", nullptr},
+        {2, "1..2", "ungültige Zahl, Stelle 3: 1..2", ".2"},
+        {2, "1\b", "ungültige Zahl, Stelle 2: 1◘", "◘"},  // the glyph of byte 8
+        {2, "1E", "Zahl unvollständig, Stelle 3: 1E", ""},
+        {2, "-", "Zahl unvollständig, Stelle 2: -", ""},
+        {2, "1E39", "Zahl außerhalb des Wertebereichs: 1E39", nullptr},
         {6, "1,5", "Dezimalpunkt statt Komma, Stelle 2: 1,5", ",5"},
-        {6, "7E4", "Zahl au\341erhalb von -32768 bis 65535: 7E4", nullptr},
-        {6, "9E9", "Zahl au\341erhalb von -32768 bis 65535: 9E9", nullptr},
+        {6, "7E4", "Zahl außerhalb von -32768 bis 65535: 7E4", nullptr},
+        {6, "9E9", "Zahl außerhalb von -32768 bis 65535: 9E9", nullptr},
     };
     for (const RefusalCase& c : cases) {
         const auto refused = enterOnPresetForm(c.field, c.typed, kKeyEnter);
@@ -104,10 +106,11 @@ TEST(MessageRowTest, ARefusedEntrySaysWhyAndWhereUntilTheNextKey) {
         const TextScreen& after = fresh.keyboard.screensAtWaits.back();
         const TextScreen& before = revoked->keyboard.screensAtWaits.back();
         const std::string message = c.message + std::string(c.pointsToF4 ? kPointerToF4 : "");
-        ASSERT_LE(message.size(), 65u) << c.typed;
-        EXPECT_EQ(messageRow(after), message + blanks(65 - message.size())) << c.typed;
-        const int markedColumn =
-            c.marked ? 14 + static_cast<int>(c.message.size() - std::strlen(c.marked)) : 0;
+        ASSERT_LE(utf8CharacterCount(message), 65u) << c.typed;
+        EXPECT_EQ(messageRow(after), padded(message)) << c.typed;
+        const int markedColumn = c.marked ? 14 + static_cast<int>(utf8CharacterCount(c.message) -
+                                                                  utf8CharacterCount(c.marked))
+                                          : 0;
         for (int column = 14; column <= 78; ++column) {
             EXPECT_EQ(attributeAt(after, column, 24),
                       column == markedColumn ? kYellowOnBlack : kYellowOnCyan)
@@ -116,7 +119,7 @@ TEST(MessageRowTest, ARefusedEntrySaysWhyAndWhereUntilTheNextKey) {
         EXPECT_TRUE(sameOutsideMessageRow(after, before)) << c.typed;
         EXPECT_EQ(tonesOf(fresh.speaker), errorTune()) << c.typed;
         // Esc, the next key, cleared it.
-        EXPECT_EQ(messageRow(fresh.screen()), blanks(65)) << c.typed;
+        EXPECT_EQ(messageRow(fresh.screen()), padded("")) << c.typed;
         EXPECT_TRUE(paintedAs(fresh.screen(), 14, 24, 65, kYellowOnCyan)) << c.typed;
     }
 }
@@ -182,7 +185,7 @@ TEST(MessageRowTest, KeysThatOpenNothingSayHowAnInputIsTyped) {
         // What the form is to show: the same field after a key that does nothing.
         const auto silent = afterKey(c.field, kKeyEnter);
         const TextScreen& after = pressed->keyboard.screensAtWaits.at(c.field);
-        EXPECT_EQ(messageRow(after), c.told + blanks(65 - c.told.size())) << int(c.key);
+        EXPECT_EQ(messageRow(after), padded(c.told)) << int(c.key);
         EXPECT_TRUE(sameOutsideMessageRow(after, silent->keyboard.screensAtWaits.at(c.field)))
             << int(c.key);
         EXPECT_EQ(pressed->state.record, presetRecord()) << int(c.key);
@@ -194,15 +197,16 @@ constexpr Cp437View kNoClosingParen = "schließende Klammer fehlt"_cp437;
 
 TEST(MessageRowTest, AStoredTermThatFailsIsToldAsTheStoredOneAtEveryKeyOnIt) {
     struct StoredCase {
-        const char* term;
+        Cp437View term;
         std::string message;
         std::size_t marked;  // the cell set apart, counted in the message from 0
     };
     const StoredCase cases[] = {
-        {"(X", "Gespeicherter Term: " + std::string(kNoClosingParen) + ", Stelle 3: (X", 59},
+        {"(X"_cp437, "Gespeicherter Term: " + utf8FromCp437(kNoClosingParen) + ", Stelle 3: (X",
+         59},
         // Operators where an operand must begin, which no key on the form can start.
-        {"*SIN(X", "Gespeicherter Term: Operand fehlt, Stelle 1: *SIN(X", 45},
-        {"*X", "Gespeicherter Term: Operand fehlt, Stelle 1: *X - F4: korrigieren", 45},
+        {"*SIN(X"_cp437, "Gespeicherter Term: Operand fehlt, Stelle 1: *SIN(X", 45},
+        {"*X"_cp437, "Gespeicherter Term: Operand fehlt, Stelle 1: *X - F4: korrigieren", 45},
     };
     for (const StoredCase& c : cases) {
         InMemoryEditor editor;
@@ -211,7 +215,7 @@ TEST(MessageRowTest, AStoredTermThatFailsIsToldAsTheStoredOneAtEveryKeyOnIt) {
         editFields(editor.state);
 
         const TextScreen& afterEnter = editor.keyboard.screensAtWaits[1];
-        EXPECT_EQ(messageRow(afterEnter), c.message + blanks(65 - c.message.size())) << c.term;
+        EXPECT_EQ(messageRow(afterEnter), padded(c.message)) << c.term;
         EXPECT_EQ(attributeAt(afterEnter, 14 + int(c.marked), 24), kYellowOnBlack) << c.term;
         // Moving away commits it once more, and the message stands again.
         EXPECT_EQ(messageRow(editor.keyboard.screensAtWaits[2]), messageRow(afterEnter)) << c.term;
@@ -249,19 +253,19 @@ TEST(MessageRowTest, CharactersDroppedFromAFullInputLineAreToldAndRingOnceARun) 
         EXPECT_TRUE(editor.keyboard.finished());
 
         const std::vector<TextScreen>& waits = editor.keyboard.screensAtWaits;
-        const std::string message = "h\224chstens " + std::to_string(c.capacity) + " Zeichen";
+        const std::string message = "höchstens " + std::to_string(c.capacity) + " Zeichen";
         const std::size_t firstDrop = static_cast<std::size_t>(c.field) + c.capacity;
-        EXPECT_EQ(messageRow(waits.at(firstDrop - 1)), blanks(65)) << c.field;
+        EXPECT_EQ(messageRow(waits.at(firstDrop - 1)), padded("")) << c.field;
         for (std::size_t wait : {firstDrop, pause - 1, pause}) {
-            EXPECT_EQ(messageRow(waits.at(wait)), message + blanks(65 - message.size())) << c.field;
+            EXPECT_EQ(messageRow(waits.at(wait)), padded(message)) << c.field;
         }
         EXPECT_EQ(editor.display.bells, 2) << c.field;
         // The input line itself went on as always: the buffer stayed full of ones.
         const FieldEntry& entry = fieldEntry(c.field);
         EXPECT_EQ(textAt(waits.at(pause), entry.column + 1, 7, int(c.capacity)),
-                  std::string(c.capacity, '1'))
+                  Cp437Text(c.capacity, '1'))
             << c.field;
-        EXPECT_EQ(messageRow(editor.screen()), blanks(65)) << c.field;
+        EXPECT_EQ(messageRow(editor.screen()), padded("")) << c.field;
         EXPECT_TRUE(paintedAs(editor.screen(), 14, 24, 65, kYellowOnCyan)) << c.field;
     }
 }
@@ -269,9 +273,11 @@ TEST(MessageRowTest, CharactersDroppedFromAFullInputLineAreToldAndRingOnceARun) 
 TEST(MessageRowTest, EveryReasonForAnUnreadableFileFitsTheRowWithThePresetsNamed) {
     for (int error = 1; error <= kRefusedOtherKind; ++error) {
         const LoadResult load{LoadOutcome::unreadable, 0, {Failure{error}, std::nullopt}};
-        const std::string text = startMessage(load).value().text;
+        const Cp437Text text = startMessage(load).value().text;
         EXPECT_LE(text.size(), 65u) << text;
-        EXPECT_TRUE(text.ends_with(" - Vorgaben gezeigt") || text.ends_with(" - Vorgaben")) << text;
+        EXPECT_TRUE(text.ends_with(" - Vorgaben gezeigt"_cp437) ||
+                    text.ends_with(" - Vorgaben"_cp437))
+            << text;
     }
 }
 

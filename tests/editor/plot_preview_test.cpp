@@ -31,8 +31,8 @@ namespace quolivar::testing {
 namespace {
 
 // A page row as code page 437 text; a glyph outside it as "#".
-Cp437String pageText(const Page& page, int row) {
-    Cp437String text;
+Cp437Text pageText(const Page& page, int row) {
+    Cp437Text text;
     for (int column = 1; column <= kScreenColumns; ++column) {
         const char32_t glyph =
             page.cells[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)].glyph;
@@ -83,29 +83,29 @@ void expectWholeHeader(const PreviewHeader& header, const ParameterValues& param
 
 TEST(PreviewRowsTest, HeaderNamesFunctionTermAndParameters) {
     const ParameterValues parameters = {1, -2.5, 0.125, 12345.5};
-    const PreviewHeader header = previewHeader(6, "A*SIN(B*SQR(SIN(C*X)))", parameters);
-    EXPECT_EQ(header.text, Cp437String("f6(x)=A*SIN(B*SQR(SIN(C*X)))") + Cp437String(15, ' ') +
-                               " A=1.000 B=-2.500 C=0.125 D=12345.500");
+    const PreviewHeader header = previewHeader(6, "A*SIN(B*SQR(SIN(C*X)))"_cp437, parameters);
+    EXPECT_EQ(header.text, "f6(x)=A*SIN(B*SQR(SIN(C*X)))"_cp437 + Cp437Text(15, ' ') +
+                               " A=1.000 B=-2.500 C=0.125 D=12345.500"_cp437);
     EXPECT_EQ(header.values, (std::array<RowSpan, 4>{RowSpan{44, 7}, RowSpan{52, 8}, RowSpan{61, 7},
                                                      RowSpan{69, 11}}));
     expectWholeHeader(header, parameters);
 
     // The longest term of the last function fits beside values of five characters.
-    const std::string longest(40, 'X');
+    const Cp437Text longest(40, 'X');
     EXPECT_EQ(previewHeader(10, longest, kOnes).text,
-              "f10(x)=" + longest + "  A=1.000 B=1.000 C=1.000 D=1.000");
+              "f10(x)="_cp437 + longest + "  A=1.000 B=1.000 C=1.000 D=1.000"_cp437);
 }
 
 TEST(PreviewRowsTest, HeaderCutsATermWhenValuesAreLong) {
     const ParameterValues parameters = {-1000, 1, 1, 1};
-    const PreviewHeader header = previewHeader(10, std::string(40, 'X'), parameters);
-    EXPECT_EQ(header.text.substr(43), "\xaf A=-1000.000 B=1.000 C=1.000 D=1.000");
+    const PreviewHeader header = previewHeader(10, Cp437Text(40, 'X'), parameters);
+    EXPECT_EQ(header.text.substr(43), "» A=-1000.000 B=1.000 C=1.000 D=1.000"_cp437);
     EXPECT_EQ(header.values[0], (RowSpan{45, 11}));
     expectWholeHeader(header, parameters);
 
     // A value no Real48 holds.
-    const PreviewHeader unheld = previewHeader(6, "X", {1e300, 1, 1, 1});
-    EXPECT_EQ(unheld.text.substr(unheld.values[0].start - 1, 5), " A=? ");
+    const PreviewHeader unheld = previewHeader(6, "X"_cp437, {1e300, 1, 1, 1});
+    EXPECT_EQ(unheld.text.substr(unheld.values[0].start - 1, 5), " A=? "_cp437);
     expectWholeHeader(unheld, {1e300, 1, 1, 1});
 }
 
@@ -128,38 +128,36 @@ TEST(PreviewRowsTest, ValuesTooLongForTheHeaderShowInAShortForm) {
         const std::optional<Real48> real = real48FromDouble(c.value);
         ASSERT_TRUE(real) << c.shown;
         EXPECT_EQ(previewNumber(*real), c.shown);
-        EXPECT_EQ(previewParameterText(2, real48ToDouble(*real)), std::string("C=") + c.shown);
+        EXPECT_EQ(utf8FromCp437(previewParameterText(2, real48ToDouble(*real))),
+                  std::string("C=") + c.shown);
     }
 
     // Four of the longest: the title and every value whole, the term cut.
     const ParameterValues longest = {-std::ldexp(1.0, 100), -std::ldexp(1.0, 100), -1.7e38,
                                      -std::ldexp(1.0, 100)};
-    const PreviewHeader header = previewHeader(10, std::string(40, 'X'), longest);
-    EXPECT_EQ(header.text, "f10(x)=" + std::string(23, 'X') +
-                               "\xaf A=-1.2677E30 B=-1.2677E30 C=-1.7E38 D=-1.2677E30");
+    const PreviewHeader header = previewHeader(10, Cp437Text(40, 'X'), longest);
+    EXPECT_EQ(header.text, "f10(x)="_cp437 + Cp437Text(23, 'X') +
+                               "» A=-1.2677E30 B=-1.2677E30 C=-1.7E38 D=-1.2677E30"_cp437);
     expectWholeHeader(header, longest);
 }
 
 TEST(PreviewRowsTest, BottomRowGivesTheNoticeOrElseTheKeysThenTheWayBack) {
     constexpr PlotFrame kFrame = {50, 35, 310, 155};
-    const Cp437String goBack =
-        " andere Taste: zur\x81"
-        "ck ";
+    constexpr Cp437View goBack = " andere Taste: zurück "_cp437;
     struct Case {
-        const char* term;
-        Cp437String hint;
-        Cp437String left;  // what stands before the way back
+        Cp437View term;
+        Cp437View hint;
+        Cp437Text left;  // what stands before the way back
         std::optional<RowSpan> notice;
     };
-    const Cp437String tooLong(60, 'K');
+    const Cp437Text tooLong(60, 'K');
     const Case cases[] = {
-        {"X", "the keys", " the keys" + Cp437String(49, ' '), std::nullopt},
-        {"SIN(X", "the keys",
-         " Term fehlerhaft an Stelle 6: schlie\xe1"
-         "ende Klammer fehlt   ",
+        {"X"_cp437, "the keys"_cp437, " the keys"_cp437 + Cp437Text(49, ' '), std::nullopt},
+        {"SIN(X"_cp437, "the keys"_cp437,
+         Cp437Text(" Term fehlerhaft an Stelle 6: schließende Klammer fehlt   "_cp437),
          RowSpan{1, 54}},
         // A hint too long for the row is cut, its last character then "»"; the way back stays.
-        {"X", tooLong, " " + tooLong.substr(0, 56) + "\xaf", std::nullopt},
+        {"X"_cp437, tooLong, " "_cp437 + tooLong.substr(0, 56) + "»"_cp437, std::nullopt},
     };
     for (const Case& c : cases) {
         const PreviewBottomRow row = previewBottomRow(plotTerm(c.term, kOnes, kFrame), c.hint);
@@ -177,17 +175,17 @@ TEST(PlotPreviewTest, PageShowsTheFunctionTheCanvasAndTheKeys) {
     for (bool unicode : {true, false}) {
         const Page page = previewPage(record, preview, unicode);
         EXPECT_EQ(pageText(page, 1),
-                  previewHeader(7, "A*SIN(B*SIN(C*X))", preview.parameters).text);
-        EXPECT_EQ(pageText(page, 1).substr(0, 18), "f7(x)=A*SIN(B*SIN(");
+                  previewHeader(7, "A*SIN(B*SIN(C*X))"_cp437, preview.parameters).text);
+        EXPECT_EQ(pageText(page, 1).substr(0, 18), "f7(x)=A*SIN(B*SIN("_cp437);
         EXPECT_EQ(pageText(page, 25),
-                  " A B C D: Parameter w\x84hlen, dann \x18 \x19 + -: \x84ndern           "
-                  "andere Taste: zur\x81"
-                  "ck ");
+                  " A B C D: Parameter wählen, dann ↑ ↓ + -: ändern           "
+                  "andere Taste: zurück "_cp437);
         for (int column = 1; column <= kScreenColumns; ++column) {
             EXPECT_EQ(attributeOfCell(page, column, 1), kBlueOnCyan);
             EXPECT_EQ(attributeOfCell(page, column, 25), kBlueOnCyan);
         }
-        const Plot plot = plotTerm("A*SIN(B*SIN(C*X))", preview.parameters, plotFrame(record, 7));
+        const Plot plot =
+            plotTerm("A*SIN(B*SIN(C*X))"_cp437, preview.parameters, plotFrame(record, 7));
         EXPECT_GT(expectCanvas(page, plot, unicode ? CellGlyphs::braille : CellGlyphs::halfBlocks),
                   0);
     }
@@ -195,19 +193,17 @@ TEST(PlotPreviewTest, PageShowsTheFunctionTheCanvasAndTheKeys) {
 
 TEST(PlotPreviewTest, ARejectedTermIsToldInTheNoticesColours) {
     DefinitionsRecord record = presetRecord();
-    setTerm(record, 6, "SIN(X");
+    setTerm(record, 6, "SIN(X"_cp437);
     const PreviewState preview = startPreview(record, 6);
     const Page page = previewPage(record, preview, true);
-    const Cp437String notice =
-        "Term fehlerhaft an Stelle 6: schlie\xe1"
-        "ende Klammer fehlt";
+    constexpr Cp437View notice = "Term fehlerhaft an Stelle 6: schließende Klammer fehlt"_cp437;
     EXPECT_EQ(pageText(page, 25).substr(1, notice.size()), notice);
     EXPECT_EQ(attributeOfCell(page, 1, 25), kBlueOnCyan);
     EXPECT_EQ(attributeOfCell(page, 2, 25), kYellowOnCyan);
     EXPECT_EQ(attributeOfCell(page, 1 + static_cast<int>(notice.size()), 25), kYellowOnCyan);
     EXPECT_EQ(attributeOfCell(page, 2 + static_cast<int>(notice.size()), 25), kBlueOnCyan);
     // The axes still show, and nothing else.
-    const Plot plot = plotTerm("SIN(X", preview.parameters, plotFrame(record, 6));
+    const Plot plot = plotTerm("SIN(X"_cp437, preview.parameters, plotFrame(record, 6));
     EXPECT_EQ(expectCanvas(page, plot, CellGlyphs::braille), 0);
     // The x axis's right end.
     EXPECT_EQ(page.cells[12 * kScreenColumns - 1].attribute, kLightGreyOnBlack);
@@ -283,22 +279,22 @@ TEST(PlotPreviewTest, TheChosenParameterStandsOutAndTheBottomRowGivesItsStep) {
     respondToPreviewKey(preview, record, kKeyUp);
     const Page page = previewPage(record, preview, true);
 
-    const Cp437String header = pageText(page, 1);
-    EXPECT_TRUE(header.ends_with(" A=1.000 B=8.000 C=0.250 D=-0.400")) << header;
-    const int chosen = static_cast<int>(header.find("C=0.250")) + 1;
+    const Cp437Text header = pageText(page, 1);
+    EXPECT_TRUE(header.ends_with(" A=1.000 B=8.000 C=0.250 D=-0.400"_cp437)) << header;
+    const int chosen = static_cast<int>(header.find("C=0.250"_cp437)) + 1;
     for (int column = 1; column <= kScreenColumns; ++column) {
         const bool inChosen = column >= chosen && column < chosen + 7;
         EXPECT_EQ(attributeOfCell(page, column, 1), inChosen ? kYellowOnBrown : kBlueOnCyan)
             << column;
     }
     EXPECT_TRUE(
-        pageText(page, 25).starts_with(" Parameter C: \x18 + um 0.250 mehr, \x19 - weniger "));
+        pageText(page, 25).starts_with(" Parameter C: ↑ + um 0.250 mehr, ↓ - weniger "_cp437));
     // A step whose three decimals would not fit, in its short form.
     setStepWidth(record, 10, 1, *real48FromDouble(1e38));
     PreviewState huge = startPreview(record, 10);
     respondToPreviewKey(huge, record, 'a');
     EXPECT_TRUE(pageText(previewPage(record, huge, true), 25)
-                    .starts_with(" Parameter A: \x18 + um 1E38 mehr, \x19 - weniger "));
+                    .starts_with(" Parameter A: ↑ + um 1E38 mehr, ↓ - weniger "_cp437));
     EXPECT_GT(
         expectCanvas(page, plotTerm(term(record, 10), preview.parameters, plotFrame(record, 10)),
                      CellGlyphs::braille),

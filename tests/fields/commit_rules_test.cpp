@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include "text/cp437.h"
 
 namespace quolivar {
 namespace {
@@ -11,84 +11,82 @@ Real48 real(std::string_view text) {
     return parseReal(text).value;
 }
 
-TEST(CommitRulesTest, TermsAreStoredWithoutTrailingBlanksWhenTheCompilerAndTheRecordTakeThem) {
-    const TermVerdict typed = checkTermText("A*X" + std::string(33, ' '));
+TEST(CommitRulesTest, TermsAreStoredWhenTheCompilerAndTheRecordTakeThem) {
+    const TermVerdict typed = checkTermText("A*X"_cp437);
     EXPECT_TRUE(typed.accepted());
-    EXPECT_EQ(typed.term, "A*X");
+    EXPECT_EQ(typed.term, "A*X"_cp437);
 
-    std::string forty;
+    Cp437Text forty;
     for (int i = 0; i < 19; ++i) {
-        forty += "X+";
+        forty += "X+"_cp437;
     }
-    forty += "12";
+    forty += "12"_cp437;
     EXPECT_TRUE(checkTermText(forty).accepted());
     // Forty-one characters would be cut by the record: refused at the first that does not fit,
     // though the compiler takes them.
-    const TermVerdict tooLong = checkTermText(forty + "3");
+    const TermVerdict tooLong = checkTermText(forty + "3"_cp437);
     EXPECT_EQ(tooLong.refusal, Refusal::termTooLong);
     EXPECT_EQ(tooLong.errorPosition, 41u);
-    // Trailing blanks are no part of the term, however many.
-    EXPECT_TRUE(checkTermText(forty + std::string(20, ' ')).accepted());
 
     // The compiler's error, placed in the typed text: the compiler counts 10 here, behind the
     // name in its prepared text with the leading blank and the parameter's mark; the user is
     // shown the name itself.
-    const TermVerdict unknown = checkTermText("A*Q  ");
+    const TermVerdict unknown = checkTermText("A*Q"_cp437);
     EXPECT_EQ(unknown.refusal, Refusal::termError);
     EXPECT_EQ(unknown.compiled.error(), CompileError::unknownName);
     EXPECT_EQ(unknown.compiled.errorPosition, 10);
     EXPECT_EQ(unknown.errorPosition, 3u);
-    const TermVerdict unclosed = checkTermText("(X");
+    const TermVerdict unclosed = checkTermText("(X"_cp437);
     EXPECT_EQ(unclosed.compiled.error(), CompileError::noClosingParen);
     EXPECT_EQ(unclosed.errorPosition, 3u);
-    EXPECT_EQ(checkTermText("").refusal, Refusal::termError);
+    EXPECT_EQ(checkTermText(""_cp437).refusal, Refusal::termError);
 }
 
 struct NumberCase {
-    const char* typed;
+    Cp437View typed;
     Refusal refusal;
     std::size_t errorPosition;  // in the typed text
 };
 
 TEST(CommitRulesTest, RealsAreReadWholeWithBlanksRemovedAndPlacedInTheTypedText) {
     const NumberCase cases[] = {
-        {"1.5  ", Refusal::none, 0},         {" 1 .5", Refusal::none, 0},
-        {"1..2 ", Refusal::notANumber, 3},   {"1 ..2", Refusal::notANumber, 4},
-        {"-    ", Refusal::notANumber, 2},   {"2E", Refusal::notANumber, 3},
-        {"1\b   ", Refusal::notANumber, 2},  {"", Refusal::notANumber, 1},
-        {"1E99999", Refusal::notANumber, 8},
+        {"1.5  "_cp437, Refusal::none, 0},         {" 1 .5"_cp437, Refusal::none, 0},
+        {"1..2 "_cp437, Refusal::notANumber, 3},   {"1 ..2"_cp437, Refusal::notANumber, 4},
+        {"-    "_cp437, Refusal::notANumber, 2},   {"2E"_cp437, Refusal::notANumber, 3},
+        {"1\b   "_cp437, Refusal::notANumber, 2},  {""_cp437, Refusal::notANumber, 1},
+        {"1E99999"_cp437, Refusal::notANumber, 8},
     };
     for (const NumberCase& c : cases) {
         const RealVerdict verdict = checkRealText(c.typed);
         EXPECT_EQ(verdict.refusal, c.refusal) << c.typed;
         EXPECT_EQ(verdict.errorPosition, c.errorPosition) << c.typed;
     }
-    EXPECT_EQ(checkRealText(" 1 .5").value, real("1.5"));
+    EXPECT_EQ(checkRealText(" 1 .5"_cp437).value, real("1.5"));
     // Stored whole, not rounded to the three decimals the field shows.
-    EXPECT_EQ(checkRealText("0.0625").value, real("0.0625"));
+    EXPECT_EQ(checkRealText("0.0625"_cp437).value, real("0.0625"));
 }
 
 TEST(CommitRulesTest, IntegersAreStoredAsSixteenBitsOfTheNearestIntegerWithinRange) {
     struct IntegerCase {
-        const char* typed;
+        Cp437View typed;
         Refusal refusal;
         std::uint16_t bits;
     };
     const IntegerCase cases[] = {
-        {"1E3", Refusal::none, 1000},        {"-5", Refusal::none, 65531},
-        {"1.5", Refusal::none, 2},           {"-0.5", Refusal::none, 65535},
-        {"-32768", Refusal::none, 32768},    {"65535", Refusal::none, 65535},
-        {"65535.4", Refusal::none, 65535},   {"-32769", Refusal::outOfRange, 0},
-        {"65535.5", Refusal::outOfRange, 0}, {"7E4", Refusal::outOfRange, 0},
-        {"9E9", Refusal::outOfRange, 0},     {"A", Refusal::notANumber, 0},
+        {"1E3"_cp437, Refusal::none, 1000},        {"-5"_cp437, Refusal::none, 65531},
+        {"1.5"_cp437, Refusal::none, 2},           {"-0.5"_cp437, Refusal::none, 65535},
+        {"-32768"_cp437, Refusal::none, 32768},    {"65535"_cp437, Refusal::none, 65535},
+        {"65535.4"_cp437, Refusal::none, 65535},   {"-32769"_cp437, Refusal::outOfRange, 0},
+        {"65535.5"_cp437, Refusal::outOfRange, 0}, {"7E4"_cp437, Refusal::outOfRange, 0},
+        {"9E9"_cp437, Refusal::outOfRange, 0},     {"A"_cp437, Refusal::notANumber, 0},
     };
     for (const IntegerCase& c : cases) {
         const IntegerVerdict verdict = checkIntegerText(c.typed);
         EXPECT_EQ(verdict.refusal, c.refusal) << c.typed;
         EXPECT_EQ(verdict.bits, c.bits) << c.typed;
     }
-    EXPECT_EQ(checkIntegerText("A").errorPosition, 1u);
-    EXPECT_EQ(checkIntegerText("7E4").errorPosition, 0u);
+    EXPECT_EQ(checkIntegerText("A"_cp437).errorPosition, 1u);
+    EXPECT_EQ(checkIntegerText("7E4"_cp437).errorPosition, 0u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "plot/cell_canvas.h"
+#include "text/cp437.h"
 
 namespace quolivar {
 namespace {
@@ -15,7 +16,7 @@ const CanvasCell& cellAt(const CellCanvas& cells, int column, int row) {
     return cells[static_cast<std::size_t>(row * kCellColumns + column)];
 }
 
-CellCanvas cellsOf(const std::string& term, CellGlyphs glyphs, const PlotFrame& frame = kFrame) {
+CellCanvas cellsOf(Cp437View term, CellGlyphs glyphs, const PlotFrame& frame = kFrame) {
     return renderCells(plotTerm(term, kOnes, frame), glyphs);
 }
 
@@ -27,7 +28,7 @@ constexpr int kAxisColumn = 38;
 
 TEST(CellCanvasTest, BrailleAxesAndMarks) {
     // A term the compiler rejects: the axes alone.
-    const CellCanvas cells = cellsOf("(", CellGlyphs::braille);
+    const CellCanvas cells = cellsOf("("_cp437, CellGlyphs::braille);
     EXPECT_EQ(cellAt(cells, 0, kAxisRow).glyph, U'\u2809');  // dots 1 and 4: the top row
     EXPECT_EQ(cellAt(cells, 0, kAxisRow).kind, CellKind::axis);
     EXPECT_EQ(cellAt(cells, kAxisColumn, 1).glyph, U'\u28b8');         // dots 4 5 6 8: right column
@@ -46,7 +47,7 @@ TEST(CellCanvasTest, BrailleAxesAndMarks) {
 
 TEST(CellCanvasTest, HalfBlocksOfCodePage437) {
     // One dot a cell across: the y axis fills cell column 38 (310 * 80 / 640) whole.
-    const CellCanvas cells = cellsOf("(", CellGlyphs::halfBlocks);
+    const CellCanvas cells = cellsOf("("_cp437, CellGlyphs::halfBlocks);
     EXPECT_EQ(cellAt(cells, 0, kAxisRow).glyph, U'\u2580');  // upper half
     EXPECT_EQ(cellAt(cells, kAxisColumn, 2).glyph, U'\u2588');
     EXPECT_EQ(cellAt(cells, kAxisColumn + 1, 2).glyph, U' ');
@@ -61,7 +62,7 @@ TEST(CellCanvasTest, HalfBlocksOfCodePage437) {
 
 TEST(CellCanvasTest, CurveCellsAndTheirKind) {
     // y = 1 at pixel row 120: braille dot row 31, dots 7 and 8 of cell row 7 all across.
-    const CellCanvas line = cellsOf("0*X+1", CellGlyphs::braille);
+    const CellCanvas line = cellsOf("0*X+1"_cp437, CellGlyphs::braille);
     EXPECT_EQ(cellAt(line, 0, 7).glyph, U'\u28c0');
     EXPECT_EQ(cellAt(line, 0, 7).kind, CellKind::curve);
     EXPECT_EQ(cellAt(line, 79, 7).kind, CellKind::curve);
@@ -84,16 +85,16 @@ TEST(CellCanvasTest, NoLineAcrossAPoleAndGapsStayEmpty) {
     for (CellGlyphs glyphs : {CellGlyphs::braille, CellGlyphs::halfBlocks}) {
         // At the pole of 1/X the branches run up and down beside the y axis, but never
         // across the whole height in one column.
-        const CellCanvas reciprocal = cellsOf("1/X", glyphs);
+        const CellCanvas reciprocal = cellsOf("1/X"_cp437, glyphs);
         for (int column = 0; column < kCellColumns; ++column) {
             EXPECT_LT(curveRowsIn(reciprocal, column), kCellRows) << column;
         }
         // TAN's pole at pi/2 is at pixel 388.5, cell 48.
-        const CellCanvas tangent = cellsOf("TAN(X)", glyphs);
+        const CellCanvas tangent = cellsOf("TAN(X)"_cp437, glyphs);
         EXPECT_LT(curveRowsIn(tangent, 48), kCellRows);
         EXPECT_GT(curveRowsIn(tangent, 47), 0);
         // SQRT and LN: nothing left of the y axis.
-        for (const char* term : {"SQRT(X)", "LN(X)"}) {
+        for (const Cp437View term : {"SQRT(X)"_cp437, "LN(X)"_cp437}) {
             const CellCanvas cells = cellsOf(term, glyphs);
             for (int column = 0; column < kAxisColumn; ++column) {
                 EXPECT_EQ(curveRowsIn(cells, column), 0) << term << " " << column;

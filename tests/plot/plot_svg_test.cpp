@@ -19,7 +19,7 @@ SvgPlot svgOf(const Plot& plot, const std::string& title = "t") {
 }
 
 TEST(PlotSvgTest, CurveHasExactlyThePlotsPoints) {
-    const Plot plot = plotTerm("A*SIN(B*SQR(SIN(C*X)))", kOnes, kFrame);
+    const Plot plot = plotTerm("A*SIN(B*SQR(SIN(C*X)))"_cp437, kOnes, kFrame);
     const SvgPlot svg = svgOf(plot, "f6(x)=A*SIN(B*SQR(SIN(C*X)))");
     EXPECT_EQ(svg.width, "640");
     EXPECT_EQ(svg.height, "350");
@@ -31,7 +31,7 @@ TEST(PlotSvgTest, CurveHasExactlyThePlotsPoints) {
 }
 
 TEST(PlotSvgTest, AxesAndUnitMarks) {
-    const SvgPlot svg = svgOf(plotTerm("X", kOnes, kFrame));
+    const SvgPlot svg = svgOf(plotTerm("X"_cp437, kOnes, kFrame));
     ASSERT_EQ(svg.axes.size(), 2u);
     EXPECT_EQ(svg.axes[0].from, (SvgPoint{0, 155}));
     EXPECT_EQ(svg.axes[0].to, (SvgPoint{640, 155}));
@@ -45,24 +45,24 @@ TEST(PlotSvgTest, AxesAndUnitMarks) {
     EXPECT_EQ(svg.marks[12].to, (SvgPoint{313, 15}));
 
     // Axes off the canvas draw nothing, marks closer than 4 pixels neither.
-    const SvgPlot away = svgOf(plotTerm("X", kOnes, {3, 3, 65535, 65535}));
+    const SvgPlot away = svgOf(plotTerm("X"_cp437, kOnes, {3, 3, 65535, 65535}));
     EXPECT_TRUE(away.axes.empty());
     EXPECT_TRUE(away.marks.empty());
 }
 
 TEST(PlotSvgTest, PiecesBrokenAtGapsAndPoles) {
-    EXPECT_EQ(svgOf(plotTerm("1/X", kOnes, kFrame)).curve.size(), 2u);
-    EXPECT_EQ(svgOf(plotTerm("TAN(X)", kOnes, kFrame)).curve.size(), 5u);
-    EXPECT_TRUE(svgOf(plotTerm("SIN(", kOnes, kFrame)).curve.empty());
+    EXPECT_EQ(svgOf(plotTerm("1/X"_cp437, kOnes, kFrame)).curve.size(), 2u);
+    EXPECT_EQ(svgOf(plotTerm("TAN(X)"_cp437, kOnes, kFrame)).curve.size(), 5u);
+    EXPECT_TRUE(svgOf(plotTerm("SIN("_cp437, kOnes, kFrame)).curve.empty());
     // One defined point is drawn as a line of no length.
-    const SvgPlot point = svgOf(plotTerm("SQRT(-X*X)", kOnes, kFrame));
+    const SvgPlot point = svgOf(plotTerm("SQRT(-X*X)"_cp437, kOnes, kFrame));
     ASSERT_EQ(point.curve.size(), 1u);
     EXPECT_EQ(point.curve[0], (std::vector<SvgPoint>{{310, 155}, {310, 155}}));
 }
 
 TEST(PlotSvgTest, TextsAreEscaped) {
     const std::optional<SvgPlot> svg =
-        readSvgPlot(plotSvg(plotTerm("X", kOnes, kFrame), "a<b&c\"d>\x01", "\xC3\xA4"));
+        readSvgPlot(plotSvg(plotTerm("X"_cp437, kOnes, kFrame), "a<b&c\"d>\x01", "\xC3\xA4"));
     ASSERT_TRUE(svg);
     EXPECT_EQ(svg->title, "a<b&c\"d>\xEF\xBF\xBD");
     EXPECT_EQ(svg->texts[1], "\xC3\xA4");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "plot/plot.h"
+#include "text/cp437.h"
 
 namespace quolivar {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 constexpr PlotFrame kFrame = {50, 35, 310, 155};
 constexpr ParameterValues kOnes = {1, 1, 1, 1};
 
-Plot plotOf(const std::string& term, const PlotFrame& frame = kFrame) {
+Plot plotOf(Cp437View term, const PlotFrame& frame = kFrame) {
     return plotTerm(term, kOnes, frame);
 }
 
@@ -66,7 +67,7 @@ TEST(PlotTest, PresetTakesItsFrameAndDefaultsFromTheRecord) {
 }
 
 TEST(PlotTest, ParametersAreThoseGiven) {
-    const Plot plot = plotTerm("A*X+B", {2, -1, 0, 0}, kFrame);
+    const Plot plot = plotTerm("A*X+B"_cp437, {2, -1, 0, 0}, kFrame);
     ASSERT_EQ(plot.curve.size(), 1u);
     // y = 2x - 1 meets the x axis at x = 0.5, column 335.
     for (const CanvasPoint& point : plot.curve[0]) {
@@ -77,35 +78,35 @@ TEST(PlotTest, ParametersAreThoseGiven) {
 }
 
 TEST(PlotTest, PolesAndUndefinedStretchesBreakTheCurve) {
-    const Plot reciprocal = plotOf("1/X");
+    const Plot reciprocal = plotOf("1/X"_cp437);
     expectWellFormed(reciprocal);
     EXPECT_FALSE(joinedAcross(reciprocal, 310));
     EXPECT_EQ(reciprocal.curve.size(), 2u);
 
     // TAN has its poles at odd multiples of pi/2: columns 310 + 50 k pi/2.
-    const Plot tangent = plotOf("TAN(X)");
+    const Plot tangent = plotOf("TAN(X)"_cp437);
     expectWellFormed(tangent);
     for (int k = -3; k <= 3; k += 2) {
         EXPECT_FALSE(joinedAcross(tangent, 310 + 50 * k * std::numbers::pi / 2)) << k;
     }
     EXPECT_EQ(tangent.curve.size(), 5u);  // x from -6.2 to 6.58 holds four poles
 
-    for (const char* term : {"SQRT(X)", "LN(X)"}) {
+    for (const Cp437View term : {"SQRT(X)"_cp437, "LN(X)"_cp437}) {
         const Plot plot = plotOf(term);
         expectWellFormed(plot);
         ASSERT_FALSE(plot.curve.empty()) << term;
         EXPECT_GE(plot.curve.front().front().x, 310) << term;
     }
     // SQRT starts at the origin itself, LN one column right of it.
-    EXPECT_EQ(plotOf("SQRT(X)").curve.front().front().y, 155);
-    EXPECT_EQ(plotOf("LN(X)").curve.front().front().x, 311);
+    EXPECT_EQ(plotOf("SQRT(X)"_cp437).curve.front().front().y, 155);
+    EXPECT_EQ(plotOf("LN(X)"_cp437).curve.front().front().x, 311);
 }
 
 TEST(PlotTest, SteepContinuousCurveIsJoinedAndCutAtTheEdge) {
     // A step of SIGN is 70 pixels: joined. EXP leaves through the top edge at y = 0.
-    const Plot sign = plotOf("SIGN(X)");
+    const Plot sign = plotOf("SIGN(X)"_cp437);
     EXPECT_EQ(sign.curve.size(), 1u);
-    const Plot growth = plotOf("EXP(X)");
+    const Plot growth = plotOf("EXP(X)"_cp437);
     expectWellFormed(growth);
     ASSERT_EQ(growth.curve.size(), 1u);
     EXPECT_EQ(growth.curve[0].back().y, 0);
@@ -116,7 +117,7 @@ TEST(PlotTest, SteepContinuousCurveIsJoinedAndCutAtTheEdge) {
 TEST(PlotTest, CurveThatReturnsIntoViewStartsAnewPiece) {
     // The parabola leaves through the top and comes back: two pieces, each ending on the
     // edge, none across the gap above the canvas.
-    const Plot plot = plotOf("X*X*X*X-20*X*X");
+    const Plot plot = plotOf("X*X*X*X-20*X*X"_cp437);
     expectWellFormed(plot);
     for (const Polyline& piece : plot.curve) {
         EXPECT_TRUE(piece.front().x == 0 || piece.front().y == 0 ||
@@ -127,7 +128,7 @@ TEST(PlotTest, CurveThatReturnsIntoViewStartsAnewPiece) {
 
 TEST(PlotTest, CurveThatLeavesRightAtASampleEndsThere) {
     // With the x axis on the top edge, y = x leaves the canvas exactly at the origin.
-    const Plot plot = plotOf("X", {50, 35, 310, 0});
+    const Plot plot = plotOf("X"_cp437, {50, 35, 310, 0});
     expectWellFormed(plot);
     ASSERT_EQ(plot.curve.size(), 1u);
     EXPECT_EQ(plot.curve[0].back().x, 310);
@@ -140,7 +141,7 @@ TEST(PlotTest, CurveThatLeavesJustBehindASampleAddsNoPointAtItsX) {
     for (const PlotFrame frame :
          {PlotFrame{253, 64768, 1, 16384}, PlotFrame{23644, 23644, 120, 103},
           PlotFrame{9088, 9088, 26, 28}}) {
-        const Plot plot = plotOf("X", frame);
+        const Plot plot = plotOf("X"_cp437, frame);
         expectWellFormed(plot);
         ASSERT_EQ(plot.curve.size(), 1u);
     }
@@ -149,13 +150,13 @@ TEST(PlotTest, CurveThatLeavesJustBehindASampleAddsNoPointAtItsX) {
 TEST(PlotTest, CurveThatCreepsUpToAnEdgeEntersOnIt) {
     // With the x axis on the top edge, X^226 climbs from far above the canvas to a hair
     // above its edge: the crossing, computed at the sample itself, must lie on the edge.
-    const Plot plot = plotOf("X^226", {7, 40, 100, 0});
+    const Plot plot = plotOf("X^226"_cp437, {7, 40, 100, 0});
     expectWellFormed(plot);
     EXPECT_FALSE(plot.curve.empty());
 }
 
 TEST(PlotTest, IsolatedPointIsAPieceOfItsOwn) {
-    const Plot plot = plotOf("SQRT(-X*X)");
+    const Plot plot = plotOf("SQRT(-X*X)"_cp437);
     ASSERT_EQ(plot.curve.size(), 1u);
     ASSERT_EQ(plot.curve[0].size(), 1u);
     EXPECT_EQ(plot.curve[0][0].x, 310);
@@ -164,26 +165,28 @@ TEST(PlotTest, IsolatedPointIsAPieceOfItsOwn) {
 
 TEST(PlotTest, OutcomeWhenNoCurveShows) {
     struct Case {
-        const char* term;
+        Cp437View term;
         PlotFrame frame;
         PlotOutcome outcome;
     };
     const Case cases[] = {
-        {"SIN(X", kFrame, PlotOutcome::termRejected},
-        {"", kFrame, PlotOutcome::termRejected},
-        {"X", {0, 35, 310, 155}, PlotOutcome::zeroScale},
-        {"X", {50, 0, 310, 155}, PlotOutcome::zeroScale},
-        {"SQRT(-1-X*X)", kFrame, PlotOutcome::undefinedInView},
-        {"LN(X)", {50, 35, 700, 155}, PlotOutcome::undefinedInView},  // the origin right of view
-        {"X+1000", kFrame, PlotOutcome::outsideView},
-        {"X", {50, 35, 65535, 65535}, PlotOutcome::outsideView},
+        {"SIN(X"_cp437, kFrame, PlotOutcome::termRejected},
+        {""_cp437, kFrame, PlotOutcome::termRejected},
+        {"X"_cp437, {0, 35, 310, 155}, PlotOutcome::zeroScale},
+        {"X"_cp437, {50, 0, 310, 155}, PlotOutcome::zeroScale},
+        {"SQRT(-1-X*X)"_cp437, kFrame, PlotOutcome::undefinedInView},
+        {"LN(X)"_cp437,
+         {50, 35, 700, 155},
+         PlotOutcome::undefinedInView},  // the origin right of view
+        {"X+1000"_cp437, kFrame, PlotOutcome::outsideView},
+        {"X"_cp437, {50, 35, 65535, 65535}, PlotOutcome::outsideView},
     };
     for (const Case& c : cases) {
         const Plot plot = plotOf(c.term, c.frame);
         EXPECT_EQ(plot.outcome, c.outcome) << c.term;
         EXPECT_TRUE(plot.curve.empty()) << c.term;
     }
-    EXPECT_EQ(plotOf("SIN(X").termCheck.typedPosition, 6u);
+    EXPECT_EQ(plotOf("SIN(X"_cp437).termCheck.typedPosition, 6u);
 }
 
 TEST(PlotTest, UnitMarksAndAxes) {

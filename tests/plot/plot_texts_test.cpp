@@ -11,8 +11,9 @@ namespace {
 constexpr ParameterValues kOnes = {1, 1, 1, 1};
 
 TEST(PlotTextsTest, TitleNamesTheFunctionAndValuesHaveThreeDecimals) {
-    EXPECT_EQ(functionTitle(6, "A*SIN(B*SQR(SIN(C*X)))"), "f6(x)=A*SIN(B*SQR(SIN(C*X)))");
-    EXPECT_EQ(functionTitle(10, "\x84"), "f10(x)=\x84");
+    EXPECT_EQ(functionTitle(6, "A*SIN(B*SQR(SIN(C*X)))"_cp437),
+              "f6(x)=A*SIN(B*SQR(SIN(C*X)))"_cp437);
+    EXPECT_EQ(functionTitle(10, "ä"_cp437), "f10(x)=ä"_cp437);
     EXPECT_EQ(parameterValuesText({1, -2.5, 0.125, 12345.5}),
               "A=1.000 B=-2.500 C=0.125 D=12345.500");
     EXPECT_EQ(parameterText(1, -1000), "B=-1000.000");
@@ -23,20 +24,16 @@ TEST(PlotTextsTest, TitleNamesTheFunctionAndValuesHaveThreeDecimals) {
 TEST(PlotTextsTest, NoticeSaysWhyNoCurveShows) {
     constexpr PlotFrame kFrame = {50, 35, 310, 155};
     struct Case {
-        const char* term;
+        Cp437View term;
         PlotFrame frame;
-        Cp437String notice;
+        Cp437View notice;
     };
     const Case cases[] = {
-        {"X", kFrame, ""},
-        {"SIN(X", kFrame,
-         "Term fehlerhaft an Stelle 6: schlie\xe1"
-         "ende Klammer fehlt"},
-        {"X", {0, 35, 310, 155}, "Ma\xe1stab 0: keine Kurve"},
-        {"LN(-X*X)", kFrame, "Im Bild nirgends definiert"},
-        {"X+1000", kFrame,
-         "Kurve verl\x84uft au\xe1"
-         "erhalb des Bildes"},
+        {"X"_cp437, kFrame, ""_cp437},
+        {"SIN(X"_cp437, kFrame, "Term fehlerhaft an Stelle 6: schließende Klammer fehlt"_cp437},
+        {"X"_cp437, {0, 35, 310, 155}, "Maßstab 0: keine Kurve"_cp437},
+        {"LN(-X*X)"_cp437, kFrame, "Im Bild nirgends definiert"_cp437},
+        {"X+1000"_cp437, kFrame, "Kurve verläuft außerhalb des Bildes"_cp437},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(plotNotice(plotTerm(c.term, kOnes, c.frame)), c.notice) << c.term;

@@ -249,7 +249,7 @@ TEST_F(DefinitionsFileTest, ALongerFileKeepsTheBytesBehindOnlyWhereGiven) {
         DefinitionsRecord record;
         const LoadResult load = loadDefinitions(file_, record);
         ASSERT_TRUE(load.recordRead() && load.wholeRead());
-        setTerm(record, 6, "X");
+        setTerm(record, 6, "X"_cp437);
         ASSERT_TRUE(saveDefinitions(file_, record,
                                     keepBehind ? load.behind() : std::span<const std::uint8_t>())
                         .ok());
@@ -268,7 +268,7 @@ TEST_F(DefinitionsFileTest, DefaultsSavedToANewFile) {
     EXPECT_EQ(fileBytes(file_), Bytes(record.bytes.begin(), record.bytes.end()));
     DefinitionsRecord reloaded;
     EXPECT_TRUE(loadDefinitions(file_, reloaded).recordRead());
-    EXPECT_EQ(term(reloaded, 6), "A*SIN(B*SQR(SIN(C*X)))");
+    EXPECT_EQ(term(reloaded, 6), "A*SIN(B*SQR(SIN(C*X)))"_cp437);
 }
 
 }  // namespace

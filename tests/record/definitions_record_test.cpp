@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "text/cp437.h"
+
 namespace quolivar {
 namespace {
 
@@ -85,14 +87,14 @@ TEST(DefinitionsRecordTest, EditableValuesLiveAtTheirOffsets) {
             EXPECT_EQ(axisSetting(record, row.function, kAxisOrder[i]), 0xBEEF);
         }
         DefinitionsRecord record = recordFilledWith(kUntouched);
-        setTerm(record, row.function, "X+A");
+        setTerm(record, row.function, "X+A"_cp437);
         DefinitionsRecord expected = recordFilledWith(kUntouched);
         expected.bytes[row.term] = 3;
         expected.bytes[row.term + 1] = 'X';
         expected.bytes[row.term + 2] = '+';
         expected.bytes[row.term + 3] = 'A';
         EXPECT_EQ(record, expected);
-        EXPECT_EQ(term(record, row.function), "X+A");
+        EXPECT_EQ(term(record, row.function), "X+A"_cp437);
     }
 }
 
@@ -131,7 +133,7 @@ TEST(DefinitionsRecordTest, ShorterTermKeepsTheTailOfTheLongerOne) {
     DefinitionsRecord record = recordFilledWith(kUntouched);
     fillDefaults(record);
     const DefinitionsRecord before = record;
-    setTerm(record, 7, "X");
+    setTerm(record, 7, "X"_cp437);
 
     EXPECT_EQ(record.bytes[41], 1);
     EXPECT_EQ(record.bytes[42], 'X');
@@ -142,15 +144,15 @@ TEST(DefinitionsRecordTest, ShorterTermKeepsTheTailOfTheLongerOne) {
             EXPECT_EQ(record.bytes[offset], before.bytes[offset]) << "offset " << offset;
         }
     }
-    EXPECT_EQ(term(record, 7), "X");
+    EXPECT_EQ(term(record, 7), "X"_cp437);
 }
 
 TEST(DefinitionsRecordTest, TermLengthIsLimitedToFortyCharacters) {
-    const std::string fortyOne(41, 'X');
+    const Cp437Text fortyOne(41, 'X');
     DefinitionsRecord record = recordFilledWith(kUntouched);
     setTerm(record, 10, fortyOne);
     EXPECT_EQ(record.bytes[164], 40);
-    EXPECT_EQ(term(record, 10), std::string(40, 'X'));
+    EXPECT_EQ(term(record, 10), Cp437Text(40, 'X'));
     EXPECT_EQ(record.bytes[205], kUntouched);  // the first byte behind the last term
 
     // A length byte above 40 from elsewhere reads as 40 characters, and is made 40 only on
@@ -161,7 +163,7 @@ TEST(DefinitionsRecordTest, TermLengthIsLimitedToFortyCharacters) {
         for (const std::size_t other : {41, 82, 123, 164}) {
             record.bytes[other] = static_cast<std::uint8_t>(other / 41 * 10);  // 10 to 40
         }
-        EXPECT_EQ(term(record, 6), std::string(40, 'Z')) << int{length};
+        EXPECT_EQ(term(record, 6), Cp437Text(40, 'Z')) << int{length};
         DefinitionsRecord limited = record;
         limitTermLengths(limited);
         DefinitionsRecord expected = record;
@@ -180,7 +182,7 @@ TEST(DefinitionsRecordTest, TermAreasLieOneBehindTheOther) {
         EXPECT_EQ(area.size(), 41u);
         EXPECT_EQ(termArea(record, row.function).data(), area.data());
     }
-    setTerm(record, 8, "A*X");
+    setTerm(record, 8, "A*X"_cp437);
     const std::span<const std::uint8_t> behind = bytesBehindTerm(record, 8);
     EXPECT_EQ(behind.data(), record.bytes.data() + 82 + 4);
     EXPECT_EQ(behind.size(), 37u);
@@ -189,29 +191,33 @@ TEST(DefinitionsRecordTest, TermAreasLieOneBehindTheOther) {
 }
 
 TEST(DefinitionsRecordTest, TermBytesAreCarriedAsTheyAre) {
-    const std::string codePage437 = "\x81\x84\xE1\x01\xFF";
+    const Cp437View codePage437 = "üäß☺\u00a0"_cp437;
     DefinitionsRecord record;
     setTerm(record, 8, codePage437);
     EXPECT_EQ(term(record, 8), codePage437);
-    setTerm(record, 8, "");
+    EXPECT_EQ(record.bytes[83 + 4], 0xFF);
+    setTerm(record, 8, ""_cp437);
     EXPECT_EQ(record.bytes[82], 0);
-    EXPECT_EQ(term(record, 8), "");
+    EXPECT_EQ(term(record, 8), ""_cp437);
 }
 
 // The presets as their decimal texts give them, and nothing written besides them.
 TEST(DefinitionsRecordTest, FillDefaultsWritesThePresetsAndNothingElse) {
     struct Preset {
-        std::string term;
+        Cp437View term;
         std::array<const char*, 4> parameters;
         const char* step;
         std::array<std::uint16_t, 4> axis;
     };
     const Preset kPresets[] = {
-        {"A*SIN(B*SQR(SIN(C*X)))", {"1", "1", "1", "1"}, "0.1", {50, 35, 310, 155}},
-        {"A*SIN(B*SIN(C*X))", {"2.5", "1.7", "1.3", "1"}, "0.1", {50, 25, 310, 155}},
-        {"A*X DIV B", {"3", "5", "1", "1"}, "0.1", {65, 45, 90, 235}},
-        {"A*X MOD B", {"3", "5", "1", "1"}, "0.1", {65, 45, 90, 235}},
-        {"A*SIN(B*(X+C))*EXP(D*(X+C))", {"1", "8", "0", "-0.4"}, "0.075", {100, 70, 210, 155}},
+        {"A*SIN(B*SQR(SIN(C*X)))"_cp437, {"1", "1", "1", "1"}, "0.1", {50, 35, 310, 155}},
+        {"A*SIN(B*SIN(C*X))"_cp437, {"2.5", "1.7", "1.3", "1"}, "0.1", {50, 25, 310, 155}},
+        {"A*X DIV B"_cp437, {"3", "5", "1", "1"}, "0.1", {65, 45, 90, 235}},
+        {"A*X MOD B"_cp437, {"3", "5", "1", "1"}, "0.1", {65, 45, 90, 235}},
+        {"A*SIN(B*(X+C))*EXP(D*(X+C))"_cp437,
+         {"1", "8", "0", "-0.4"},
+         "0.075",
+         {100, 70, 210, 155}},
     };
     const auto writeText = [](DefinitionsRecord& record, std::size_t offset, const char* text) {
         const ParsedReal parsed = parseReal(text);

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <string>
+
+#include "text/cp437.h"
 
 namespace quolivar {
 namespace {
@@ -12,27 +13,27 @@ TEST(SystemErrorText, NamesTheCausesInGerman) {
     struct Case {
         int error;
         Access access;
-        std::string text;
+        Cp437View text;
     };
     const Case kCases[] = {
-        {EACCES, Access::write, "keine Schreibberechtigung"},
-        {EPERM, Access::write, "keine Schreibberechtigung"},
-        {EACCES, Access::read, "keine Leseberechtigung"},
-        {EACCES, Access::any, "Zugriff verweigert"},
-        {ENOENT, Access::write, "Verzeichnis nicht gefunden"},
-        {ENOENT, Access::read, "Datei nicht gefunden"},
-        {ENOSPC, Access::write, "Datentr\x84ger voll"},
-        {EROFS, Access::any, "Datentr\x84ger schreibgesch\x81tzt"},
-        {EMFILE, Access::any, "zu viele offene Dateien"},
-        {ENOMEM, Access::any, "Arbeitsspeicher ersch\x94pft"},
-        {EISDIR, Access::read, "Name geh\x94rt einem Verzeichnis"},
+        {EACCES, Access::write, "keine Schreibberechtigung"_cp437},
+        {EPERM, Access::write, "keine Schreibberechtigung"_cp437},
+        {EACCES, Access::read, "keine Leseberechtigung"_cp437},
+        {EACCES, Access::any, "Zugriff verweigert"_cp437},
+        {ENOENT, Access::write, "Verzeichnis nicht gefunden"_cp437},
+        {ENOENT, Access::read, "Datei nicht gefunden"_cp437},
+        {ENOSPC, Access::write, "Datenträger voll"_cp437},
+        {EROFS, Access::any, "Datenträger schreibgeschützt"_cp437},
+        {EMFILE, Access::any, "zu viele offene Dateien"_cp437},
+        {ENOMEM, Access::any, "Arbeitsspeicher erschöpft"_cp437},
+        {EISDIR, Access::read, "Name gehört einem Verzeichnis"_cp437},
         // A name on the path that is a file, not a directory; not that nothing is there.
-        {ENOTDIR, Access::write, "Pfadteil ist kein Verzeichnis"},
-        {EPIPE, Access::write, "Empf\x84nger liest nicht mehr (Pipe)"},
-        {kRefusedFifo, Access::write, "keine gew\x94hnliche Datei (FIFO)"},
-        {kRefusedDevice, Access::read, "keine gew\x94hnliche Datei (Ger\x84t)"},
-        {0, Access::any, "Systemfehler 0"},
-        {-3, Access::write, "Systemfehler -3"},
+        {ENOTDIR, Access::write, "Pfadteil ist kein Verzeichnis"_cp437},
+        {EPIPE, Access::write, "Empfänger liest nicht mehr (Pipe)"_cp437},
+        {kRefusedFifo, Access::write, "keine gewöhnliche Datei (FIFO)"_cp437},
+        {kRefusedDevice, Access::read, "keine gewöhnliche Datei (Gerät)"_cp437},
+        {0, Access::any, "Systemfehler 0"_cp437},
+        {-3, Access::write, "Systemfehler -3"_cp437},
     };
     for (const Case& c : kCases) {
         EXPECT_EQ(systemErrorText(c.error, c.access), c.text) << c.error;
@@ -43,7 +44,7 @@ TEST(SystemErrorText, NamesTheCausesInGerman) {
 TEST(SystemErrorText, EveryTextFitsTheReportsRow) {
     for (int error = 0; error < 4200; ++error) {
         for (Access access : {Access::any, Access::read, Access::write}) {
-            const std::string text = systemErrorText(error, access);
+            const Cp437Text text = systemErrorText(error, access);
             EXPECT_FALSE(text.empty()) << error;
             EXPECT_LE(text.size(), 34u) << error;
         }

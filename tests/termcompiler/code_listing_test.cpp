@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "cp437_bytes.h"
+
 namespace quolivar {
 namespace {
 
 std::string listingOf(std::string_view term) {
     CompiledCode code{};
-    compileTerm(term, code);
+    compileTerm(testing::cp437Bytes(term), code);
     return listCode(code);
 }
 

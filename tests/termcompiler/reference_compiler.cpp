@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cp437_bytes.h"
 #include "numbers/real48.h"
 #include "termcompiler/code_listing.h"
 #include "termcompiler/term_compiler.h"
@@ -292,7 +293,7 @@ Outcome referenceOutcome(const std::string& term) {
 
 Outcome compiledOutcome(const std::string& term) {
     CompiledCode code{};
-    const CompileResult result = compileTerm(term, code);
+    const CompileResult result = compileTerm(testing::cp437Bytes(term), code);
     const std::size_t length = codeLength(code);
     return Outcome{
         result.errorCode,

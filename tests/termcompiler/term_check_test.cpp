@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "printable_text.h"
+#include "cp437_bytes.h"
+#include "escaped_bytes.h"
 #include "text/cp437.h"
 
 namespace quolivar {
@@ -14,19 +15,19 @@ struct TypedCase {
     std::string typed;
     CompileError firstError;
     std::size_t typedPosition;  // 0: accepted
-    std::string_view words;     // code page 437
+    Cp437View words;
 };
 
 void PrintTo(const TypedCase& c, std::ostream* out) {
-    printTermParameter(c.typed, out);
+    testing::printTermParameter(c.typed, out);
 }
 
-class CheckTypedTermTest : public testing::TestWithParam<TypedCase> {};
+class CheckTypedTermTest : public ::testing::TestWithParam<TypedCase> {};
 
 TEST_P(CheckTypedTermTest, PlacesTheFirstErrorInTheTypedTextAndNamesIt) {
     const TypedCase& c = GetParam();
     CompiledCode code{};
-    const TypedTermCheck check = checkTypedTerm(c.typed, code);
+    const TypedTermCheck check = checkTypedTerm(testing::cp437Bytes(c.typed), code);
     EXPECT_EQ(check.typedPosition, c.typedPosition);
     EXPECT_EQ(check.result.accepted(), c.typedPosition == 0);
     if (!check.result.accepted()) {
@@ -35,18 +36,18 @@ TEST_P(CheckTypedTermTest, PlacesTheFirstErrorInTheTypedTextAndNamesIt) {
     }
     // The same result as the text the editor hands the compiler.
     CompiledCode direct{};
-    const CompileResult expected = compileTerm(" " + c.typed, direct);
+    const CompileResult expected = compileTerm(testing::cp437Bytes(" " + c.typed), direct);
     EXPECT_EQ(check.result.errorCode, expected.errorCode);
     EXPECT_EQ(check.result.errorPosition, expected.errorPosition);
     EXPECT_EQ(code, direct);
 }
 
-constexpr std::string_view kAfterOperand = "Operator erwartet";
-constexpr std::string_view kUnknownName = "unbekannter Name";
-constexpr std::string_view kNoOperand = "Operand fehlt";
-constexpr std::string_view kTooLong = "Term zu lang für den Code"_cp437;
-constexpr std::string_view kNoClosingParen = "schließende Klammer fehlt"_cp437;
-constexpr std::string_view kForeign = "unzulässiges Zeichen"_cp437;
+constexpr Cp437View kAfterOperand = "Operator erwartet"_cp437;
+constexpr Cp437View kUnknownName = "unbekannter Name"_cp437;
+constexpr Cp437View kNoOperand = "Operand fehlt"_cp437;
+constexpr Cp437View kTooLong = "Term zu lang für den Code"_cp437;
+constexpr Cp437View kNoClosingParen = "schließende Klammer fehlt"_cp437;
+constexpr Cp437View kForeign = "unzulässiges Zeichen"_cp437;
 
 std::string repeated(std::string_view part, int times) {
     std::string text;
@@ -58,7 +59,7 @@ std::string repeated(std::string_view part, int times) {
 
 INSTANTIATE_TEST_SUITE_P(
     Terms, CheckTypedTermTest,
-    testing::Values(
+    ::testing::Values(
         TypedCase{"A*SIN(B*X)", {}, 0, {}}, TypedCase{"X MOD 2", {}, 0, {}},
         // the text ends too early: one past its end, also behind a parameter's mark
         TypedCase{"", CompileError::noOperand, 1, kNoOperand},
@@ -88,18 +89,18 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"--X", CompileError::unknownName, 2, kNoOperand},
         TypedCase{"X MOD MOD 2", CompileError::unknownName, 7, kNoOperand},
         // or with a character that begins no operand
-        TypedCase{".5", CompileError::unknownName, 1, "Ziffer vor dem Punkt fehlt"},
-        TypedCase{std::string("SIN(ä)"_cp437), CompileError::unknownName, 5, kForeign},
+        TypedCase{".5", CompileError::unknownName, 1, "Ziffer vor dem Punkt fehlt"_cp437},
+        TypedCase{std::string("SIN(ä)"_cp437.bytes()), CompileError::unknownName, 5, kForeign},
         TypedCase{"2*,5", CompileError::unknownName, 3, kForeign},
         // the first error, SIN's missing "(", not the last, the unknown Q
-        TypedCase{"SIN-Q", CompileError::noArgument, 4, "Klammer nach Funktion fehlt"},
-        TypedCase{"SIN 2", CompileError::noArgument, 5, "Klammer nach Funktion fehlt"},
+        TypedCase{"SIN-Q", CompileError::noArgument, 4, "Klammer nach Funktion fehlt"_cp437},
+        TypedCase{"SIN 2", CompileError::noArgument, 5, "Klammer nach Funktion fehlt"_cp437},
         // behind parameters and words the typed characters count, not the prepared ones
         TypedCase{"A+B)", CompileError::unopenedParen, 4, "schließende Klammer zu viel"_cp437},
         TypedCase{"A*X MOD B 2", CompileError::afterOperand, 11, kAfterOperand},
         TypedCase{"  2A", CompileError::afterOperand, 4, kAfterOperand},
         // a comma right after a digit is taken for a decimal comma
-        TypedCase{"1,5*X", CompileError::afterOperand, 2, "Dezimalpunkt statt Komma"},
+        TypedCase{"1,5*X", CompileError::afterOperand, 2, "Dezimalpunkt statt Komma"_cp437},
         TypedCase{"X,5", CompileError::afterOperand, 2, kForeign},
         TypedCase{"X=2", CompileError::afterOperand, 2, kForeign},
         // a mark's tilde stands for the gap after its letter
@@ -122,7 +123,7 @@ TEST(CompileErrorWordsTest, EveryFirstErrorHasShortWords) {
                 result.firstErrorCode = static_cast<std::uint8_t>(code);
                 result.errorCharacter = static_cast<char>(character);
                 result.unknownNamePosition = namePosition;
-                const std::string_view words = compileErrorWords(result);
+                const Cp437View words = compileErrorWords(result);
                 EXPECT_FALSE(words.empty()) << code << ' ' << character;
                 EXPECT_LE(words.size(), 30u) << code << ' ' << character;
             }

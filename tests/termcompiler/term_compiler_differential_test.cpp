@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "printable_text.h"
+#include "escaped_bytes.h"
 #include "reference_compiler.h"
 #include "term_generator.h"
 
@@ -30,8 +30,8 @@ TEST(CompilerDifferentialTest, AgreesWithTheReferenceOnRandomTerms) {
             }
             if (actual != expected) {
                 ++mismatches;
-                ADD_FAILURE() << "term \"" << printableText(term) << "\"\n  compiler:  " << actual
-                              << "\n  reference: " << expected;
+                ADD_FAILURE() << "term \"" << testing::escapedBytes(term)
+                              << "\"\n  compiler:  " << actual << "\n  reference: " << expected;
             }
         }
     }
@@ -56,7 +56,7 @@ TEST(CompilerDifferentialTest, AgreesWithTheReferenceOnChosenTerms) {
              " 2.5e-1", " SQRT(X)+SIGN(X)+LN(X)+LG(X)+POT(X)+NEG(X)", " Sin(X)", " aBs(X)",
              " AMOD2", " 1E$A", " X MODX", std::string(" X\0X", 4), longSum, " (X", " X)",
              " SIN X"}) {
-        EXPECT_EQ(compiledOutcome(term), referenceOutcome(term)) << printableText(term);
+        EXPECT_EQ(compiledOutcome(term), referenceOutcome(term)) << testing::escapedBytes(term);
     }
 }
 

@@ -9,8 +9,10 @@
 #include "numbers/real48.h"
 #include "termcompiler/code_listing.h"
 
-#include "printable_text.h"
+#include "cp437_bytes.h"
+#include "escaped_bytes.h"
 #include "reference_compiler.h"
+#include "text/cp437.h"
 
 namespace quolivar {
 namespace {
@@ -28,7 +30,7 @@ std::vector<std::uint8_t> bytesFromHex(std::string_view hex) {
 std::vector<std::uint8_t> compiledBytes(std::string_view term, CompileResult& result) {
     CompiledCode code;
     code.fill(0xAA);
-    result = compileTerm(term, code);
+    result = compileTerm(testing::cp437Bytes(term), code);
     const std::size_t length = codeLength(code);
     for (std::size_t i = length; i < code.size(); ++i) {
         EXPECT_EQ(code[i], 0xAA) << "byte " << i << " behind END was written";
@@ -46,17 +48,17 @@ struct TermCase {
 };
 
 void PrintTo(const TermCase& c, std::ostream* out) {
-    printTermParameter(c.term, out);
+    testing::printTermParameter(c.term, out);
 }
 
-class CompileTermTest : public testing::TestWithParam<TermCase> {};
+class CompileTermTest : public ::testing::TestWithParam<TermCase> {};
 
 TEST_P(CompileTermTest, GivesCodeErrorAndFlags) {
     const TermCase& c = GetParam();
     CompileResult result;
     const std::vector<std::uint8_t> bytes = compiledBytes(c.term, result);
     CompiledCode code{};
-    compileTerm(c.term, code);
+    compileTerm(testing::cp437Bytes(c.term), code);
     EXPECT_EQ(bytes, bytesFromHex(c.hex)) << listCode(code);
     EXPECT_EQ(result.errorCode, c.errorCode);
     EXPECT_EQ(result.errorPosition, c.errorPosition);
@@ -68,7 +70,7 @@ TEST_P(CompileTermTest, GivesCodeErrorAndFlags) {
 // Terms as the editor passes them, with the leading blank.
 INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, CompileTermTest,
-    testing::Values(
+    ::testing::Values(
         TermCase{" A*SIN(B*SQR(SIN(C*X)))", 0, 0, 1, 0, "04 05 06 00 03 0E 0A 03 0E 03 1C"},
         TermCase{" A*SIN(B*SIN(C*X))", 0, 0, 1, 0, "04 05 06 00 03 0E 03 0E 03 1C"},
         TermCase{" A*X DIV B", 0, 0, 0, 1, "04 00 03 05 19 1C"},
@@ -87,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     ValidTerms, CompileTermTest,
-    testing::Values(
+    ::testing::Values(
         TermCase{" S I N(X)", 0, 0, 1, 0, "00 0E 1C"},
         TermCase{" 1.5E2*X", 0, 0, 0, 0, "01 88 00 00 00 00 16 00 03 1C"},
         TermCase{" 1e-$a*X", 0, 0, 0, 0, "01 5F BE CE FE E6 5B 00 03 1C"},
@@ -110,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, CompileTermTest,
-    testing::Values(
+    ::testing::Values(
         TermCase{" ", 5, 2, 0, 0, "1C"}, TermCase{"", 5, 1, 0, 0, "1C"},
         TermCase{" X+", 5, 4, 0, 0, "00 02 1C"}, TermCase{" ()", 5, 3, 0, 0, "1C"},
         // the second minus starts an empty name; the loop still takes the next operator
@@ -179,7 +181,7 @@ TEST(CompileTermTest, IntegerConstantsHoldParseRealsBytes) {
     for (const std::string& digits : numbers) {
         for (const std::string& number : {digits, "-" + digits}) {
             CompiledCode code{};
-            compileTerm(" " + number, code);
+            compileTerm(testing::cp437Bytes(" " + number), code);
             const Real48 expected = parseReal(number).value;
             ASSERT_TRUE(std::equal(expected.bytes.begin(), expected.bytes.end(), code.begin() + 1))
                 << number;
@@ -208,7 +210,7 @@ TEST(CompileTermTest, DecimalConstantsHoldParseRealsBytes) {
     for (const std::string& number : numbers) {
         for (const std::string& text : {number, "-" + number}) {
             CompiledCode code{};
-            const CompileResult result = compileTerm(" " + text, code);
+            const CompileResult result = compileTerm(testing::cp437Bytes(" " + text), code);
             const ParsedReal expected = parseReal(text);
             ASSERT_EQ(result.accepted(), expected.errorPosition == 0) << text;
             ASSERT_TRUE(std::equal(expected.value.bytes.begin(), expected.value.bytes.end(),
@@ -220,8 +222,8 @@ TEST(CompileTermTest, DecimalConstantsHoldParseRealsBytes) {
 
 TEST(CompileTermTest, FlagsAndErrorsDoNotSurviveACall) {
     CompiledCode code;
-    compileTerm(" TAN(", code);
-    const CompileResult result = compileTerm(" X", code);
+    compileTerm(" TAN("_cp437, code);
+    const CompileResult result = compileTerm(" X"_cp437, code);
     EXPECT_EQ(result.errorCode, 0);
     EXPECT_EQ(result.errorPosition, 0);
     EXPECT_EQ(result.trigFlag, 0);
@@ -250,7 +252,7 @@ TEST(CompileTermTest, KeepsTheFirstErrorBesideTheLast) {
     };
     for (const Case& c : cases) {
         CompiledCode code;
-        const CompileResult result = compileTerm(c.term, code);
+        const CompileResult result = compileTerm(testing::cp437Bytes(c.term), code);
         EXPECT_EQ(result.errorCode, c.errorCode) << c.term;
         EXPECT_EQ(result.errorPosition, c.errorPosition) << c.term;
         EXPECT_EQ(result.firstErrorCode, c.firstErrorCode) << c.term;

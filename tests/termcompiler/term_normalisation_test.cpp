@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "printable_text.h"
+#include "escaped_bytes.h"
 
 namespace quolivar {
 namespace {
@@ -16,7 +16,7 @@ struct NormalisationCase {
 };
 
 void PrintTo(const NormalisationCase& c, std::ostream* out) {
-    printTermParameter(c.term, out);
+    testing::printTermParameter(c.term, out);
 }
 
 // "|" stands for the mark's tilde and four blanks, so the columns stay readable.
@@ -28,7 +28,7 @@ std::string withMarks(std::string text) {
     return expanded;
 }
 
-class NormalisationTest : public testing::TestWithParam<NormalisationCase> {};
+class NormalisationTest : public ::testing::TestWithParam<NormalisationCase> {};
 
 TEST_P(NormalisationTest, MarksThenReplaces) {
     const NormalisationCase& c = GetParam();
@@ -58,7 +58,7 @@ TEST_P(NormalisationTest, MarksThenReplaces) {
 
 INSTANTIATE_TEST_SUITE_P(
     Terms, NormalisationTest,
-    testing::Values(
+    ::testing::Values(
         NormalisationCase{" A*SIN(B*SQR(SIN(C*X)))", " A|*SIN(B|*SQR(SIN(C|*X)))",
                           " A|*SIN(B|*SQR(SIN(C|*X)))"},
         NormalisationCase{" A*SIN(B*SIN(C*X))", " A|*SIN(B|*SIN(C|*X))", " A|*SIN(B|*SIN(C|*X))"},

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "test_files.h"
+#include "text/cp437.h"
 
 namespace quolivar {
 namespace {
@@ -22,7 +23,7 @@ class EmergencySaveTest : public ::testing::Test {
     EmergencySaveTest() {
         fillDefaults(loaded);
         live = loaded;
-        setTerm(live, 7, "A*X+B");
+        setTerm(live, 7, "A*X+B"_cp437);
     }
     ~EmergencySaveTest() override { disarmEmergencySave(); }
 
@@ -68,7 +69,7 @@ TEST_F(EmergencySaveTest, EditsGoToANewFileOfTheUsersAloneWhateverTheUmask) {
 TEST_F(EmergencySaveTest, NothingIsWrittenWithoutEditsOrOnceDisarmed) {
     live = loaded;
     EXPECT_EQ(keepEdits(file), "");
-    setTerm(live, 7, "X");
+    setTerm(live, 7, "X"_cp437);
     armEmergencySave(file, live, loaded);
     disarmEmergencySave();
     EXPECT_EQ(handlerMessage(), "");

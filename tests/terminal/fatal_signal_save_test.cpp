@@ -26,6 +26,7 @@
 #include "terminal/emergency_save.h"
 #include "terminal/terminal_signals.h"
 #include "test_files.h"
+#include "text/cp437.h"
 
 namespace quolivar {
 namespace {
@@ -187,7 +188,7 @@ TEST_F(FatalSignalSaveTest, AnEmergencySaveCutShortIsSettledAndReported) {
     DefinitionsRecord loaded;
     fillDefaults(loaded);
     DefinitionsRecord live = loaded;
-    setTerm(live, 8, "X");
+    setTerm(live, 8, "X"_cp437);
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         fs::remove(kept);

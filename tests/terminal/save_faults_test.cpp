@@ -92,13 +92,13 @@ class SaveFaultsTest : public ::testing::Test {
     SaveFaultsTest() {
         fillDefaults(loaded_);
         live_ = loaded_;
-        setTerm(live_, 7, "A*X+B");
+        setTerm(live_, 7, "A*X+B"_cp437);
     }
 
     // The words a failure reports, as the editor's message row shows them.
     struct Outcome {
         bool saved = false;
-        std::string reason;  // code page 437; the emergency save's in its UTF-8 message
+        std::string reason;  // in UTF-8, as the emergency save's message gives it
         std::optional<SaveRoute> route;
     };
 
@@ -113,7 +113,8 @@ class SaveFaultsTest : public ::testing::Test {
         if (saver.saver != Saver::emergency) {
             const Result<SaveRoute> result = replaceFileContents(file_, kNew);
             if (!result) {
-                return {false, systemErrorText(result.reason(), Access::write), std::nullopt};
+                return {false, utf8FromCp437(systemErrorText(result.reason(), Access::write)),
+                        std::nullopt};
             }
             return {true, "", *result};
         }
@@ -181,9 +182,7 @@ TEST_F(SaveFaultsTest, EveryFailingCallLeavesTheFileWholeAndNothingBeside) {
                 }
                 EXPECT_EQ(entriesOf(directory_), entries);
                 if (fails) {
-                    const Cp437String words = systemErrorText(error, Access::write);
-                    EXPECT_EQ(outcome.reason,
-                              saver.saver == Saver::emergency ? utf8FromCp437(words) : words);
+                    EXPECT_EQ(outcome.reason, utf8FromCp437(systemErrorText(error, Access::write)));
                 }
             }
         }

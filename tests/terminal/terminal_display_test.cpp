@@ -64,7 +64,7 @@ void changeAtRandom(TextScreen& screen, std::mt19937& random) {
     const auto cell = static_cast<std::uint16_t>(pick(kScreenCells));
     switch (pick(6)) {
         case 0: {
-            Cp437String text(static_cast<std::size_t>(1 + pick(40)), ' ');
+            Cp437Text text(static_cast<std::size_t>(1 + pick(40)), ' ');
             for (char& c : text) {
                 c = static_cast<char>(pick(4) == 0 ? ' ' : pick(256));
             }
@@ -75,7 +75,7 @@ void changeAtRandom(TextScreen& screen, std::mt19937& random) {
             paintAttribute(screen, cell, static_cast<std::uint8_t>(1 + pick(80)), attribute);
             break;
         case 2:
-            writeText(screen, cell, Cp437String(static_cast<std::size_t>(1 + pick(120)), ' '),
+            writeText(screen, cell, Cp437Text(static_cast<std::size_t>(1 + pick(120)), ' '),
                       attribute);
             break;
         case 3:
@@ -170,9 +170,10 @@ TextScreen formLikeScreen() {
     screen.currentAttribute = makeAttribute(1, 3);
     clearScreen(screen);
     setCursorShape(screen, cursorHidden);
-    writeText(screen, cellIndex(41, 7), " 1.000", makeAttribute(0, 7));
-    writeText(screen, cellIndex(48, 7), " 0.100", makeAttribute(0, 7));
-    writeText(screen, cellIndex(26, 22), "Voreinstellung des Parameters A", makeAttribute(14, 3));
+    writeText(screen, cellIndex(41, 7), " 1.000"_cp437, makeAttribute(0, 7));
+    writeText(screen, cellIndex(48, 7), " 0.100"_cp437, makeAttribute(0, 7));
+    writeText(screen, cellIndex(26, 22), "Voreinstellung des Parameters A"_cp437,
+              makeAttribute(14, 3));
     return screen;
 }
 
@@ -187,7 +188,7 @@ TEST(TerminalDisplay, AnUpdateWritesOnlyWhatChanged) {
     EXPECT_EQ(rig.updates.size(), updates);  // nothing changed: nothing written
 
     paintAttribute(screen, cellIndex(41, 7), 6, makeAttribute(14, 6));
-    writeText(screen, cellIndex(55, 22), "B", makeAttribute(14, 3));
+    writeText(screen, cellIndex(55, 22), "B"_cp437, makeAttribute(14, 3));
     rig.display.show(screen);
     ASSERT_EQ(rig.updates.size(), updates + 1);  // one write
     const std::string& update = rig.updates.back();
@@ -210,9 +211,9 @@ TEST(TerminalDisplay, BlankRunsAreErasedWhereThatIsShorter) {
         SCOPED_TRACE(c.term);
         Rig rig(c.term);
         TextScreen screen = formLikeScreen();
-        writeText(screen, cellIndex(1, 10), Cp437String(80, 'x'), makeAttribute(1, 3));
+        writeText(screen, cellIndex(1, 10), Cp437Text(80, 'x'), makeAttribute(1, 3));
         rig.display.show(screen);
-        writeText(screen, cellIndex(1, 10), Cp437String(80, ' '), makeAttribute(1, 3));
+        writeText(screen, cellIndex(1, 10), Cp437Text(80, ' '), makeAttribute(1, 3));
         rig.display.show(screen);
         EXPECT_EQ(screenMismatch(rig.terminal, screen, rig.style), "");
         EXPECT_EQ(rig.updates.back().size() < 40, c.erases) << rig.updates.back();
@@ -255,7 +256,7 @@ TEST(TerminalDisplay, ATerminalOfDirectColoursGetsThePcColoursThemselves) {
     unsetenv("TERMINFO");
     EXPECT_EQ(rig.style.colours, ColourMode::direct);
     TextScreen screen = formLikeScreen();
-    writeText(screen, cellIndex(2, 7), "A*SIN", makeAttribute(14, 6));
+    writeText(screen, cellIndex(2, 7), "A*SIN"_cp437, makeAttribute(14, 6));
     rig.display.show(screen);
     const std::string& update = rig.updates.back();
     EXPECT_NE(update.find("\x1b[38:2::255:255:85m\x1b[48:2::170:85:0mA*SIN"), std::string::npos)

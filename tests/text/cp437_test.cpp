@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
+#include <string_view>
+
 namespace quolivar {
 namespace {
 
@@ -30,19 +34,51 @@ TEST(Cp437, TypedCharactersRoundTripExceptControlPictures) {
 }
 
 // The literal the sources write their texts with: UTF-8 in, code page 437 bytes out, at compile
-// time; a character the code page lacks does not compile.
-static_assert("Für Maß, Bestätigen"_cp437 == "F\x81r Ma\xe1, Best\x84tigen");
-static_assert("Änderung » ↑↓"_cp437 == "\x8enderung \xaf \x18\x19");
+// time; a character the code page lacks does not compile. The bytes are escapes on purpose.
+static_assert("Für Maß, Bestätigen"_cp437.bytes() == "F\x81r Ma\xe1, Best\x84tigen");
+static_assert("Änderung » ↑↓"_cp437.bytes() == "\x8enderung \xaf \x18\x19");
 static_assert(""_cp437.empty());
 
-TEST(Cp437, TheLiteralGivesTheBytesOfTheTypedForm) {
-    EXPECT_EQ(cp437FromTypedUtf8("Für Maß, Bestätigen"), Cp437String("Für Maß, Bestätigen"_cp437));
+TEST(Cp437, TextsAsUtf8) {
+    EXPECT_EQ(utf8FromCp437("Datenträger voll"_cp437), "Datenträger voll");
+    EXPECT_EQ(utf8FromCp437("\x1b[2J█"_cp437), "←[2J█");  // Esc as its arrow
+    const std::array<std::uint8_t, 2> blanks = {0, 255};
+    EXPECT_EQ(utf8FromCp437(cp437FromBytes(blanks)), "  ");
+    EXPECT_EQ(exactUtf8FromCp437(cp437FromBytes(blanks)), std::string_view("\0\u00a0", 3));
 }
 
-TEST(Cp437, TextsAsUtf8) {
-    EXPECT_EQ(utf8FromCp437("Datentr\x84ger voll"), "Datentr\u00e4ger voll");
-    EXPECT_EQ(utf8FromCp437("\x1b[2J\xdb"), "\u2190[2J\u2588");  // Esc as its arrow
-    EXPECT_EQ(utf8FromCp437(std::string_view("\0\xff", 2)), "  ");
+struct ConversionCase {
+    std::string_view utf8;
+    std::optional<Cp437View> typed;  // cp437FromTypedUtf8
+    std::optional<Cp437View> plain;  // cp437FromUtf8, the literal's rule
+    std::size_t stop;                // of the typed form
+};
+
+// The typed form takes what the keyboard types; the literal's rule also the controls and their
+// pictures; both stop at the first character they do not take, and say where.
+TEST(Cp437, FromUtf8ByTheTypedAndTheLiteralsRule) {
+    const ConversionCase cases[] = {
+        {"Für Maß", "Für Maß"_cp437, "Für Maß"_cp437, 0},
+        {"a\u00a0b", "a\u00a0b"_cp437, "a\u00a0b"_cp437, 0},  // the no-break space is byte 255
+        {"X☺", std::nullopt, "X☺"_cp437, 2},
+        {"X\tY", std::nullopt, "X\tY"_cp437, 2},
+        {"ab€", std::nullopt, std::nullopt, 3},
+        {"a\xc1\x81", std::nullopt, std::nullopt, 2},  // an overlong "A"
+        {"ä\xe2\x82", std::nullopt, std::nullopt, 2},  // cut short
+    };
+    for (const ConversionCase& c : cases) {
+        const Cp437Conversion typed = cp437FromTypedUtf8(c.utf8);
+        EXPECT_EQ(typed.text, c.typed) << c.utf8;
+        EXPECT_EQ(typed.stop, c.stop) << c.utf8;
+        EXPECT_EQ(cp437FromUtf8(c.utf8).text, c.plain) << c.utf8;
+    }
+}
+
+TEST(Cp437, ARefusedConversionSaysWhyAndWhere) {
+    EXPECT_EQ(conversionRefusal(cp437FromExactUtf8("AB€"), kNotInCodePage),
+              "ein Zeichen, das Codepage 437 nicht hat (Stelle 3)");
+    EXPECT_EQ(conversionRefusal(cp437FromExactUtf8("A\xff"), kNotInCodePage),
+              "kein gültiges UTF-8 (Stelle 2)");
 }
 
 TEST(Cp437, AsciiStandInsArePrintable) {

@@ -32,8 +32,8 @@ TEST(PrintableText, ControlsAndBytesThatAreNoUtf8BecomeQuestionMarks) {
 // On the screen, as code page 437: an umlaut is its byte, a character the code page lacks and
 // every control a question mark.
 TEST(PrintableText, OnTheScreenAsCodePage437) {
-    EXPECT_EQ(printableOnScreen("Änderung.def"), Cp437String("Änderung.def"_cp437));
-    EXPECT_EQ(printableOnScreen("€ \x1b[2J ☺"), "? ?[2J ?");
+    EXPECT_EQ(printableOnScreen("Änderung.def"), "Änderung.def"_cp437);
+    EXPECT_EQ(printableOnScreen("€ \x1b[2J ☺"), "? ?[2J ?"_cp437);
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace quolivar {
+namespace quolivar::testing {
 
-inline std::string printableText(std::string_view text) {
+inline std::string escapedBytes(std::string_view text) {
     constexpr std::string_view kHexDigits = "0123456789ABCDEF";
     std::string shown;
     for (const char c : text) {
@@ -35,11 +35,11 @@ inline void printTermParameter(std::string_view term, std::ostream* out) {
     constexpr std::size_t kLongText = 60;
     constexpr std::size_t kShownOfLongText = 40;
     if (term.size() <= kLongText) {
-        *out << '"' << printableText(term) << '"';
+        *out << '"' << escapedBytes(term) << '"';
     } else {
-        *out << '"' << printableText(term.substr(0, kShownOfLongText)) << "\"... (" << term.size()
+        *out << '"' << escapedBytes(term.substr(0, kShownOfLongText)) << "\"... (" << term.size()
              << " bytes)";
     }
 }
 
-}  // namespace quolivar
+}  // namespace quolivar::testing
