@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "fields/commit_rules.h"
-#include "numbers/hex_digits.h"
+#include "numbers/real48.h"
 #include "term_report.h"
 #include "text/quoted_text.h"
 
@@ -15,12 +15,9 @@ namespace {
 
 // ---- Decimals, exactly -------------------------------------------------------------
 
-// digits * 10^exponent; digits without leading zeros, empty for zero.
-struct Decimal {
-    bool negative = false;
-    std::string digits;
-    int exponent = 0;
-};
+// digits * 10^exponent, as numbers/ reads a number text; the sums below keep the digits
+// without leading zeros, empty for zero.
+using Decimal = ExactDecimal;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -30,43 +27,6 @@ Decimal normalised(Decimal value) {
     value.digits.erase(0, value.digits.find_first_not_of('0'));
     value.negative = value.negative && !value.digits.empty();
     return value;
-}
-
-// A text that checkRealText took, its blanks removed: [sign] digits [. digits]
-// [E [sign] (digits | $ hex digits)].
-Decimal decimalOf(std::string_view text) {
-    Decimal value;
-    std::size_t at = 0;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-        value.negative = text[at++] == '-';
-    }
-    bool point = false;
-    for (; at < text.size() && (isDigit(text[at]) || (text[at] == '.' && !point)); ++at) {
-        if (text[at] == '.') {
-            point = true;
-        } else {
-            value.digits.push_back(text[at]);
-            value.exponent -= point ? 1 : 0;
-        }
-    }
-    if (at < text.size()) {
-        ++at;  // E or e
-        const bool negativeExponent = at < text.size() && text[at] == '-';
-        at += at < text.size() && (text[at] == '+' || text[at] == '-') ? 1 : 0;
-        const bool hex = at < text.size() && text[at] == '$';
-        at += hex ? 1 : 0;
-        // The form took the text, so the exponent lies within -63 to 63, however many leading
-        // zeros it has; hex digits form a 32-bit pattern ("$FFFFFFFF" is -1).
-        std::int64_t exponent = 0;
-        for (; at < text.size(); ++at) {
-            const int digit = hexDigitValue(text[at]);
-            exponent = hex ? (exponent * 16 + digit) & 0xffff'ffff
-                           : std::min<std::int64_t>(1'000'000, exponent * 10 + digit);
-        }
-        exponent = hex ? static_cast<std::int32_t>(static_cast<std::uint32_t>(exponent)) : exponent;
-        value.exponent += static_cast<int>(negativeExponent ? -exponent : exponent);
-    }
-    return normalised(value);
 }
 
 // The digits of the value at the smaller exponent.
@@ -155,7 +115,7 @@ std::optional<Decimal> number(std::string_view text, std::string& error) {
     }
     std::string withoutBlanks(read.entry.bytes());
     std::erase(withoutBlanks, ' ');
-    return decimalOf(withoutBlanks);
+    return exactDecimal(withoutBlanks);
 }
 
 // The range and the one condition it breaks.

@@ -1,4 +1,5 @@
-// parseReal and numberLength: reading a number text as the exact value N * 10^k, rounded once.
+// parseReal, exactDecimal and numberLength: reading a number text as the exact value N * 10^k,
+// rounded once.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -286,7 +287,8 @@ const char* takeDecimalExponent(const char* p, const char* end, Exponent& expone
 }
 
 // The digits form a 32-bit pattern read as a signed number: "$FFFFFFFF" is -1.
-const char* takeHexExponent(const char* p, const char* end, Exponent& exponent) {
+[[gnu::always_inline]] inline const char* takeHexExponent(const char* p, const char* end,
+                                                          Exponent& exponent) {
     std::uint64_t pattern = 0;
     for (; p != end && isHexDigit(*p); ++p) {
         pattern = pattern * 16 + static_cast<unsigned>(hexDigitValue(*p));
@@ -303,29 +305,22 @@ ParsedReal invalidAt(const char* begin, const char* at) {
     return {Real48{}, static_cast<int>(at - begin) + 1};
 }
 
-}  // namespace
-
-std::size_t numberLength(std::string_view text) {
-    const char* const end = text.data() + text.size();
-    const auto skip = [end](const char* p, bool (*belongs)(char)) {
-        while (p != end && belongs(*p)) {
-            ++p;
+// The digits of the mantissa without its point and leading zeros.
+std::string significantDigits(const char* mantissa, const char* mantissaEnd) {
+    std::string digits;
+    for (const char* p = mantissa; p != mantissaEnd; ++p) {
+        if (*p != '.' && (*p != '0' || !digits.empty())) {
+            digits.push_back(*p);
         }
-        return p;
-    };
-    const char* p = skip(text.data(), isDigit);
-    if (p != end && *p == '.') {
-        p = skip(p + 1, isDigit);
     }
-    if (p != end && isExponentLetter(*p)) {
-        ++p;
-        p += p != end && isSign(*p) ? 1 : 0;
-        p = p != end && *p == '$' ? skip(p + 1, isHexDigit) : skip(p, isDigit);
-    }
-    return static_cast<std::size_t>(p - text.data());
+    return digits;
 }
 
-ParsedReal parseReal(std::string_view text) {
+// What parseReal reads of a text: its value, or, for exactDecimal (kExact), the exact value as
+// written into exact, without the range rule, which parseReal alone applies. Two copies, so that
+// parseReal pays nothing for the other.
+template <bool kExact>
+[[gnu::always_inline]] inline ParsedReal readNumber(std::string_view text, ExactDecimal* exact) {
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     const char* p = begin;
@@ -372,6 +367,12 @@ ParsedReal parseReal(std::string_view text) {
     if (p != end) {
         return invalidAt(begin, p);
     }
+    if constexpr (kExact) {
+        exact->digits = significantDigits(mantissa, mantissaEnd);
+        exact->negative = negative && !exact->digits.empty();
+        exact->exponent = static_cast<int>(exponent.value) - fractionDigits;
+        return {};
+    }
 
     // The range rule: X, k and N as written; then the rounded value.
     const std::int64_t k = exponent.value - fractionDigits;
@@ -392,6 +393,42 @@ ParsedReal parseReal(std::string_view text) {
         return invalidAt(begin, end);
     }
     return {real48FromPacked(value), 0};
+}
+
+}  // namespace
+
+std::size_t numberLength(std::string_view text) {
+    const char* const end = text.data() + text.size();
+    const auto skip = [end](const char* p, bool (*belongs)(char)) {
+        while (p != end && belongs(*p)) {
+            ++p;
+        }
+        return p;
+    };
+    const char* p = skip(text.data(), isDigit);
+    if (p != end && *p == '.') {
+        p = skip(p + 1, isDigit);
+    }
+    if (p != end && isExponentLetter(*p)) {
+        ++p;
+        p += p != end && isSign(*p) ? 1 : 0;
+        p = p != end && *p == '$' ? skip(p + 1, isHexDigit) : skip(p, isDigit);
+    }
+    return static_cast<std::size_t>(p - text.data());
+}
+
+// Not inlined into exactDecimal: its one copy keeps the steps of the range rule to itself.
+[[gnu::noinline]] ParsedReal parseReal(std::string_view text) {
+    return readNumber<false>(text, nullptr);
+}
+
+std::optional<ExactDecimal> exactDecimal(std::string_view text) {
+    if (parseReal(text).errorPosition != 0) {
+        return std::nullopt;
+    }
+    ExactDecimal exact;
+    readNumber<true>(text, &exact);
+    return exact;
 }
 
 }  // namespace quolivar

@@ -78,6 +78,16 @@ struct ParsedReal {
 // Rounds the exact decimal value once; allocates nothing.
 ParsedReal parseReal(std::string_view text);
 
+// The exact value of a text that parseReal reads whole: digits * 10^exponent, the digits
+// without leading zeros (none for zero, which is never negative); none for a text parseReal
+// refuses.
+struct ExactDecimal {
+    bool negative = false;
+    std::string digits;
+    int exponent = 0;
+};
+std::optional<ExactDecimal> exactDecimal(std::string_view text);
+
 // How many characters from the start of text, a digit, make one number: digits, "." and
 // digits, then "E" or "e", a sign, and digits or "$" and hexadecimal digits, each part
 // optional. That is where parseReal stops when a character that cannot continue a number

@@ -339,6 +339,37 @@ TEST(ParseReal, AllocatesNothing) {
     EXPECT_GT(positions, 0);
 }
 
+// The value as written, for what computes with it exactly (quolivar-def's point lists): the
+// digits without the point and leading zeros, the power of ten; none where parseReal refuses.
+TEST(ExactDecimal, TheDigitsAndThePowerOfTenAsWritten) {
+    struct Case {
+        const char* text;
+        bool negative;
+        const char* digits;
+        int exponent;
+    };
+    const Case cases[] = {
+        {"1.50", false, "150", -2},
+        {"-0.0625", true, "625", -4},
+        {"007E2", false, "7", 2},
+        {"+.5e-3", false, "5", -4},
+        {"-0.00", false, "", -2},
+        {"1E$A", false, "1", 10},
+        {"2E$FFFFFFFF", false, "2", -1},
+        {"123456789012345678901234", false, "123456789012345678901234", 0},
+    };
+    for (const Case& c : cases) {
+        const std::optional<ExactDecimal> decimal = exactDecimal(c.text);
+        ASSERT_TRUE(decimal) << c.text;
+        EXPECT_EQ(decimal->negative, c.negative) << c.text;
+        EXPECT_EQ(decimal->digits, c.digits) << c.text;
+        EXPECT_EQ(decimal->exponent, c.exponent) << c.text;
+    }
+    for (const char* refused : {"", "1,5", "1E", "1E64", "1E39", "--1"}) {
+        EXPECT_FALSE(exactDecimal(refused)) << refused;
+    }
+}
+
 // ---- roundToInteger ----------------------------------------------------------------------------
 
 TEST(RoundToInteger, NearestHalvesAwayFromZero) {
