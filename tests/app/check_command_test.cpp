@@ -30,23 +30,17 @@ TEST_F(CheckCommandTest, ReportsRejectedTermsAtTheTypedPositionAndWarnsOfRanges)
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.out,
               "good.def: in Ordnung\n"
-              "bad.def: f7.term: schlie\xc3\x9f"
-              "ende Klammer fehlt (Stelle 16)\n"
+              "bad.def: f7.term: schließende Klammer fehlt (Stelle 16)\n"
               "  A * SIN(B MOD X\n"
               "                 ^\n"
-              "bad.def: f9.term: ung\xc3\xbcltige Zahl (Stelle 1)\n"
+              "bad.def: f9.term: ungültige Zahl (Stelle 1)\n"
               "  2E*X\n"
               "  ^\n"
-              "bad.def: f6.xscale: Warnung: 0 liegt au\xc3\x9f"
-              "erhalb von 1 bis 9999\n"
-              "bad.def: f8.yscale: Warnung: 7000 liegt au\xc3\x9f"
-              "erhalb von 1 bis 6999\n"
-              "bad.def: f9.xorigin: Warnung: 611 liegt au\xc3\x9f"
-              "erhalb von 30 bis 610\n"
-              "bad.def: f10.yorigin: Warnung: 29 liegt au\xc3\x9f"
-              "erhalb von 30 bis 310\n"
-              "warned.def: f6.yorigin: Warnung: 311 liegt au\xc3\x9f"
-              "erhalb von 30 bis 310\n");
+              "bad.def: f6.xscale: Warnung: 0 liegt außerhalb von 1 bis 9999\n"
+              "bad.def: f8.yscale: Warnung: 7000 liegt außerhalb von 1 bis 6999\n"
+              "bad.def: f9.xorigin: Warnung: 611 liegt außerhalb von 30 bis 610\n"
+              "bad.def: f10.yorigin: Warnung: 29 liegt außerhalb von 30 bis 310\n"
+              "warned.def: f6.yorigin: Warnung: 311 liegt außerhalb von 30 bis 310\n");
     // Warnings alone pass.
     EXPECT_EQ(run({"check", "warned.def"}).status, 0);
     EXPECT_EQ(run({"check", "-"}, std::string(record.bytes.begin(), record.bytes.end())).status, 1);

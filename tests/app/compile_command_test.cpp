@@ -42,12 +42,10 @@ TEST(CompileCommandTest, DisassemblesForPeopleAndExplainsARejectedTerm) {
     EXPECT_EQ(rejected.status, 1);
     EXPECT_EQ(rejected.out, "A~ X * END\nX END\n");
     EXPECT_EQ(rejected.err,
-              "quolivar-def: Zeile 2: schlie\xc3\x9f"
-              "ende Klammer fehlt (Stelle 10)\n"
+              "quolivar-def: Zeile 2: schließende Klammer fehlt (Stelle 10)\n"
               "   A MOD (X\n"
               "           ^\n"
-              "quolivar-def: Zeile 3: schlie\xc3\x9f"
-              "ende Klammer zu viel (Stelle 2)\n"
+              "quolivar-def: Zeile 3: schließende Klammer zu viel (Stelle 2)\n"
               "  A)\n"
               "   ^\n");
 }

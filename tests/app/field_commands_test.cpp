@@ -72,32 +72,26 @@ TEST_F(FieldCommandsTest, OneBadValueChangesNothing) {
     };
     const Case kCases[] = {
         {"f6.term=A*SIN(B*X",
-         "f6.term: schlie\xc3\x9f"
-         "ende Klammer fehlt (Stelle 10)\n"
+         "f6.term: schließende Klammer fehlt (Stelle 10)\n"
          "  A*SIN(B*X\n           ^\n"},
-        {"f6.term=" + std::string(41, 'X'), "f6.term: l\xc3\xa4nger als 40 Zeichen\n"},
+        {"f6.term=" + std::string(41, 'X'), "f6.term: länger als 40 Zeichen\n"},
         // What the editor's keyboard cannot type, and what is no UTF-8: an overlong "A".
         {"f6.term=A*€", "f6.term: \"A*€\": ein Zeichen, das der Editor nicht annimmt (Stelle 3)\n"},
         {"f6.term=X+\xc1\x81", "f6.term: \"X+??\": kein gültiges UTF-8 (Stelle 3)\n"},
         // Numbers in the words of the editor's message row.
-        {"f6.A=1.5.2", "f6.A: \"1.5.2\": ung\xc3\xbcltige Zahl (Stelle 4)\n"},
+        {"f6.A=1.5.2", "f6.A: \"1.5.2\": ungültige Zahl (Stelle 4)\n"},
         {"f6.A=0,5", "f6.A: \"0,5\": Dezimalpunkt statt Komma (Stelle 2)\n"},
-        {"f6.A=1e", "f6.A: \"1e\": Zahl unvollst\xc3\xa4ndig (Stelle 3)\n"},
-        {"f6.A=", "f6.A: \"\": Zahl unvollst\xc3\xa4ndig (Stelle 1)\n"},
-        {"f6.A=1E39",
-         "f6.A: \"1E39\": Zahl au\xc3\x9f"
-         "erhalb des Wertebereichs\n"},
-        {"f6.xscale=7E4",
-         "f6.xscale: \"7E4\": Zahl au\xc3\x9f"
-         "erhalb von -32768 bis 65535\n"},
-        {"f6.xscale=x", "f6.xscale: \"x\": ung\xc3\xbcltige Zahl (Stelle 1)\n"},
+        {"f6.A=1e", "f6.A: \"1e\": Zahl unvollständig (Stelle 3)\n"},
+        {"f6.A=", "f6.A: \"\": Zahl unvollständig (Stelle 1)\n"},
+        {"f6.A=1E39", "f6.A: \"1E39\": Zahl außerhalb des Wertebereichs\n"},
+        {"f6.xscale=7E4", "f6.xscale: \"7E4\": Zahl außerhalb von -32768 bis 65535\n"},
+        {"f6.xscale=x", "f6.xscale: \"x\": ungültige Zahl (Stelle 1)\n"},
         {"f6.Q=1", "unbekanntes Feld \"f6.Q\"", 2},
         // What the user gave reaches the terminal without its controls, and cut.
         {"f6.A=\x1b[2J", "f6.A: \"?[2J\": ein Zeichen, das der Editor nicht annimmt (Stelle 1)\n"},
         {"f6.\x07=1", "unbekanntes Feld \"f6.?\"", 2},
-        {"f6.A=" + std::string(5000, '7'), "f6.A: \"" + std::string(60, '7') +
-                                               "\xe2\x80\xa6\": Zahl au\xc3\x9f"
-                                               "erhalb des Wertebereichs\n"},
+        {"f6.A=" + std::string(5000, '7'),
+         "f6.A: \"" + std::string(60, '7') + "…\": Zahl außerhalb des Wertebereichs\n"},
         {"f6.A", "\"f6.A\": NAME=WERT erwartet\n", 2},
     };
     for (const Case& c : kCases) {
@@ -105,7 +99,7 @@ TEST_F(FieldCommandsTest, OneBadValueChangesNothing) {
         const ProgramRun outcome = run({"set", "f6.B=3", c.assignment});
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_NE(outcome.err.find("quolivar-def: " + c.message), std::string::npos) << outcome.err;
-        EXPECT_NE(outcome.err.find("mirelvax.def: nichts ge\xc3\xa4ndert\n"), std::string::npos);
+        EXPECT_NE(outcome.err.find("mirelvax.def: nichts geändert\n"), std::string::npos);
         EXPECT_EQ(bytesOf(kDefinitionsFileName), before);
     }
 }
@@ -181,9 +175,9 @@ TEST_F(FieldCommandsTest, SetRefusesAFileLongerThanItCanKeepWhole) {
             EXPECT_EQ(outcome.out, "");
             EXPECT_EQ(outcome.err,
                       "quolivar-def: " + std::string(name[0] == '-' ? "Standardeingabe" : name) +
-                          ": l\xc3\xa4nger als 65536 Bytes: so viel hinter dem "
-                          "Datensatz erh\xc3\xa4lt quolivar-def nicht - nichts "
-                          "ge\xc3\xa4ndert\n");
+                          ": länger als 65536 Bytes: so viel hinter dem "
+                          "Datensatz erhält quolivar-def nicht - nichts "
+                          "geändert\n");
             EXPECT_EQ(bytesOf("long.def"), file);
         }
     }

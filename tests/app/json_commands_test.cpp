@@ -76,7 +76,7 @@ TEST_F(JsonCommandsTest, OneValueALineKeysInRecordOrderExtraKeysOnlyWhereNeeded)
     record.bytes[41 + 1 + 5] = 0xab;
     setParameterDefault(record, 2, 3, Real48{{0, 1, 0, 0, 0, 0}});
     const std::string json = run({"export", "-"}, textOf(record)).out;
-    EXPECT_NE(json.find("  \"f7.term\": \"\xc3\xbc\\u0000\",\n  \"f7.term.rest\": \"53494eab"),
+    EXPECT_NE(json.find("  \"f7.term\": \"ü\\u0000\",\n  \"f7.term.rest\": \"53494eab"),
               std::string::npos)
         << json;
     EXPECT_NE(json.find("  \"f2.C.hex\": \"000100000000\",\n"), std::string::npos) << json;
@@ -97,17 +97,16 @@ TEST_F(JsonCommandsTest, ABadDocumentIsNamedByKeyAndLineAndNothingIsWritten) {
     };
     const auto kNested = [](int line) {
         return "Zeile " + std::to_string(line) +
-               ": kein g\xc3\xbcltiges JSON: ein verschachtelter Wert, erwartet ist ein flaches "
+               ": kein gültiges JSON: ein verschachtelter Wert, erwartet ist ein flaches "
                "Objekt";
     };
     const Case kCases[] = {
-        {"{", "Zeile 1: kein g\xc3\xbcltiges JSON"},
-        {replaced("\"f1.B\": \"0\",", "\"f1.B\": \"0\""), "Zeile 4: kein g\xc3\xbcltiges JSON"},
+        {"{", "Zeile 1: kein gültiges JSON"},
+        {replaced("\"f1.B\": \"0\",", "\"f1.B\": \"0\""), "Zeile 4: kein gültiges JSON"},
         {"[]", "ein JSON-Objekt erwartet"},
         {replaced("\"f6.xscale\": 50", "\"f6.xscale\": 5E656"),
-         "kein g\xc3\xbcltiges JSON: eine Zahl au\xc3\x9f"
-         "erhalb jedes Bereichs"},
-        {replaced("\"f1.A\"", "\"f1.Q\""), "Zeile 2: f1.Q: unbekannter Schl\xc3\xbcssel"},
+         "kein gültiges JSON: eine Zahl außerhalb jedes Bereichs"},
+        {replaced("\"f1.A\"", "\"f1.Q\""), "Zeile 2: f1.Q: unbekannter Schlüssel"},
         {replaced("  \"f1.B\": \"0\",\n", ""), "f1.B: fehlt"},
         {replaced("\"f1.B\": \"0\"", "\"f1.B\": 0"),
          "Zeile 3: f1.B: eine Zahl als Text erwartet, z. B. \"0.5\""},
@@ -121,16 +120,15 @@ TEST_F(JsonCommandsTest, ABadDocumentIsNamedByKeyAndLineAndNothingIsWritten) {
          "f6.xscale: eine ganze Zahl von -32768 bis 65535 erwartet"},
         {replaced("\"f6.xscale\": 50", "\"f6.xscale\": 1.5"),
          "f6.xscale: eine ganze Zahl von -32768 bis 65535 erwartet"},
-        {replaced("\"f6.term\": \"", "\"f6.term\": \"\xe2\x82\xac"),
+        {replaced("\"f6.term\": \"", "\"f6.term\": \"€"),
          "f6.term: ein Zeichen, das Codepage 437 nicht hat (Stelle 1)"},
         {replaced("\"f6.term\": \"", "\"f6.term\": \"" + std::string(30, 'X')),
-         "f6.term: l\xc3\xa4nger als 40 Zeichen"},
+         "f6.term: länger als 40 Zeichen"},
         {replaced("\"f6.A\": \"1\"", "\"f6.term.length\": 200, \"f6.A\": \"1\""),
          "f6.term.length: nur zu einem Term von 40 Zeichen"},
         {replaced("\"f6.A\": \"1\"",
                   "\"f6.term.rest\": \"" + std::string(82, '1') + "\", \"f6.A\": \"1\""),
-         "f6.term.rest: h\xc3\xb6"
-         "chstens 80 Hexadezimalziffern (40 Bytes)"},
+         "f6.term.rest: höchstens 80 Hexadezimalziffern (40 Bytes)"},
         {replaced("\"f6.A\": \"1\"", "\"f6.term.rest\": \"123\", \"f6.A\": \"1\""),
          "f6.term.rest: Hexadezimalziffern erwartet, zwei je Byte"},
         // The format is one flat object: a nested value is refused where it begins.
@@ -141,7 +139,7 @@ TEST_F(JsonCommandsTest, ABadDocumentIsNamedByKeyAndLineAndNothingIsWritten) {
         // A key from outside is told without its controls, and cut; written with an escape,
         // it is not found in the text for its line.
         {replaced("\"f1.A\"", "\"f1.\\u001b[2J" + std::string(100, 'Q') + "\""),
-         "f1.?[2J" + std::string(53, 'Q') + "\xe2\x80\xa6: unbekannter Schl\xc3\xbcssel"},
+         "f1.?[2J" + std::string(53, 'Q') + "…: unbekannter Schlüssel"},
         {replaced("\"f1.A\": \"0\",", "\"f1.A\": \"0\", \"f1.A\": \"0\","),
          "Zeile 2: f1.A: steht mehr als einmal da"},
     };
@@ -208,8 +206,7 @@ TEST_F(JsonCommandsTest, AnEndlessInputIsCutShort) {
     const ProgramRun outcome =
         run({"import", "--to", "new.def", "-"}, std::string(16 * 1024 * 1024 + 1, ' '));
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.err,
-              "quolivar-def: Standardeingabe: zu gro\xc3\x9f (mehr als 16777216 Bytes)\n");
+    EXPECT_EQ(outcome.err, "quolivar-def: Standardeingabe: zu groß (mehr als 16777216 Bytes)\n");
     EXPECT_FALSE(fs::exists(directory / "new.def"));
 }
 
@@ -230,7 +227,7 @@ TEST_F(JsonCommandsTest, AFloodCostsNoMoreThanItsText) {
     };
     const Case kCases[] = {
         {std::string(kLargest, '['),
-         "Zeile 1: kein g\xc3\xbcltiges JSON: ein verschachtelter Wert, erwartet ist ein flaches "
+         "Zeile 1: kein gültiges JSON: ein verschachtelter Wert, erwartet ist ein flaches "
          "Objekt"},
         {huge,
          "Zeile 1: f1.A: \"" + std::string(60, '1') + "…\": Zahl außerhalb des Wertebereichs"},

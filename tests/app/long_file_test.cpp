@@ -29,7 +29,7 @@ class LongFileTest : public QuolivarDefTest {
 
 TEST_F(LongFileTest, EveryReadingCommandWarnsAndReadsTheRecord) {
     const std::string kWarning =
-        "quolivar-def: long.def: Warnung: l\xc3\xa4nger als 885 Bytes (1105 Bytes) - der Editor "
+        "quolivar-def: long.def: Warnung: länger als 885 Bytes (1105 Bytes) - der Editor "
         "speichert nur die ersten 885\n";
     // show --exact shows those bytes instead (ShowCommandTest).
     for (const char* command : {"show FILE", "export FILE", "get --file FILE f6.term f10.D",
@@ -48,7 +48,7 @@ TEST_F(LongFileTest, EveryReadingCommandWarnsAndReadsTheRecord) {
     const ProgramRun piped = run({"show", "-"}, std::string(long_.begin(), long_.end()));
     EXPECT_EQ(piped.status, 0);
     EXPECT_EQ(piped.err,
-              "quolivar-def: Standardeingabe: Warnung: l\xc3\xa4nger als 885 Bytes - der Editor "
+              "quolivar-def: Standardeingabe: Warnung: länger als 885 Bytes - der Editor "
               "speichert nur die ersten 885\n");
 }
 
@@ -96,7 +96,7 @@ TEST_F(LongFileTest, CheckWarnsAsTheEditorDoes) {
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.out,
-              "long.def: Warnung: l\xc3\xa4nger als 885 Bytes (1105 Bytes) - der Editor speichert "
+              "long.def: Warnung: länger als 885 Bytes (1105 Bytes) - der Editor speichert "
               "nur die ersten 885\n"
               "a.def: in Ordnung\n");
 }
@@ -123,8 +123,8 @@ TEST_F(LongFileTest, ImportReplacesTheRecordAndKeepsWhatFollows) {
     const ProgramRun refused = run({"import", "--to", "huge.def", "-"}, json);
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err,
-              "quolivar-def: huge.def: nicht gespeichert: l\xc3\xa4nger als 65536 Bytes: so viel "
-              "hinter dem Datensatz erh\xc3\xa4lt quolivar-def nicht; --record-only schreibt nur "
+              "quolivar-def: huge.def: nicht gespeichert: länger als 65536 Bytes: so viel "
+              "hinter dem Datensatz erhält quolivar-def nicht; --record-only schreibt nur "
               "den Datensatz\n");
     EXPECT_EQ(bytesOf("huge.def"), huge);
     EXPECT_EQ(run({"import", "--to", "huge.def", "--record-only", "-"}, json).status, 0);

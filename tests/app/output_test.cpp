@@ -47,8 +47,7 @@ TEST_F(OutputTest, AFileSizeLimitFailsTheSaveAndLeavesNothingBehind) {
         const auto before = bytesOf(c.file);
         const ProgramRun outcome = runInShell(directory, "ulimit -f 0;", c.arguments);
         EXPECT_EQ(outcome.status, 1);
-        EXPECT_EQ(outcome.err,
-                  "quolivar-def: " + c.file + ": nicht gespeichert: Datei zu gro\xc3\x9f\n");
+        EXPECT_EQ(outcome.err, "quolivar-def: " + c.file + ": nicht gespeichert: Datei zu groß\n");
         EXPECT_EQ(bytesOf(c.file), before);
         EXPECT_EQ(entriesOf(directory), entries);
     }
@@ -72,16 +71,12 @@ TEST_F(OutputTest, AClosedStandardOutputFailsOnlyWhatWritesToIt) {
         SCOPED_TRACE(arguments);
         const ProgramRun outcome = runInShell(directory, "", arguments, " >&-");
         EXPECT_EQ(outcome.status, 1);
-        EXPECT_EQ(outcome.err,
-                  "quolivar-def: Ausgabe fehlgeschlagen: Datei nicht ge\xc3\xb6"
-                  "ffnet\n");
+        EXPECT_EQ(outcome.err, "quolivar-def: Ausgabe fehlgeschlagen: Datei nicht geöffnet\n");
     }
     // With standard input closed, "-" reads nothing and says so.
     const ProgramRun noInput = runInShell(directory, "", "show -", " <&-");
     EXPECT_EQ(noInput.status, 1);
-    EXPECT_EQ(noInput.err,
-              "quolivar-def: Standardeingabe: Datei nicht ge\xc3\xb6"
-              "ffnet\n");
+    EXPECT_EQ(noInput.err, "quolivar-def: Standardeingabe: Datei nicht geöffnet\n");
 }
 
 // The pseudo-terminal a test hands to the program as its standard output.
@@ -127,7 +122,7 @@ TEST_F(OutputTest, ARecordIsNeverWrittenToATerminal) {
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.err,
                   "quolivar-def: die Standardausgabe ist ein Terminal: die Bytes einer "
-                  "Definitionsdatei geh\xc3\xb6ren in eine Datei, etwa mit > neu.def umgeleitet\n");
+                  "Definitionsdatei gehören in eine Datei, etwa mit > neu.def umgeleitet\n");
         EXPECT_EQ(pty.written(), "");
     }
     // Text goes there as ever.

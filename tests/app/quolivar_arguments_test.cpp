@@ -51,10 +51,9 @@ TEST(QuolivarArguments, WrongArgumentsAreRefusedWithTheUsageLine) {
         // A slip of an option, and a value the option does not know, which is no unknown option.
         {{"--palete=terminal"},
          "quolivar: unbekannte Option \"--palete=terminal\" - meinten Sie --palette?\n"},
-        {{"--palette=pc"},
-         "quolivar: unbekannter Wert \"pc\" f\xc3\xbcr --palette: erwartet terminal\n"},
+        {{"--palette=pc"}, "quolivar: unbekannter Wert \"pc\" für --palette: erwartet terminal\n"},
         {{"--palette", "Terminal"},
-         "quolivar: unbekannter Wert \"Terminal\" f\xc3\xbcr --palette: erwartet terminal - "
+         "quolivar: unbekannter Wert \"Terminal\" für --palette: erwartet terminal - "
          "meinten Sie terminal?\n"},
         {{"a.def", "--palette"},
          "quolivar: nach \"--palette\" fehlt der Wert (--palette terminal)\n"},
@@ -66,7 +65,7 @@ TEST(QuolivarArguments, WrongArgumentsAreRefusedWithTheUsageLine) {
         // An argument reaches the terminal without its controls, and a flood is cut.
         {{"-\x1b]2;x\x07"}, "quolivar: unbekannte Option \"-?]2;x?\"" + kKnown},
         {{"a.def", std::string(100000, 'b')},
-         "quolivar: nur eine Datei, nicht auch \"" + std::string(60, 'b') + "\xe2\x80\xa6\"\n"},
+         "quolivar: nur eine Datei, nicht auch \"" + std::string(60, 'b') + "…\"\n"},
     };
     for (const Refused& c : cases) {
         const ProgramRun run = runEditor(c.arguments);
@@ -95,8 +94,7 @@ TEST(QuolivarArguments, ADirectoryAsTheFileIsRefusedAtTheStart) {
     // A flood of a name is cut as every value from outside is.
     const ProgramRun flood = runEditor({std::string(100000, 'd') + "/"}, there);
     EXPECT_EQ(flood.err, "quolivar: \"" + std::string(60, 'd') +
-                             "\xe2\x80\xa6\" nennt ein Verzeichnis, keine Datei\n" +
-                             std::string(kUsage));
+                             "…\" nennt ein Verzeichnis, keine Datei\n" + std::string(kUsage));
     std::filesystem::create_directory(directory / "mirelvax.def");
     const ProgramRun byDefault = runEditor({}, there);
     EXPECT_EQ(byDefault.status, 1);
@@ -128,7 +126,7 @@ TEST(QuolivarArguments, AHelpThatCannotBeWrittenIsAFailure) {
     for (const char* asked : {"--help", "--version"}) {
         const ProgramRun run = runEditor({asked}, full);
         EXPECT_EQ(run.status, 1) << asked;
-        EXPECT_EQ(run.err, "quolivar: Ausgabe fehlgeschlagen: Datentr\xc3\xa4ger voll\n") << asked;
+        EXPECT_EQ(run.err, "quolivar: Ausgabe fehlgeschlagen: Datenträger voll\n") << asked;
     }
 }
 

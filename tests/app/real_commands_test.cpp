@@ -70,14 +70,12 @@ TEST(RealCommands, ALineBeyondTheLimitEndsTheRun) {
         const ProgramRun endless = runQuolivarDef(words(command), kEndless);
         EXPECT_EQ(endless.status, 1);
         EXPECT_EQ(endless.out, "");
-        EXPECT_EQ(endless.err,
-                  "quolivar-def: Zeile 1: l\xc3\xa4nger als 4096 Bytes - abgebrochen\n");
+        EXPECT_EQ(endless.err, "quolivar-def: Zeile 1: länger als 4096 Bytes - abgebrochen\n");
         const ProgramRun second = runQuolivarDef(words(command), kLongSecond);
         EXPECT_EQ(second.status, 1);
         EXPECT_EQ(second.out, runQuolivarDef(words(command), "1\n").out);
-        EXPECT_NE(
-            second.err.find("quolivar-def: Zeile 2: l\xc3\xa4nger als 4096 Bytes - abgebrochen\n"),
-            std::string::npos)
+        EXPECT_NE(second.err.find("quolivar-def: Zeile 2: länger als 4096 Bytes - abgebrochen\n"),
+                  std::string::npos)
             << second.err;
     }
 }

@@ -46,13 +46,13 @@ TEST_F(RefusalsTest, EachSaysWhyAndWhatToDo) {
         {{"eval", "X", "--x"}, "nach \"--x\" fehlt der Wert (--x LISTE)"},
         // "--" ends the options: what follows it is the term, and no option's value.
         {{"eval", "--x", "--", "X"}, "nach \"--x\" fehlt der Wert (--x LISTE)"},
-        {{"plot", "f6"}, "--svg AUSGABE fehlt: eine Datei, oder - f\xc3\xbcr die Standardausgabe"},
+        {{"plot", "f6"}, "--svg AUSGABE fehlt: eine Datei, oder - für die Standardausgabe"},
         {{"plot", "--svg", "out.svg"}, "fN fehlt (f6 bis f10)"},
         {{"plot", "f6", "f7", "--svg", "-"}, "nur eine Funktion, nicht auch \"f7\""},
         {{"show", "a.def", "b.def"}, "nur eine Datei, nicht auch \"b.def\""},
         {{"show", "--all"}, "unbekannte Option \"--all\" (bekannt: --exact, --json)"},
         {{"export", "a", "b"}, "nur eine Datei, nicht auch \"b\""},
-        {{"import"}, "JSON fehlt: eine Datei, oder - f\xc3\xbcr die Standardeingabe"},
+        {{"import"}, "JSON fehlt: eine Datei, oder - für die Standardeingabe"},
         {{"import", "a.json", "b.json"}, "nur ein JSON-Text, nicht auch \"b.json\""},
         {{"get"}, "NAME fehlt, z. B. f6.term"},
         {{"get", "--file"}, "nach \"--file\" fehlt der Wert (--file DATEI)"},
@@ -61,32 +61,16 @@ TEST_F(RefusalsTest, EachSaysWhyAndWhatToDo) {
         {{"diff", "a"}, "zwei Dateien erwartet"},
         {{"diff", "a", "b", "c"}, "nur zwei Dateien, nicht auch \"c\""},
         {{"diff", "-", "-"}, "nur eine der beiden Dateien kann die Standardeingabe sein"},
-        {{"check", "--x"},
-         "unbekannte Option \"--x\" (keine Optionen au\xc3\x9f"
-         "er --help)"},
-        {{"compile", "x"},
-         "\xc3\xbc"
-         "berz\xc3\xa4hliges Argument \"x\""},
-        {{"disassemble", "x"},
-         "\xc3\xbc"
-         "berz\xc3\xa4hliges Argument \"x\""},
-        {{"disassemble", "-v"},
-         "unbekannte Option \"-v\" (keine Optionen au\xc3\x9f"
-         "er --help)"},
-        {{"parse-real", "1"},
-         "\xc3\xbc"
-         "berz\xc3\xa4hliges Argument \"1\""},
-        {{"round", "1"},
-         "\xc3\xbc"
-         "berz\xc3\xa4hliges Argument \"1\""},
-        {{"round", "--", "-"},
-         "\xc3\xbc"
-         "berz\xc3\xa4hliges Argument \"-\""},
+        {{"check", "--x"}, "unbekannte Option \"--x\" (keine Optionen außer --help)"},
+        {{"compile", "x"}, "überzähliges Argument \"x\""},
+        {{"disassemble", "x"}, "überzähliges Argument \"x\""},
+        {{"disassemble", "-v"}, "unbekannte Option \"-v\" (keine Optionen außer --help)"},
+        {{"parse-real", "1"}, "überzähliges Argument \"1\""},
+        {{"round", "1"}, "überzähliges Argument \"1\""},
+        {{"round", "--", "-"}, "überzähliges Argument \"-\""},
         {{"format-real"}, "BREITE und NACHKOMMA fehlen"},
         {{"format-real", "6"}, "BREITE und NACHKOMMA fehlen"},
-        {{"format-real", "6", "3", "1"},
-         "\xc3\xbc"
-         "berz\xc3\xa4hliges Argument \"1\""},
+        {{"format-real", "6", "3", "1"}, "überzähliges Argument \"1\""},
         {{"format-real", "256", "3"}, "BREITE \"256\": eine ganze Zahl von 0 bis 255 erwartet"},
         {{"format-real", "-1", "3"}, "BREITE \"-1\": eine ganze Zahl von 0 bis 255 erwartet"},
         {{"format-real", "6x", "3"}, "BREITE \"6x\": eine ganze Zahl von 0 bis 255 erwartet"},
@@ -101,14 +85,12 @@ TEST_F(RefusalsTest, EachSaysWhyAndWhatToDo) {
         {{"\x1b]2;x\x07"}, "unbekannter Befehl \"?]2;x?\"", Then::overview},
         {{"show", "--\x1b[2J"}, "unbekannte Option \"--?[2J\" (bekannt: --exact, --json)"},
         {{"show", "a", std::string(100000, 'b')},
-         "nur eine Datei, nicht auch \"" + std::string(60, 'b') + "\xe2\x80\xa6\""},
+         "nur eine Datei, nicht auch \"" + std::string(60, 'b') + "…\""},
         // A value the option does not take: the editor's words, no synopsis.
         {{"eval", "X", "-A", "1,5"},
          "-A: \"1,5\": Dezimalpunkt statt Komma (Stelle 2)",
          Then::nothing},
-        {{"eval", "X", "-A", "zwei"},
-         "-A: \"zwei\": ung\xc3\xbcltige Zahl (Stelle 1)",
-         Then::nothing},
+        {{"eval", "X", "-A", "zwei"}, "-A: \"zwei\": ungültige Zahl (Stelle 1)", Then::nothing},
     };
     for (const Refusal& c : kCases) {
         SCOPED_TRACE(c.reason);
@@ -162,11 +144,11 @@ TEST_F(RefusalsTest, EveryKindOfMessageIsGermanAfterTheProgramsName) {
          "",
          1,
          kWhere + "short.def: zu kurz (3 Bytes, ein Datensatz hat 885)\n"},
-        {{"show", "/"}, "", 1, kWhere + "/: Name geh\xc3\xb6rt einem Verzeichnis\n"},
+        {{"show", "/"}, "", 1, kWhere + "/: Name gehört einem Verzeichnis\n"},
         {{"get", "--file", "long.def", "f6.term"},
          "",
          0,
-         kWhere + "long.def: Warnung: l\xc3\xa4nger als 885 Bytes (895 Bytes) - der Editor "
+         kWhere + "long.def: Warnung: länger als 885 Bytes (895 Bytes) - der Editor "
                   "speichert nur die ersten 885\n"},
         {{"get", "f6.Q"},
          "",
@@ -177,7 +159,7 @@ TEST_F(RefusalsTest, EveryKindOfMessageIsGermanAfterTheProgramsName) {
          "",
          1,
          kWhere + "f6.A: \"0,5\": Dezimalpunkt statt Komma (Stelle 2)\n" + kWhere +
-             "mirelvax.def: nichts ge\xc3\xa4ndert\n"},
+             "mirelvax.def: nichts geändert\n"},
         {{"set", "--file", "new.def", "f6.A=1"},
          "",
          0,
@@ -185,7 +167,7 @@ TEST_F(RefusalsTest, EveryKindOfMessageIsGermanAfterTheProgramsName) {
         {{"import", "--to", "-", "-"},
          "{",
          1,
-         kWhere + "Standardeingabe: Zeile 1: kein g\xc3\xbcltiges JSON; nichts geschrieben\n"},
+         kWhere + "Standardeingabe: Zeile 1: kein gültiges JSON; nichts geschrieben\n"},
         {{"import", "--to", "x.def", "-"},
          json,
          0,
@@ -194,8 +176,7 @@ TEST_F(RefusalsTest, EveryKindOfMessageIsGermanAfterTheProgramsName) {
         {{"eval", "SIN(X"},
          "",
          1,
-         kWhere + "Term abgelehnt: schlie\xc3\x9f"
-                  "ende Klammer fehlt (Stelle 6)\n  SIN(X\n       ^\n"},
+         kWhere + "Term abgelehnt: schließende Klammer fehlt (Stelle 6)\n  SIN(X\n       ^\n"},
         {{"plot", "f11", "--svg", "-"}, "", 2, kWhere + "f6 bis f10 erwartet, nicht \"f11\"\n"},
         {{"plot", "--file", "bad.def", "f8", "--svg", "-"},
          "",
@@ -208,12 +189,11 @@ TEST_F(RefusalsTest, EveryKindOfMessageIsGermanAfterTheProgramsName) {
         {{"disassemble"},
          "(X\n",
          1,
-         kWhere + "Zeile 1: schlie\xc3\x9f"
-                  "ende Klammer fehlt (Stelle 3)\n  (X\n    ^\n"},
+         kWhere + "Zeile 1: schließende Klammer fehlt (Stelle 3)\n  (X\n    ^\n"},
         {{"parse-real"},
          std::string(5000, '1'),
          1,
-         kWhere + "Zeile 1: l\xc3\xa4nger als 4096 Bytes - abgebrochen\n"},
+         kWhere + "Zeile 1: länger als 4096 Bytes - abgebrochen\n"},
     };
     for (const Message& c : kCases) {
         SCOPED_TRACE(c.arguments[0] + " " + c.arguments.back());
@@ -233,9 +213,7 @@ TEST_F(RefusalsTest, MessagesFollowTheLocalesCharacterSet) {
     save("mirelvax.def", presets());
     for (const auto& [locale, reason] :
          {std::pair<std::string, std::string>{"C", "Zahl ausserhalb des Wertebereichs"},
-          {"C.UTF-8",
-           "Zahl au\xc3\x9f"
-           "erhalb des Wertebereichs"}}) {
+          {"C.UTF-8", "Zahl außerhalb des Wertebereichs"}}) {
         const ProgramRun outcome =
             runQuolivarDef({"set", "f6.A=1E39"}, {}, {.directory = directory, .locale = locale});
         EXPECT_EQ(outcome.status, 1) << locale;

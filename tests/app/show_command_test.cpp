@@ -31,21 +31,20 @@ TEST_F(ShowCommandTest, ListsEveryValueInTheEditorsFormsWithoutTheFileName) {
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "");
     const char* kExpectedLines[] = {
-        "Terme\n  f6   L\xc3\xa4nge 22  A*SIN(B*SQR(SIN(C*X)))\n",
-        "  f9   L\xc3\xa4nge  6  \xc3\xbc"
-        "BER*X\n",
-        "  f10  L\xc3\xa4nge 27  A*SIN(B*(X+C))*EXP(D*(X+C))\n",
+        "Terme\n  f6   Länge 22  A*SIN(B*SQR(SIN(C*X)))\n",
+        "  f9   Länge  6  üBER*X\n",
+        "  f10  Länge 27  A*SIN(B*(X+C))*EXP(D*(X+C))\n",
         "\nFunktion 1\n"
         "  Vorgaben       A  0.000  B  0.000  C  0.000  D  0.000  Platz 5 9999.125\n",
         "\nFunktion 3\n"
         "  Vorgaben       A  0.000  B  0.000  C  0.000  D  0.000  Platz 5  0.000\n"
         "  Schrittweiten  A  0.000  B  0.000  C  0.000  D  0.000  Platz 5  0.000\n"
-        "  Achsen         x-Ma\xc3\x9fstab    0  y-Ma\xc3\x9fstab    0  x-Ursprung    0  "
+        "  Achsen         x-Maßstab    0  y-Maßstab    0  x-Ursprung    0  "
         "y-Ursprung 65535\n",
         "\nFunktion 10\n"
         "  Vorgaben       A  1.000  B  8.000  C  0.000  D -0.400  Platz 5  0.000\n"
         "  Schrittweiten  A  0.075  B  0.075  C  0.075  D  0.075  Platz 5 8388608.000\n"
-        "  Achsen         x-Ma\xc3\x9fstab  100  y-Ma\xc3\x9fstab   70  x-Ursprung  210  "
+        "  Achsen         x-Maßstab  100  y-Maßstab   70  x-Ursprung  210  "
         "y-Ursprung  155\n",
     };
     EXPECT_EQ(outcome.out.rfind("Terme\n", 0), 0u) << outcome.out;
@@ -79,9 +78,7 @@ TEST_F(ShowCommandTest, NoByteOfATermReachesTheTerminalAsAControl) {
         EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n') << int(c);
     }
     // The glyphs the editor shows: ← for ESC, • for BEL, ⌂ for 127, blanks for 0 and 255.
-    EXPECT_NE(outcome.out.find("\xe2\x86\x90]2;owned\xe2\x80\xa2\xe2\x86\x90[2J  \xe2\x8c\x82\n"),
-              std::string::npos)
-        << outcome.out;
+    EXPECT_NE(outcome.out.find("←]2;owned•←[2J  ⌂\n"), std::string::npos) << outcome.out;
 }
 
 // The exact text is what git's diff of a definitions file shows: each byte of the file, one
@@ -130,11 +127,11 @@ TEST_F(ShowCommandTest, FilesThatGiveNoRecord) {
         {"show", 1, "quolivar-def: mirelvax.def: Datei nicht gefunden\n"},
         {"show short.def", 1,
          "quolivar-def: short.def: zu kurz (500 Bytes, ein Datensatz hat 885)\n"},
-        {"show folder", 1, "quolivar-def: folder: Name geh\xc3\xb6rt einem Verzeichnis\n"},
+        {"show folder", 1, "quolivar-def: folder: Name gehört einem Verzeichnis\n"},
         // A device is never opened (a tape would rewind, /dev/zero never end); a socket
         // gives no file.
-        {"show zero", 1, "quolivar-def: zero: keine gew\xc3\xb6hnliche Datei (Ger\xc3\xa4t)\n"},
-        {"show socket", 1, "quolivar-def: socket: keine gew\xc3\xb6hnliche Datei (Socket)\n"},
+        {"show zero", 1, "quolivar-def: zero: keine gewöhnliche Datei (Gerät)\n"},
+        {"show socket", 1, "quolivar-def: socket: keine gewöhnliche Datei (Socket)\n"},
         {"show -", 1, "quolivar-def: Standardeingabe: zu kurz (3 Bytes, ein Datensatz hat 885)\n"},
         // A name from outside reaches the terminal without its controls.
         {"show \x1b]2;x\x07.def", 1, "quolivar-def: ?]2;x?.def: Datei nicht gefunden\n"},
@@ -183,7 +180,7 @@ TEST_F(ShowCommandTest, AFailedWriteIsReported) {
         const ProgramRun outcome = runQuolivarDef(
             words(arguments), {}, {.directory = directory, .outputFile = "/dev/full"});
         EXPECT_EQ(outcome.status, 1);
-        EXPECT_EQ(outcome.err, "quolivar-def: Ausgabe fehlgeschlagen: Datentr\xc3\xa4ger voll\n");
+        EXPECT_EQ(outcome.err, "quolivar-def: Ausgabe fehlgeschlagen: Datenträger voll\n");
     }
     const ProgramRun batch = runQuolivarDef({"parse-real"}, "1\n", {.outputFile = "/dev/full"});
     EXPECT_EQ(batch.status, 1);
@@ -191,7 +188,7 @@ TEST_F(ShowCommandTest, AFailedWriteIsReported) {
         const ProgramRun editor =
             runProgram({QUOLIVAR_EDITOR_PATH, option}, {}, {.outputFile = "/dev/full"});
         EXPECT_EQ(editor.status, 1) << option;
-        EXPECT_EQ(editor.err, "quolivar: Ausgabe fehlgeschlagen: Datentr\xc3\xa4ger voll\n");
+        EXPECT_EQ(editor.err, "quolivar: Ausgabe fehlgeschlagen: Datenträger voll\n");
     }
 }
 

@@ -60,7 +60,7 @@ TEST(Page, TextIsWrittenAsGlyphsAndStopsAtTheEndOfItsRow) {
     Page page = blankPage(0x3E);
     writePageText(page, 78, 2, "Für f6(x):"_cp437, 0x31);
     EXPECT_EQ(pageCell(page, 78, 2).glyph, U'F');
-    EXPECT_EQ(pageCell(page, 79, 2).glyph, U'\u00FC');
+    EXPECT_EQ(pageCell(page, 79, 2).glyph, U'ü');
     EXPECT_EQ(pageCell(page, 80, 2).glyph, U'r');
     EXPECT_EQ(pageCell(page, 80, 2).attribute, 0x31);
     EXPECT_EQ(pageCell(page, 1, 3).glyph, U' ');  // nothing ran on into the next row

@@ -116,7 +116,7 @@ const KeyCase kKeyCases[] = {
     {"Alt+blank", "\x1b ", xterm, 167},
     {"Alt+Ctrl+A", "\x1b\x01", xterm, 167},
     {"Alt+[", "\x1b[", xterm, 167},
-    {"Alt+a-umlaut", "\x1b\xc3\xa4", xterm, 167},
+    {"Alt+a-umlaut", "\x1bä", xterm, 167},
     {"Esc", "\x1b", xterm, 27},
     {"Backspace as DEL", "\x7f", xterm, 8},
     {"Backspace as BS", "\x08", xterm, 8},
@@ -124,10 +124,10 @@ const KeyCase kKeyCases[] = {
     {"Tab", "\t", xterm, 9},
     {"Ctrl+E", "\x05", xterm, 5},
     {"Ctrl+backslash", "\x1c", xterm, 28},
-    {"UTF-8 a-umlaut", "\xc3\xa4", xterm, 132},
-    {"UTF-8 sharp s", "\xc3\x9f", xterm, 225},
-    {"UTF-8 pi", "\xcf\x80", xterm, 227},
-    {"UTF-8 light shade", "\xe2\x96\x91", xterm, 176},
+    {"UTF-8 a-umlaut", "ä", xterm, 132},
+    {"UTF-8 sharp s", "ß", xterm, 225},
+    {"UTF-8 pi", "π", xterm, 227},
+    {"UTF-8 light shade", "░", xterm, 176},
     {"Latin-1 a-umlaut", "\xe4", xterm, 132},
     // No UTF-8 (an a-umlaut overlong): its bytes as Latin-1 give an a-grave, then two
     // characters the code page lacks.
@@ -163,8 +163,8 @@ TEST(KeyDecoder, TerminalSequences) {
 
 TEST(KeyDecoder, IgnoredInput) {
     using namespace std::string_view_literals;
-    for (std::string_view bytes : {"\xe2\x82\xac"sv /* euro sign */, "\xe2\x98\xba"sv /* smiley */,
-                                   "\x1b[E"sv, "\x1b[99~"sv, "\x1b[1;"sv, "\0"sv}) {
+    for (std::string_view bytes : {"€"sv /* euro sign */, "☺"sv /* smiley */, "\x1b[E"sv,
+                                   "\x1b[99~"sv, "\x1b[1;"sv, "\0"sv}) {
         EXPECT_EQ(decodeAll(bytes), std::vector<int>{}) << bytes;
     }
 }
@@ -231,8 +231,7 @@ TEST(KeyDecoder, IncompleteSequencesWaitForMoreBytes) {
 }
 
 TEST(KeyDecoder, KeysThatArriveTogetherAreAllDelivered) {
-    EXPECT_EQ(decodeAll("\x1b[Aab\x1b[1;2B\xc3\xbc\r"),
-              (std::vector<int>{5, 'a', 'b', 22, 129, 13}));
+    EXPECT_EQ(decodeAll("\x1b[Aab\x1b[1;2Bü\r"), (std::vector<int>{5, 'a', 'b', 22, 129, 13}));
     EXPECT_EQ(decodeAll("\x1b\x1b[A"), (std::vector<int>{27, 5}));
     EXPECT_EQ(decodeAll("\x1b[1;"), std::vector<int>{});  // an unfinished sequence is dropped
 }

@@ -210,7 +210,7 @@ TEST(ConsoleEndToEnd, KeysArriveAsKeyCodes) {
         {"Enter", 13},     {"Esc", 27},        {"Tab", 9},         {"Shift+Tab", 15},
         {"Backspace", 8},  {"Ctrl+H", 8},      {"Ctrl+Left", 115}, {"Ctrl+Right", 116},
         {"Ctrl+End", 117}, {"Ctrl+PgDn", 118}, {"Ctrl+Home", 119}, {"Ctrl+PgUp", 132},
-        {"Alt+o", 24},     {"\xc3\xa4", 132},  {"\xc3\x9f", 225},  {"A", 65},
+        {"Alt+o", 24},     {"ä", 132},         {"ß", 225},         {"A", 65},
     };
     PtySession session(probe());
     ASSERT_TRUE(session.waitForText("Bereit"));
@@ -451,7 +451,7 @@ TEST(ConsoleEndToEnd, RefusesTerminalsThatCannotPlaceTheCursorOrClear) {
         expectRefusal(descriptions.probeWith(term),
                       "console_probe: Terminaltyp ungeeignet: \"" + std::string(term) +
                           "\" kann den Cursor nicht setzen oder den Bildschirm nicht "
-                          "l\u00f6schen.");
+                          "löschen.");
     }
     PtySession session(descriptions.probeWith("q-both"));
     EXPECT_TRUE(session.waitForText("Bereit")) << session.screenText();
@@ -553,9 +553,8 @@ TEST(ConsoleEndToEnd, RefusesToStartWithoutATerminal) {
     expectRefusal(probe("no-such-terminal"), "Terminaltyp unbekannt");
     // A terminal whose description the system lacks gets the way on, where it lacks it.
     if (!isDescribed("xterm-kitty", -1)) {
-        expectRefusal(
-            probe("xterm-kitty"),
-            "Am n\u00e4chsten kommt ihm \"xterm-256color\": TERM=xterm-256color quolivar");
+        expectRefusal(probe("xterm-kitty"),
+                      "Am nächsten kommt ihm \"xterm-256color\": TERM=xterm-256color quolivar");
     }
     // A flood of a name is cut as every value from outside is.
     PtySession flood(probe(std::string(100000, 't')));
@@ -584,7 +583,7 @@ TEST(ConsoleEndToEnd, RefusesToStartWithInputAndOutputOnTwoTerminals) {
     ASSERT_TRUE(status) << "started";
     EXPECT_EQ(status->code, 1);
     EXPECT_NE(joinedRows(session).find("Zwei Terminals: Standardeingabe und Standardausgabe "
-                                       "m\u00fcssen dasselbe Terminal sein."),
+                                       "müssen dasselbe Terminal sein."),
               std::string::npos)
         << session.screenText();
     const termios output = session.terminalModes();

@@ -163,7 +163,7 @@ void typeSevenAndSave(PtySession& session, std::string_view reason) {
 TEST_F(EditorE2eTest, WithoutAFileShowsThePresetsAndSavesTheEdits) {
     auto session = start();
     const Shown expected[] = {
-        {3, 14, "Q U O L I V A R  - Editor f\u00fcr die Download- Funktionen", kBlue, kCyan},
+        {3, 14, "Q U O L I V A R  - Editor für die Download- Funktionen", kBlue, kCyan},
         {6, 3, "Funktion f6(x)", kBlue, kCyan},
         {7, 2, " A*SIN(B*SQR(SIN(C*X)))", kYellow, kBrown},  // selected
         {7, 41, " 1.000", kBlack, kLightGrey},
@@ -173,7 +173,7 @@ TEST_F(EditorE2eTest, WithoutAFileShowsThePresetsAndSavesTheEdits) {
         {18, 3, "Funktion f10(x)", kBlue, kCyan},
         {19, 3, "A*SIN(B*(X+C))*EXP(D*(X+C))", kBlack, kLightGrey},
         {19, 62, "-0.400", kBlack, kLightGrey},
-        {22, 14, "F\u00fcr f6(x):", kYellow, kCyan},
+        {22, 14, "Für f6(x):", kYellow, kCyan},
         {22, 26, "Funktionsterm eingeben", kYellow, kCyan},
         {25, 26, "Cursortasten:Auswahl, <ESC>:Ende", kBlue, kCyan},
     };
@@ -183,7 +183,7 @@ TEST_F(EditorE2eTest, WithoutAFileShowsThePresetsAndSavesTheEdits) {
     EXPECT_FALSE(session->cursorVisible());
 
     session->sendText("x*x");
-    ASSERT_TRUE(session->waitForText("<ENTER>: Best\u00e4tigen"));
+    ASSERT_TRUE(session->waitForText("<ENTER>: Bestätigen"));
     session->sendKey("Right");
     session->sendText("2.5");
     session->sendKey("Down");  // to field 2 of f7
@@ -284,7 +284,7 @@ TEST_F(EditorE2eTest, AFailedSaveIsReportedAndTheFileKept) {
          fs::perms::owner_read | fs::perms::owner_write,
          fs::perms::owner_all,
          {fileTermOfF8},
-         "Datei zu gro\u00df"},
+         "Datei zu groß"},
         // Anyone may write the file and the folder, so only the refusal keeps the file.
         {"unreadable file",
          asUser,
@@ -450,7 +450,7 @@ void previewInTurn(PtySession& session, const DefinitionsRecord& record, int cou
     for (int function = 6; function < 6 + count; ++function) {
         // The form is taken once it shows the function selected: its term highlighted, and its
         // help's label, the last row that a Down redraws, naming it.
-        const std::string label = "F\u00fcr f" + std::to_string(function) + "(x):";
+        const std::string label = "Für f" + std::to_string(function) + "(x):";
         ASSERT_TRUE(session.waitFor([&] {
             return termSelected(session, function) &&
                    textAt(session, 22, 14, utf8CharacterCount(label)) == label;
@@ -488,7 +488,7 @@ TEST_F(EditorE2eTest, F2PreviewsEachPresetAndAParameterStepRedrawsWithFewBytes) 
         EXPECT_EQ(shown.yAxisTop.foreground, kLightGrey);
         EXPECT_EQ(shown.yAxisTop.background, kBlack);
         expectShown(*session, {1, 1, "f" + std::to_string(shown.function) + "(x)=", kBlue, kCyan});
-        expectShown(*session, {25, 2, "A B C D: Parameter w\u00e4hlen", kBlue, kCyan});
+        expectShown(*session, {25, 2, "A B C D: Parameter wählen", kBlue, kCyan});
         EXPECT_FALSE(session->cursorVisible());
 
         // Choosing A, then one step: only the changed cells go out.
@@ -565,7 +565,7 @@ TEST_F(EditorE2eTest, ARefusedTermIsToldOnTheMessageRowWithTheErrorSetApart) {
     auto session = start();
     session->sendText("(x");
     session->sendKey("Enter");
-    const std::string message = "schlie\u00dfende Klammer fehlt, Stelle 3: (X";
+    const std::string message = "schließende Klammer fehlt, Stelle 3: (X";
     ASSERT_TRUE(session->waitForText(message)) << session->screenText();
     const Shown told{24, 14, message, kYellow, kCyan};
     const int markColumn = 13 + 39;  // from 0: the blank where ")" is missing
@@ -615,7 +615,7 @@ TEST_F(EditorE2eTest, F4CorrectsAFieldsTextInPlace) {
         << session->screenText();
     session->sendKey("F4");
     expectCorrectionLine(*session, 7, 2, " A*SIN(B*X ", 12);
-    expectShown(*session, {25, 6, "<ESC>: Widerrufen, <ENTER>: Best\u00e4tigen", kBlue, kCyan});
+    expectShown(*session, {25, 6, "<ESC>: Widerrufen, <ENTER>: Bestätigen", kBlue, kCyan});
     session->sendKey("End");
     session->sendText(")");
     session->sendKey("Enter");
@@ -738,9 +738,9 @@ TEST_F(EditorE2eTest, AHangUpOrTerminationKeepsTheEditsBesideTheFile) {
         EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()),
                   static_cast<std::ptrdiff_t>(files));
         const std::string report =
-            "Die ungespeicherten \u00c4nderungen stehen in \"" + std::string(c.keptIn) + "\".";
+            "Die ungespeicherten Änderungen stehen in \"" + std::string(c.keptIn) + "\".";
         if (c.keptIn.empty()) {
-            EXPECT_EQ(session->screenText().find("\u00c4nderungen"), std::string::npos);
+            EXPECT_EQ(session->screenText().find("Änderungen"), std::string::npos);
             continue;
         }
         const fs::path kept = directory / c.keptIn;

@@ -232,7 +232,7 @@ TEST_F(TerminalE2eTest, WithoutColoursTheFocusStandsApart) {
         const Look atRest = lookAt(session, 7, 42);   // "1" of its parameter A
         const Look form = lookAt(session, 6, 3);      // "F" of "Funktion f6(x)"
         session.sendText("7");
-        ASSERT_TRUE(session.waitForText("<ENTER>: Best\u00e4tigen"));
+        ASSERT_TRUE(session.waitForText("<ENTER>: Bestätigen"));
         ASSERT_TRUE(session.waitFor([&] { return session.cell(6, 2).text == "7"; }));
         const Look inputLine = lookAt(session, 7, 2);  // the "7" typed
         EXPECT_NE(selected, atRest);

@@ -62,10 +62,10 @@ TEST(PlotSvgTest, PiecesBrokenAtGapsAndPoles) {
 
 TEST(PlotSvgTest, TextsAreEscaped) {
     const std::optional<SvgPlot> svg =
-        readSvgPlot(plotSvg(plotTerm("X"_cp437, kOnes, kFrame), "a<b&c\"d>\x01", "\xC3\xA4"));
+        readSvgPlot(plotSvg(plotTerm("X"_cp437, kOnes, kFrame), "a<b&c\"d>\x01", "ä"));
     ASSERT_TRUE(svg);
-    EXPECT_EQ(svg->title, "a<b&c\"d>\xEF\xBF\xBD");
-    EXPECT_EQ(svg->texts[1], "\xC3\xA4");
+    EXPECT_EQ(svg->title, "a<b&c\"d>\uFFFD");  // the replacement character
+    EXPECT_EQ(svg->texts[1], "ä");
 }
 
 }  // namespace

@@ -135,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         TermCase{" SINXYZW(X)", 1, 9, 0, 0, "1C"}, TermCase{" a*x", 3, 3, 0, 0, "00 03 1C"},
         // MOD with a marked D: the tilde is read as a name
         TermCase{" X MoD 2", 3, 11, 0, 1, "00 1A 1C"}, TermCase{" SIN(X", 4, 7, 1, 0, "00 0E 1C"},
-        TermCase{" -SIN X", 3, 8, 0, 0, "09 1C"}, TermCase{" X\x81", 1, 3, 0, 0, "00 1C"},
+        TermCase{" -SIN X", 3, 8, 0, 0, "09 1C"},
+        TermCase{std::string(" Xü"_cp437.bytes()), 1, 3, 0, 0, "00 1C"},
         // A NUL byte reads as the end of the text, as the parser's current character does.
         TermCase{std::string(" X\0X", 4), 0, 0, 0, 0, "00 1C"}));
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "escaped_bytes.h"
+#include "text/cp437.h"
 
 namespace quolivar {
 namespace {
@@ -17,6 +18,11 @@ struct NormalisationCase {
 
 void PrintTo(const NormalisationCase& c, std::ostream* out) {
     testing::printTermParameter(c.term, out);
+}
+
+// The code page 437 bytes of a text, as the normalisation reads them.
+std::string bytesOf(Cp437View text) {
+    return std::string(text.bytes());
 }
 
 // "|" stands for the mark's tilde and four blanks, so the columns stay readable.
@@ -76,12 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         NormalisationCase{"BAD ABCD", "BAD ABCD", "BAD ABCD"},
         NormalisationCase{"A A*B(C)A2", "A| A|*B|(C|)A|2", "A| A|*B|(C|)A|2"},
         NormalisationCase{"aAb~D~", "aA|b~D|~", "aA|b~D|~"},
-        NormalisationCase{"\x8e"
-                          "A\x84",
-                          "\x8e"
-                          "A|\x84",
-                          "\x8e"
-                          "A|\x84"},
+        NormalisationCase{bytesOf("ÄAä"_cp437), bytesOf("ÄA|ä"_cp437), bytesOf("ÄA|ä"_cp437)},
         // small letters never count as parameters
         NormalisationCase{" a*x", " a*x", " a*x"},
         // a D with small letters around it is marked before the word pass finds MOD
@@ -93,12 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         NormalisationCase{"dIvMODdiv", "dIvMODdiv", "\\?\\"},
         NormalisationCase{"MMODD", "MMODD", "M?D"}, NormalisationCase{"DIVMO", "DIVMO", "\\MO"},
         NormalisationCase{"D I V", "D| I V", "D| I V"},
-        NormalisationCase{"M\xcf"
-                          "D",
-                          "M\xcf"
-                          "D|",
-                          "M\xcf"
-                          "D|"},
+        NormalisationCase{bytesOf("M╧D"_cp437), bytesOf("M╧D|"_cp437), bytesOf("M╧D|"_cp437)},
         NormalisationCase{" ", " ", " "}, NormalisationCase{"", "", ""}));
 
 TEST(NormalisationTest, LongestEditorTermStaysWithinACountedString) {

@@ -61,8 +61,8 @@ TEST_F(EmergencySaveTest, EditsGoToANewFileOfTheUsersAloneWhateverTheUmask) {
     struct stat status {};
     ASSERT_EQ(stat(kept.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0600u);
-    EXPECT_EQ(message, "quolivar: Die ungespeicherten \u00c4nderungen stehen in \"" +
-                           kept.string() + "\".\n");
+    EXPECT_EQ(message,
+              "quolivar: Die ungespeicherten Änderungen stehen in \"" + kept.string() + "\".\n");
     EXPECT_FALSE(fs::exists(file));
 }
 
@@ -115,7 +115,7 @@ TEST_F(EmergencySaveTest, WhenNothingCanBeWrittenTheMessageSaysWhy) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(keepEdits(c.file),
-                  "quolivar: Die ungespeicherten \u00c4nderungen lie\u00dfen sich nicht sichern: " +
+                  "quolivar: Die ungespeicherten Änderungen ließen sich nicht sichern: " +
                       c.reason + ".\n");
     }
     EXPECT_EQ(filesInDirectory(), 100);
@@ -154,7 +154,7 @@ TEST_F(EmergencySaveTest, LongNamesAreCutToFitWithTheNumber) {
         }
         const std::string message = keepEdits(directory / c.fileName);
         EXPECT_EQ(fileBytes(directory / c.kept), liveBytes());
-        EXPECT_EQ(message, "quolivar: Die ungespeicherten \u00c4nderungen stehen in \"" +
+        EXPECT_EQ(message, "quolivar: Die ungespeicherten Änderungen stehen in \"" +
                                (directory / c.kept).string() + "\".\n");
     }
 }

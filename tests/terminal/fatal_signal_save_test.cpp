@@ -207,11 +207,10 @@ TEST_F(FatalSignalSaveTest, AnEmergencySaveCutShortIsSettledAndReported) {
             EXPECT_EQ(fileBytes(kept), Bytes(live.bytes.begin(), live.bytes.end()));
         }
         EXPECT_EQ(fileText(errors),
-                  recordWritten
-                      ? "quolivar: Die ungespeicherten \u00c4nderungen stehen in \"" +
-                            kept.string() + "\".\n"
-                      : "quolivar: Die ungespeicherten \u00c4nderungen lie\u00dfen sich nicht "
-                        "sichern: durch ein Signal unterbrochen.\n");
+                  recordWritten ? "quolivar: Die ungespeicherten Änderungen stehen in \"" +
+                                      kept.string() + "\".\n"
+                                : "quolivar: Die ungespeicherten Änderungen ließen sich nicht "
+                                  "sichern: durch ein Signal unterbrochen.\n");
     }
 }
 

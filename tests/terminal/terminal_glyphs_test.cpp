@@ -14,9 +14,9 @@ TEST(TerminalGlyphs, ShownGlyphsTakeOneCellAndAreNoControls) {
             EXPECT_EQ(shownGlyph(glyph, glyphs), U'?') << static_cast<unsigned>(glyph);
         }
     }
-    EXPECT_EQ(shownGlyph(U'\u00e4', GlyphEncoding::utf8), U'\u00e4');
-    EXPECT_EQ(shownGlyph(U'\u00e4', GlyphEncoding::latin1), U'\u00e4');
-    EXPECT_EQ(shownGlyph(U'\u00e4', GlyphEncoding::ascii), U'a');
+    EXPECT_EQ(shownGlyph(U'ä', GlyphEncoding::utf8), U'ä');
+    EXPECT_EQ(shownGlyph(U'ä', GlyphEncoding::latin1), U'ä');
+    EXPECT_EQ(shownGlyph(U'ä', GlyphEncoding::ascii), U'a');
     EXPECT_EQ(shownGlyph(U'\u2592', GlyphEncoding::latin1), U'#');  // a shade of the code page
     EXPECT_EQ(shownGlyph(U'\u2801', GlyphEncoding::utf8), U'\u2801');
     EXPECT_EQ(shownGlyph(U'\u2801', GlyphEncoding::latin1), U'?');

@@ -9,8 +9,7 @@ TEST(PrintableText, ControlsAndBytesThatAreNoUtf8BecomeQuestionMarks) {
     using namespace std::string_view_literals;
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"mirelvax.def", "mirelvax.def"},
-        {"\xc3\xa4nderung \xe2\x82\xac \xf0\x9f\x98\x80",
-         "\xc3\xa4nderung \xe2\x82\xac \xf0\x9f\x98\x80"},
+        {"änderung € 😀", "änderung € 😀"},
         {"a\x1b]2;title\x07z", "a?]2;title?z"},
         {"\x7f\t\n"sv, "???"},
         {"\xc2\x9b"
