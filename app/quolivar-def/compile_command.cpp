@@ -1,7 +1,7 @@
 // quolivar-def compile and disassemble: the term compiler over standard input, one term a
 // line.
 #include <cstdio>
-#include <optional>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -46,16 +46,20 @@ int explainTerms() {
     return read ? status : 1;
 }
 
-// Each line exactly as compileTerm takes it, as the "…"_cp437 literal reads UTF-8 (ASCII as it
-// is); none, after a message with the line's number, for a line that is no UTF-8 or holds a
-// character that the code page lacks.
-std::optional<Cp437Text> lineAsTerm(std::string_view line, std::size_t number) {
-    const Cp437Conversion term = cp437FromUtf8(line);
-    if (!term.text) {
+// Each line of standard input exactly as compileTerm takes it, as the "…"_cp437 literal reads
+// UTF-8 (ASCII as it is), with its number; a line that is no UTF-8 or holds a character that the
+// code page lacks is told with its number instead, and makes the status 1.
+bool forEachTermLine(int& status, const std::function<void(Cp437View, std::size_t)>& handle) {
+    return forEachInputLine([&](std::string_view line, std::size_t number) {
+        const Cp437Conversion term = cp437FromUtf8(line);
+        if (term.text) {
+            handle(*term.text, number);
+            return;
+        }
+        status = 1;
         reportError("Zeile " + std::to_string(number) + ": " + quotedText(line) + ": " +
                     conversionRefusal(term, kNotInCodePage));
-    }
-    return term.text;
+    });
 }
 
 // The error's position counted in the line itself, for people: the compiler counts in its
@@ -83,14 +87,9 @@ int runCompile(Arguments arguments) {
     }
     // Each line exactly as compileTerm takes it, the editor's blank not added.
     int status = 0;
-    const bool read = forEachInputLine([&](std::string_view line, std::size_t number) {
-        const std::optional<Cp437Text> term = lineAsTerm(line, number);
-        if (!term) {
-            status = 1;
-            return;
-        }
+    const bool read = forEachTermLine(status, [](Cp437View term, std::size_t) {
         CompiledCode code{};
-        const CompileResult result = compileTerm(*term, code);
+        const CompileResult result = compileTerm(term, code);
         const std::string hex = hexText(std::span(code.data(), codeLength(code)));
         std::printf("%d %d %d %d %s\n", result.errorCode, result.errorPosition, result.trigFlag,
                     result.poleFlag, hex.c_str());
@@ -103,18 +102,13 @@ int runDisassemble(Arguments arguments) {
         return usageError("disassemble", faultText(fault));
     }
     int status = 0;
-    const bool read = forEachInputLine([&](std::string_view line, std::size_t number) {
-        const std::optional<Cp437Text> term = lineAsTerm(line, number);
-        if (!term) {
-            status = 1;
-            return;
-        }
+    const bool read = forEachTermLine(status, [&](Cp437View term, std::size_t number) {
         CompiledCode code{};
-        const CompileResult result = compileTerm(*term, code);
+        const CompileResult result = compileTerm(term, code);
         if (!result.accepted()) {
             status = 1;
             const std::string report =
-                rejectedTermText(*term, compileErrorWords(result), positionInLine(*term, result));
+                rejectedTermText(term, compileErrorWords(result), positionInLine(term, result));
             reportError("Zeile " + std::to_string(number) + ": " + report);
             return;
         }
