@@ -57,7 +57,7 @@ Cp437Text storedValueText(const DefinitionsRecord& record, const Field& field) {
         // No text gives a zero whose other bytes are set: the form's text then, kept
         // unchanged like any other.
         if (std::optional<std::string> exact = shortestReal(realValue(record, field))) {
-            return cp437FromAscii(*std::move(exact));
+            return cp437FromAscii([&] { return *std::move(exact); });
         }
     }
     return Cp437Text(withoutLeadingBlanks(fieldValueText(record, field)));

@@ -41,7 +41,8 @@ Cp437Text keyHint(const DefinitionsRecord& record, const PreviewState& preview) 
         return Cp437Text(kChooseHint);
     }
     return "Parameter "_cp437 + Cp437Text(1, kParameterNames[*preview.chosen]) + ": ↑ + um "_cp437 +
-           cp437FromAscii(previewNumber(chosenStep(record, preview))) + " mehr, ↓ - weniger"_cp437;
+           cp437FromAscii([&] { return previewNumber(chosenStep(record, preview)); }) +
+           " mehr, ↓ - weniger"_cp437;
 }
 
 void paintRowSpan(Page& page, int row, const std::optional<RowSpan>& span, ColourPair colours) {

@@ -86,8 +86,9 @@ std::string previewNumber(Real48 value) {
 
 Cp437Text previewParameterText(std::size_t slot, double value) {
     const std::optional<Real48> real = real48FromDouble(value);
-    return cp437FromAscii(std::string{kParameterNames[slot], '='} +
-                          (real ? previewNumber(*real) : "?"));
+    return cp437FromAscii([&] {
+        return std::string{kParameterNames[slot], '='} + (real ? previewNumber(*real) : "?");
+    });
 }
 
 PreviewHeader previewHeader(int function, Cp437View term, const ParameterValues& parameters) {

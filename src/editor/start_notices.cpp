@@ -50,7 +50,7 @@ std::optional<Message> hardLinksNotice(const fs::path& file, const LoadResult& l
     std::snprintf(text.data(), text.size(),
                   "Datei hat %lu harte Links: J ersetzt sie nur unter diesem Namen",
                   static_cast<unsigned long>(status.st_nlink));
-    return Message{cp437FromAscii(text.data()), std::nullopt};
+    return Message{cp437FromAscii([&] { return std::string(text.data()); }), std::nullopt};
 }
 
 // What a left-over copy is, with its name, then how to compare it with the file: with the

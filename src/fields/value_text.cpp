@@ -11,11 +11,11 @@ constexpr int kIntegerWidth = 4;
 }  // namespace
 
 Cp437Text realFieldText(Real48 value) {
-    return cp437FromAscii(formatReal(value, kRealWidth, kRealDecimals));
+    return cp437FromAscii([&] { return formatReal(value, kRealWidth, kRealDecimals); });
 }
 
 Cp437Text integerFieldText(std::int32_t value) {
-    return cp437FromAscii(formatInteger(value, kIntegerWidth));
+    return cp437FromAscii([&] { return formatInteger(value, kIntegerWidth); });
 }
 
 Cp437Text termFieldText(Cp437View term) {

@@ -17,7 +17,7 @@ std::size_t nameLengthLimit(const std::filesystem::path& directory) {
 }
 
 std::string_view cutName(std::string_view name, std::size_t length) {
-    return utf8Front(name, std::string_view::npos, length);
+    return name.size() <= length ? name : utf8Front(name, std::string_view::npos, length);
 }
 
 std::string nameBeside(const std::filesystem::path& file, std::string_view suffix,

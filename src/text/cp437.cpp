@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <ostream>
 #include <string_view>
-
-#include "text/internal/cp437_maker.h"
 
 namespace quolivar {
 
@@ -60,13 +57,8 @@ Cp437Conversion convertCharacters(std::string_view utf8, ToByte toByte) {
 
 }  // namespace
 
-Cp437Text cp437FromAscii(std::string ascii) {
-    assert(std::ranges::all_of(ascii, [](char c) { return static_cast<unsigned char>(c) < 128; }));
-    return cp437_detail::Maker::text(std::move(ascii));
-}
-
 Cp437Text cp437Decimal(long long value) {
-    return cp437FromAscii(std::to_string(value));
+    return cp437FromAscii([value] { return std::to_string(value); });
 }
 
 std::ostream& operator<<(std::ostream& out, Cp437View text) {

@@ -6,6 +6,8 @@
 // string, byte by byte.
 #pragma once
 
+#include <algorithm>
+#include <cassert>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -31,13 +33,13 @@ struct Utf8Literal {
     constexpr std::string_view view() const { return {units, Size - 1}; }
 };
 
-// What makes texts of bytes in text/'s own sources (internal/cp437_maker.h).
-struct Maker;
-
 }  // namespace cp437_detail
 
 class Cp437View;
+class Cp437Text;
 Cp437View cp437FromBytes(std::span<const std::uint8_t> bytes);
+template <typename MakeAscii>
+Cp437Text cp437FromAscii(MakeAscii make);
 
 // Code page 437 bytes that another object holds, as std::string_view holds chars.
 class Cp437View {
@@ -122,7 +124,7 @@ class Cp437Text {
     auto end() { return bytes_.end(); }
 
     Cp437Text substr(std::size_t position, std::size_t count = npos) const {
-        return Cp437Text(bytes_.substr(position, count));
+        return Cp437Text(Cp437View(std::string_view(bytes_).substr(position, count)));
     }
     std::size_t find(char byte, std::size_t from = 0) const { return bytes_.find(byte, from); }
     std::size_t find(Cp437View text, std::size_t from = 0) const {
@@ -150,9 +152,13 @@ class Cp437Text {
     std::string_view bytes() const { return bytes_; }
 
   private:
-    friend struct cp437_detail::Maker;
+    template <typename MakeAscii>
+    friend Cp437Text cp437FromAscii(MakeAscii make);
 
-    explicit Cp437Text(std::string bytes) : bytes_(std::move(bytes)) {}
+    // The text's bytes are what make gives, in place.
+    struct Made {};
+    template <typename Make>
+    Cp437Text(Made, Make& make) : bytes_(make()) {}
 
     std::string bytes_;
 };
@@ -173,9 +179,15 @@ inline Cp437View cp437FromBytes(std::span<const std::uint8_t> bytes) {
     return Cp437View(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-// A text of ASCII characters only, the same bytes in UTF-8 and in code page 437: the digits of a
-// number, say.
-Cp437Text cp437FromAscii(std::string ascii);
+// A text of ASCII characters only, the same bytes in UTF-8 and in code page 437, such as the
+// digits of a number: the std::string that make gives, which becomes the text's own without a
+// copy or a move (the form's numbers are made so at every key).
+template <typename MakeAscii>
+Cp437Text cp437FromAscii(MakeAscii make) {
+    Cp437Text text(Cp437Text::Made{}, make);
+    assert(std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 128; }));
+    return text;
+}
 // The decimal digits of a number, a minus sign before them.
 Cp437Text cp437Decimal(long long value);
 

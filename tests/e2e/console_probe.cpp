@@ -35,12 +35,13 @@ void drawGlyphGrid(TextScreen& screen) {
 
 void showKey(TextScreen& screen, KeyCode key, std::string& history) {
     std::string line = "Taste: " + std::to_string(key) + "   ";
-    writeText(screen, cellIndex(1, 20), cp437FromAscii(line), makeAttribute(7, 0));
+    writeText(screen, cellIndex(1, 20), cp437FromAscii([&] { return line; }), makeAttribute(7, 0));
     history += std::to_string(key) + " ";
     if (history.size() > kHistoryLength) {
         history.erase(0, history.size() - kHistoryLength);
     }
-    writeText(screen, cellIndex(1, 21), cp437FromAscii(history), makeAttribute(7, 0));
+    writeText(screen, cellIndex(1, 21), cp437FromAscii([&] { return history; }),
+              makeAttribute(7, 0));
 }
 
 }  // namespace
