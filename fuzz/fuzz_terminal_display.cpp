@@ -88,6 +88,7 @@ void fuzzCapability(const std::string& text, int first, int second) {
     madeVideoString(text, static_cast<std::uint8_t>(first));
     if (const std::optional<NumberPattern> pattern = numberPattern(text)) {
         require(pattern->make(first, second) == made);
+        require(pattern->length(first, second) == made.size());
     }
     glyphEncodingOfLocaleName(text);  // and the text as a locale's name
 }

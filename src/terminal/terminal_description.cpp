@@ -86,6 +86,27 @@ std::size_t delayLength(std::string_view text) {
     return at + 1;
 }
 
+constexpr std::size_t kLongestNumber = 10;  // the digits of an int
+
+std::size_t digitCount(int value) {
+    std::size_t count = 1;
+    for (auto rest = static_cast<unsigned>(value); rest >= 10; rest /= 10) {
+        ++count;
+    }
+    return count;
+}
+
+void appendNumber(std::string& bytes, int value) {
+    std::array<char, kLongestNumber> digits{};
+    std::size_t first = digits.size();
+    auto rest = static_cast<unsigned>(value);
+    do {
+        digits[--first] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    bytes.append(digits.data() + first, digits.size() - first);
+}
+
 }  // namespace
 
 std::string withoutPadding(std::string_view capability) {
@@ -132,26 +153,26 @@ std::string madeString(const std::string& format, int first, int second) {
 
 std::string NumberPattern::make(int first, int second) const {
     std::string made;
-    makeInto(made, first, second);
+    appendTo(made, first, second);
     return made;
 }
 
-void NumberPattern::makeInto(std::string& made, int first, int second) const {
-    const auto appendNumber = [&made](int value) {
-        std::array<char, 12> digits{};
-        std::size_t first = digits.size();
-        auto rest = static_cast<unsigned>(value);
-        do {
-            digits[--first] = static_cast<char>('0' + rest % 10);
-            rest /= 10;
-        } while (rest != 0);
-        made.append(digits.data() + first, digits.size() - first);
-    };
-    made.assign(before);
-    appendNumber(secondFirst ? second + secondOffset : first + firstOffset);
-    made += between;
-    appendNumber(secondFirst ? first + firstOffset : second + secondOffset);
-    made += after;
+void NumberPattern::appendTo(std::string& bytes, int first, int second) const {
+    bytes += before;
+    if (oneParameter) {
+        appendNumber(bytes, first + firstOffset);
+    } else {
+        appendNumber(bytes, secondFirst ? second + secondOffset : first + firstOffset);
+        bytes += between;
+        appendNumber(bytes, secondFirst ? first + firstOffset : second + secondOffset);
+    }
+    bytes += after;
+}
+
+std::size_t NumberPattern::length(int first, int second) const {
+    const std::size_t numbers =
+        digitCount(first + firstOffset) + (oneParameter ? 0 : digitCount(second + secondOffset));
+    return before.size() + between.size() + after.size() + numbers;
 }
 
 std::optional<NumberPattern> numberPattern(const std::string& format) {
@@ -171,26 +192,28 @@ std::optional<NumberPattern> numberPattern(const std::string& format) {
     NumberPattern pattern;
     const std::size_t first = findNumber(kFirstProbe, pattern.firstOffset);
     const std::size_t second = findNumber(kSecondProbe, pattern.secondOffset);
-    if (first == std::string::npos || second == std::string::npos) {
+    if (first == std::string::npos) {
         return std::nullopt;
     }
-    pattern.secondFirst = second < first;
-    const std::size_t front = std::min(first, second);
-    const std::size_t back = std::max(first, second);
-    const std::size_t frontLength =
-        std::to_string(pattern.secondFirst ? kSecondProbe + pattern.secondOffset
-                                           : kFirstProbe + pattern.firstOffset)
-            .size();
-    const std::size_t backLength =
-        std::to_string(pattern.secondFirst ? kFirstProbe + pattern.firstOffset
-                                           : kSecondProbe + pattern.secondOffset)
-            .size();
-    if (front + frontLength > back) {
-        return std::nullopt;
+    const std::size_t firstLength = digitCount(kFirstProbe + pattern.firstOffset);
+    if (second == std::string::npos) {
+        pattern.oneParameter = true;
+        pattern.before = probe.substr(0, first);
+        pattern.after = probe.substr(first + firstLength);
+    } else {
+        pattern.secondFirst = second < first;
+        const std::size_t secondLength = digitCount(kSecondProbe + pattern.secondOffset);
+        const std::size_t front = std::min(first, second);
+        const std::size_t back = std::max(first, second);
+        const std::size_t frontLength = pattern.secondFirst ? secondLength : firstLength;
+        const std::size_t backLength = pattern.secondFirst ? firstLength : secondLength;
+        if (front + frontLength > back) {
+            return std::nullopt;
+        }
+        pattern.before = probe.substr(0, front);
+        pattern.between = probe.substr(front + frontLength, back - front - frontLength);
+        pattern.after = probe.substr(back + backLength);
     }
-    pattern.before = probe.substr(0, front);
-    pattern.between = probe.substr(front + frontLength, back - front - frontLength);
-    pattern.after = probe.substr(back + backLength);
     // Checked where a format might treat small numbers, or some, otherwise.
     for (const auto& [one, two] : {std::pair{0, 0}, {0, 9}, {9, 0}, {24, 79}, {99, 999}}) {
         if (pattern.make(one, two) != madeString(format, one, two)) {

@@ -86,20 +86,21 @@ bool takesOnlyNumbers(std::string_view format);
 // The format with its parameters filled in by tiparm, padding removed; empty for an empty
 // format, one that takes a string, or one tiparm refuses.
 std::string madeString(const std::string& format, int first, int second = 0);
-// How a format with two parameters writes them where tiparm makes it as fixed text around two
-// decimal numbers, each its parameter plus an offset ("\E[%i%p1%d;%p2%dH", every ANSI cursor
-// address, is "\E[", row + 1, ";", column + 1, "H"): then its strings need no tiparm each.
+// How a format with one or two parameters writes them where tiparm makes it as fixed text
+// around decimal numbers, each its parameter plus an offset ("\E[%i%p1%d;%p2%dH", every ANSI
+// cursor address, is "\E[", row + 1, ";", column + 1, "H"): then its strings need no tiparm.
 struct NumberPattern {
     std::string before;
-    std::string between;
+    std::string between;  // empty with one parameter
     std::string after;
     int firstOffset = 0;
     int secondOffset = 0;
     bool secondFirst = false;  // the second parameter is written first
+    bool oneParameter = false;
 
-    std::string make(int first, int second) const;
-    // The same into `made`, which keeps its room: no allocation once it has some.
-    void makeInto(std::string& made, int first, int second) const;
+    std::string make(int first, int second = 0) const;
+    void appendTo(std::string& bytes, int first, int second = 0) const;
+    std::size_t length(int first, int second = 0) const;
 };
 // The format's pattern, found from tiparm's strings and checked against more of them; none
 // where the format is not of that kind.

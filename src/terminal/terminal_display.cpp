@@ -17,6 +17,10 @@ constexpr std::size_t kCannot = std::numeric_limits<std::size_t>::max();
 constexpr std::array<std::uint8_t, 4> kVideoBits{kVideoBold, kVideoUnderline, kVideoBlink,
                                                  kVideoReverse};
 
+constexpr std::size_t cellAt(int row, int column) {
+    return static_cast<std::size_t>(row * kScreenColumns + column);
+}
+
 // A look packed into one number, for finding the looks that are alike.
 std::uint64_t lookKey(const CellLook& look) {
     const auto colour = [](int number) { return static_cast<std::uint64_t>(number + 1); };
@@ -79,6 +83,31 @@ std::vector<std::string_view> noticeLines(std::string_view text, int width) {
     return lines;
 }
 
+// The index of the string made for a colour number, made with the format at its first look.
+std::uint8_t colourString(std::vector<int>& numbers, std::vector<std::string>& strings,
+                          const std::string& format, int number) {
+    const auto known = std::ranges::find(numbers, number);
+    if (known != numbers.end()) {
+        return static_cast<std::uint8_t>(known - numbers.begin());
+    }
+    numbers.push_back(number);
+    strings.push_back(madeString(format, number));
+    return static_cast<std::uint8_t>(strings.size() - 1);
+}
+
+// Video attributes and colours off, then these on: by sgr where that is shorter than sgr0 and
+// each attribute's own string.
+std::string videoResetOf(const TerminalDescription& terminal, std::uint8_t video) {
+    std::string separate = terminal.resetVideo;
+    for (std::size_t bit = 0; bit < kVideoBits.size(); ++bit) {
+        if ((video & kVideoBits[bit]) != 0) {
+            separate += terminal.videoOn[bit];
+        }
+    }
+    std::string combined = madeVideoString(terminal.setVideo, video);
+    return !combined.empty() && combined.size() < separate.size() ? combined : separate;
+}
+
 }  // namespace
 
 ColourMode colourModeFor(const TerminalDescription& terminal, bool coloursWanted,
@@ -98,26 +127,6 @@ ColourMode colourModeFor(const TerminalDescription& terminal, bool coloursWanted
     return terminal.colours >= 16 ? ColourMode::sixteen : ColourMode::eight;
 }
 
-MadeStrings::MadeStrings(std::string format, std::size_t count, bool byPattern)
-    : format_(std::move(format)),
-      count_(count),
-      pattern_(byPattern && !format_.empty() ? numberPattern(format_) : std::nullopt) {}
-
-const std::string& MadeStrings::at(std::size_t index, int first, int second) {
-    if (pattern_) {
-        pattern_->makeInto(madeNow_, first, second);
-        return madeNow_;
-    }
-    if (made_.empty()) {
-        made_.resize(count_);
-    }
-    std::optional<std::string>& slot = made_[index];
-    if (!slot) {
-        slot = madeString(format_, first, second);
-    }
-    return *slot;
-}
-
 TerminalDisplay::TerminalDisplay(TerminalDescription terminal, ColourMode colours,
                                  GlyphEncoding glyphs, WindowSize window, Writer write)
     : terminal_(std::move(terminal)),
@@ -125,28 +134,45 @@ TerminalDisplay::TerminalDisplay(TerminalDescription terminal, ColourMode colour
       glyphs_(glyphs),
       window_(window),
       write_(std::move(write)),
-      cursorMoves_(terminal_.moveCursor, kScreenCells, true),
-      columnMoves_(terminal_.moveToColumn, kScreenColumns),
-      rightMoves_(terminal_.moveRight, kScreenColumns),
-      erasures_(terminal_.eraseCharacters, kScreenColumns + 1),
-      foregrounds_(colours == ColourMode::none ? "" : terminal_.setForeground, 16),
-      backgrounds_(colours == ColourMode::none ? "" : terminal_.setBackground, 8) {
+      addresses_(terminal_.moveCursor, kScreenRows, kScreenColumns),
+      columns_(terminal_.moveToColumn, kScreenColumns),
+      rights_(terminal_.moveRight, kScreenColumns),
+      erasures_(terminal_.eraseCharacters, kScreenColumns + 1) {
     std::uint8_t shownVideo = 0;
     for (std::size_t bit = 0; bit < kVideoBits.size(); ++bit) {
         shownVideo |= terminal_.videoOn[bit].empty() ? 0 : kVideoBits[bit];
     }
-    for (int attribute = 0; attribute < 256; ++attribute) {
-        looks_[attribute] = cellLook(static_cast<TextAttribute>(attribute), colourMode_);
-        looks_[attribute].video &= shownVideo;
-        byteGlyphs_[attribute] =
-            shownGlyph(cp437Glyph(static_cast<std::uint8_t>(attribute)), glyphs_);
+    std::vector<int> foregroundNumbers;
+    std::vector<int> backgroundNumbers;
+    std::array<bool, 16> videoUsed{};
+    videoUsed[0] = true;  // the pen's reset
+    for (int look = 0; look < kLooks; ++look) {
+        Pen& pen = pens_[static_cast<std::size_t>(look)];
+        if (look != kDefaultLook) {
+            pen.look = cellLook(static_cast<TextAttribute>(look), colourMode_);
+            pen.look.video &= shownVideo;
+            byteGlyphs_[static_cast<std::size_t>(look)] =
+                shownGlyph(cp437Glyph(static_cast<std::uint8_t>(look)), glyphs_);
+        }
+        if (pen.look.foreground >= 0) {
+            pen.foreground = colourString(foregroundNumbers, foregrounds_, terminal_.setForeground,
+                                          pen.look.foreground);
+        }
+        if (pen.look.background >= 0) {
+            pen.background = colourString(backgroundNumbers, backgrounds_, terminal_.setBackground,
+                                          pen.look.background);
+        }
+        videoUsed[pen.look.video] = true;
     }
-    looks_[kDefaultLook] = {};
+    for (std::size_t video = 0; video < videoResets_.size(); ++video) {
+        if (videoUsed[video]) {
+            videoResets_[video] = videoResetOf(terminal_, static_cast<std::uint8_t>(video));
+        }
+    }
     static_assert(kDefaultLook == kLooks - 1);
-    indexAlike(lookIndex_, [this](std::size_t look) { return lookKey(looks_[look]); });
+    indexAlike(lookIndex_, [this](std::size_t look) { return lookKey(pens_[look].look); });
     indexAlike(blankLookIndex_,
-               [this](std::size_t look) { return lookKey(blankPart(looks_[look])); });
-    shortestAddress_ = cursorMoves_.at(0, 0, 0).size();
+               [this](std::size_t look) { return lookKey(blankPart(pens_[look].look)); });
     frame_.reserve(4 * kScreenCells);
 }
 
@@ -163,7 +189,7 @@ void TerminalDisplay::show(const TextScreen& screen) {
     cursorColumn1_ = screen.cursorColumn;
     cursorRow1_ = screen.cursorRow;
     pageUp_ = false;
-    present(screen.cells.data());
+    drawScreen(screen.cells);
 }
 
 void TerminalDisplay::showPage(const Page& page) {
@@ -172,7 +198,7 @@ void TerminalDisplay::showPage(const Page& page) {
     }
     *page_ = page;
     pageUp_ = true;
-    present();
+    drawPage();
 }
 
 void TerminalDisplay::ringBells(int count) {
@@ -190,7 +216,7 @@ void TerminalDisplay::enter() {
     if (terminal_.autoMargins && !terminal_.deferredWrap) {
         frame_ += terminal_.autoMarginsOff;  // the last cell of the window must not scroll it
     }
-    write();
+    writeFrame();
     stale_ = true;
     pen_ = -1;
     cursorKnown_ = false;
@@ -207,7 +233,7 @@ std::string TerminalDisplay::leaveSequence() const {
 
 void TerminalDisplay::leave() {
     frame_ = leaveSequence();
-    write();
+    writeFrame();
     stale_ = true;
     pen_ = -1;
     cursorKnown_ = false;
@@ -218,44 +244,56 @@ void TerminalDisplay::resize(WindowSize window) {
     window_ = window;
     stale_ = true;
     noticeUp_ = false;
-    present();
-}
-
-TerminalDisplay::ShownCell TerminalDisplay::wantedCell(char32_t shown,
-                                                       TextAttribute attribute) const {
-    if (colourMode_ == ColourMode::none && hiddenByColours(attribute)) {
-        shown = U' ';  // what the form hides in its own colour stays hidden
+    if (pageUp_) {
+        drawPage();
+    } else {
+        drawScreen(screen_);
     }
-    return {shown, shown == U' ' ? blankLookIndex_[attribute] : lookIndex_[attribute], attribute};
 }
 
-void TerminalDisplay::present(const std::uint8_t* screen) {
+// ---- The frame of an update
+
+void TerminalDisplay::drawScreen(const ScreenCells& cells) {
     if (!showsForm()) {
-        if (screen != nullptr) {
-            std::copy_n(screen, screen_.size(), screen_.begin());  // for when it fits again
+        if (&cells != &screen_) {
+            screen_ = cells;  // for when it fits again
             screenUp_ = false;
         }
-        if (!noticeUp_) {
-            drawNotice();
-        }
-        write();
+        drawNotice();
         return;
     }
+    beginFrame();
+    wantScreenRows(cells);
+    finishFrame();
+}
+
+void TerminalDisplay::drawPage() {
+    if (!showsForm()) {
+        drawNotice();
+        return;
+    }
+    beginFrame();
+    wantPageRows();
+    finishFrame();
+}
+
+void TerminalDisplay::beginFrame() {
     if (stale_) {
         clearEverything();
     }
     runs_.clear();
-    if (pageUp_) {
-        wantPageRows();
-    } else {
-        wantScreenRows(screen != nullptr ? screen : screen_.data());
-    }
+}
+
+void TerminalDisplay::finishFrame() {
     drawRuns();
     placeCursor();
-    write();
+    writeFrame();
 }
 
 void TerminalDisplay::drawNotice() {
+    if (noticeUp_) {
+        return;
+    }
     clearEverything();
     const WindowNotice notice = windowNotice(window_);
     for (std::size_t line = 0;
@@ -263,7 +301,7 @@ void TerminalDisplay::drawNotice() {
         if (static_cast<int>(line) >= std::min(notice.room.height, kScreenRows)) {
             break;
         }
-        frame_ += cursorMoves_.at(line * kScreenColumns, static_cast<int>(line), 0);
+        addresses_.appendTo(frame_, static_cast<int>(line), 0);
         frame_ += text;
         ++line;
     }
@@ -274,6 +312,7 @@ void TerminalDisplay::drawNotice() {
     cursorKnown_ = false;
     noticeUp_ = true;
     stale_ = true;  // the notice stands where the form was
+    writeFrame();
 }
 
 void TerminalDisplay::clearEverything() {
@@ -288,44 +327,77 @@ void TerminalDisplay::clearEverything() {
     noticeUp_ = false;
 }
 
-void TerminalDisplay::wantScreenRows(const std::uint8_t* screen) {
+void TerminalDisplay::writeFrame() {
+    if (!frame_.empty()) {
+        write_(frame_);
+        frame_.clear();
+    }
+}
+
+// ---- What differs
+
+TerminalDisplay::ShownCell TerminalDisplay::wantedCell(char32_t shown,
+                                                       TextAttribute attribute) const {
+    if (colourMode_ == ColourMode::none && hiddenByColours(attribute)) {
+        shown = U' ';  // what the form hides in its own colour stays hidden
+    }
+    return {shown, shown == U' ' ? blankLookIndex_[attribute] : lookIndex_[attribute], attribute};
+}
+
+void TerminalDisplay::wantScreenRows(const ScreenCells& cells) {
     constexpr int kChunk = 8;  // the bytes of four cells, compared at once
     for (int row = 0; row < kScreenRows; ++row) {
-        const std::uint8_t* cells = screen + row * kRowBytes;
-        std::uint8_t* drawn = screen_.data() + row * kRowBytes;
-        if (screenUp_ && std::memcmp(cells, drawn, kRowBytes) == 0) {
+        const std::uint8_t* next = cells.data() + row * kRowBytes;
+        const std::uint8_t* drawn = screen_.data() + row * kRowBytes;
+        if (screenUp_ && std::memcmp(next, drawn, kRowBytes) == 0) {
             continue;  // most rows, on most keys
         }
-        RowRuns runs(*this, row);
         for (int chunk = 0; chunk < kRowBytes; chunk += kChunk) {
             // Where the bytes are as last drawn, the terminal shows them already.
-            if (screenUp_ && std::memcmp(cells + chunk, drawn + chunk, kChunk) == 0) {
+            if (screenUp_ && std::memcmp(next + chunk, drawn + chunk, kChunk) == 0) {
                 continue;
             }
             for (int at = chunk; at < chunk + kChunk; at += 2) {
-                if (!screenUp_ || cells[at] != drawn[at] || cells[at + 1] != drawn[at + 1]) {
-                    runs.want(at / 2, wantedCell(byteGlyphs_[cells[at]], cells[at + 1]));
+                if (!screenUp_ || next[at] != drawn[at] || next[at + 1] != drawn[at + 1]) {
+                    wantCell(row, at / 2, wantedCell(byteGlyphs_[next[at]], next[at + 1]));
                 }
             }
         }
-        if (cells != drawn) {
-            std::memcpy(drawn, cells, kRowBytes);
-        }
+    }
+    if (&cells != &screen_) {
+        screen_ = cells;
     }
     screenUp_ = true;
 }
 
 void TerminalDisplay::wantPageRows() {
     for (int row = 0; row < kScreenRows; ++row) {
-        RowRuns runs(*this, row);
         for (int column = 0; column < kScreenColumns; ++column) {
-            const PageCell& cell =
-                page_->cells[static_cast<std::size_t>(row * kScreenColumns + column)];
-            runs.want(column, wantedCell(shownGlyph(cell.glyph, glyphs_), cell.attribute));
+            const PageCell& cell = page_->cells[cellAt(row, column)];
+            wantCell(row, column, wantedCell(shownGlyph(cell.glyph, glyphs_), cell.attribute));
         }
     }
     screenUp_ = false;
 }
+
+void TerminalDisplay::wantCell(int row, int column, const ShownCell& cell) {
+    const std::size_t at = cellAt(row, column);
+    if (cell == shown_[at]) {
+        return;
+    }
+    wanted_[at] = cell;
+    if (!runs_.empty()) {
+        Run& last = runs_.back();
+        if (last.row == row && last.end == column &&
+            wanted_[cellAt(row, last.begin)].look == cell.look) {
+            ++last.end;
+            return;
+        }
+    }
+    runs_.push_back({row, column, column + 1});
+}
+
+// ---- Drawing the runs
 
 void TerminalDisplay::drawRuns() {
     // Few runs, as a key makes them, are worth ordering: each look once, where it can be.
@@ -352,22 +424,21 @@ void TerminalDisplay::drawRuns() {
     }
 }
 
-std::size_t TerminalDisplay::bytesToBegin(const Run& run) {
+std::size_t TerminalDisplay::bytesToBegin(const Run& run) const {
     // The moves as their bytes commonly are: along the row (ESC [ n G), to the next row (a line
     // feed and along), anywhere (ESC [ r ; c H). Only the order depends on it.
     constexpr std::size_t kAlong = 4;
     constexpr std::size_t kDown = 5;
     constexpr std::size_t kAnywhere = 8;
-    const ShownCell& first =
-        wanted_[static_cast<std::size_t>(run.row * kScreenColumns + run.begin)];
-    std::size_t bytes = penFits(first) ? 0 : changePen(first.attribute, nullptr);
+    const ShownCell& first = wanted_[cellAt(run.row, run.begin)];
+    const std::size_t pen = penFits(first) ? 0 : penChangeBytes(first.attribute);
     if (!cursorKnown_) {
-        return bytes + kAnywhere;
+        return pen + kAnywhere;
     }
     if (cursorRow_ == run.row) {
-        return bytes + (cursorColumn_ == run.begin ? 0 : kAlong);
+        return pen + (cursorColumn_ == run.begin ? 0 : kAlong);
     }
-    return bytes + (cursorRow_ + 1 == run.row ? kDown : kAnywhere);
+    return pen + (cursorRow_ + 1 == run.row ? kDown : kAnywhere);
 }
 
 void TerminalDisplay::drawRun(const Run& run) {
@@ -375,13 +446,13 @@ void TerminalDisplay::drawRun(const Run& run) {
     const bool lastCellScrolls = terminal_.autoMargins && !terminal_.deferredWrap &&
                                  terminal_.autoMarginsOff.empty() && run.row == window_.height - 1;
     moveTo(run.row, run.begin);
-    const ShownCell* wanted = wanted_.data() + run.row * kScreenColumns;
+    const ShownCell* wanted = wanted_.data() + cellAt(run.row, 0);
     if (wanted[run.begin].glyph == U' ' && eraseBlanks(run.row, run.begin, run.end)) {
         return;
     }
     for (int column = run.begin; column < run.end; ++column) {
         if (lastCellScrolls && column == window_.width - 1) {
-            shown_[static_cast<std::size_t>(run.row * kScreenColumns + column)] = wanted[column];
+            shown_[cellAt(run.row, column)] = wanted[column];
             break;
         }
         writeCell(run.row, column, wanted[column]);
@@ -389,9 +460,9 @@ void TerminalDisplay::drawRun(const Run& run) {
 }
 
 bool TerminalDisplay::eraseBlanks(int row, int column, int end) {
-    const ShownCell* wanted = wanted_.data() + row * kScreenColumns;
+    const ShownCell* wanted = wanted_.data() + cellAt(row, 0);
     const ShownCell& first = wanted[column];
-    const CellLook& look = looks_[first.attribute];
+    const CellLook& look = pens_[first.attribute].look;
     const bool erasesRight = (look.video & (kVideoUnderline | kVideoReverse)) == 0 &&
                              (colourMode_ == ColourMode::none || terminal_.erasesInColour);
     if (!erasesRight || std::any_of(wanted + column, wanted + end,
@@ -399,34 +470,40 @@ bool TerminalDisplay::eraseBlanks(int row, int column, int end) {
         return false;
     }
     const int count = end - column;
-    std::string_view erase;
+    const bool toLineEnd = end == kScreenColumns && window_.width == kScreenColumns &&
+                           !terminal_.eraseToLineEnd.empty();
     std::size_t cost = 0;
-    if (end == kScreenColumns && window_.width == kScreenColumns &&
-        !terminal_.eraseToLineEnd.empty()) {
-        erase = terminal_.eraseToLineEnd;
-        cost = erase.size();
-    } else if (erasures_.available()) {
-        erase = erasures_.at(static_cast<std::size_t>(count), count);
+    if (toLineEnd) {
+        cost = terminal_.eraseToLineEnd.size();
+    } else if (const std::size_t erase = erasures_.length(count); erase > 0) {
         // The cursor stays: what follows in the row may need a move.
-        cost = erase.size() + (end < kScreenColumns ? cheapestMove(row, end).size() : 0);
+        const std::size_t onward = end < kScreenColumns ? cheapestMove(row, end).bytes : 0;
+        cost = onward == kCannot ? kCannot : erase + onward;
+    } else {
+        return false;
     }
-    if (erase.empty() || cost >= static_cast<std::size_t>(count)) {
+    if (cost >= static_cast<std::size_t>(count)) {
         return false;
     }
     if (!penFits(first)) {
-        changePen(first.attribute, &frame_);
+        changePen(first.attribute);
     }
-    frame_ += erase;
-    std::copy(wanted + column, wanted + end, shown_.begin() + row * kScreenColumns + column);
+    if (toLineEnd) {
+        frame_ += terminal_.eraseToLineEnd;
+    } else {
+        erasures_.appendTo(frame_, count);
+    }
+    std::copy(wanted + column, wanted + end,
+              shown_.begin() + static_cast<std::ptrdiff_t>(cellAt(row, column)));
     return true;
 }
 
 void TerminalDisplay::writeCell(int row, int column, const ShownCell& cell) {
     if (!penFits(cell)) {
-        changePen(cell.attribute, &frame_);
+        changePen(cell.attribute);
     }
     appendShownGlyph(frame_, cell.glyph, glyphs_);
-    shown_[static_cast<std::size_t>(row * kScreenColumns + column)] = cell;
+    shown_[cellAt(row, column)] = cell;
     cursorColumn_ = column + 1;
     // At the window's edge terminals differ in where the cursor then is.
     cursorKnown_ = cursorColumn_ < window_.width;
@@ -450,59 +527,46 @@ void TerminalDisplay::placeCursor() {
     cursorShown_ = shape;
 }
 
-const std::string& TerminalDisplay::videoReset(std::uint8_t video) {
-    std::optional<std::string>& slot = videoResets_[video];
-    if (!slot) {
-        std::string separate = terminal_.resetVideo;
-        for (std::size_t bit = 0; bit < kVideoBits.size(); ++bit) {
-            if ((video & kVideoBits[bit]) != 0) {
-                separate += terminal_.videoOn[bit];
-            }
-        }
-        const std::string combined = madeVideoString(terminal_.setVideo, video);
-        slot = !combined.empty() && combined.size() < separate.size() ? combined : separate;
-    }
-    return *slot;
-}
+// ---- The pen
 
-std::size_t TerminalDisplay::changePen(int look, std::string* bytes) {
-    const auto at = static_cast<std::size_t>(look);
-    const CellLook& want = looks_[at];
-    std::size_t count = 0;
-    const auto add = [&](const std::string& part) {
-        count += part.size();
-        if (bytes != nullptr) {
-            *bytes += part;
-        }
-    };
+template <typename Take>
+void TerminalDisplay::forEachPenPart(int look, Take take) const {
+    const Pen& want = pens_[static_cast<std::size_t>(look)];
     // Video attributes go off, and colours back to the default, only all at once.
-    const CellLook* have = pen_ >= 0 ? &looks_[static_cast<std::size_t>(pen_)] : nullptr;
-    const bool adds = have != nullptr && (have->video & ~want.video) == 0 &&
-                      (want.foreground >= 0 || have->foreground < 0) &&
-                      (want.background >= 0 || have->background < 0);
+    const CellLook* have = pen_ >= 0 ? &pens_[static_cast<std::size_t>(pen_)].look : nullptr;
+    const bool adds = have != nullptr && (have->video & ~want.look.video) == 0 &&
+                      (want.look.foreground >= 0 || have->foreground < 0) &&
+                      (want.look.background >= 0 || have->background < 0);
     if (adds) {
         for (std::size_t bit = 0; bit < kVideoBits.size(); ++bit) {
-            if ((want.video & ~have->video & kVideoBits[bit]) != 0) {
-                add(terminal_.videoOn[bit]);
+            if ((want.look.video & ~have->video & kVideoBits[bit]) != 0) {
+                take(terminal_.videoOn[bit]);
             }
         }
     } else {
-        add(videoReset(want.video));
+        take(videoResets_[want.look.video]);
     }
-    if (want.foreground >= 0 && (!adds || want.foreground != have->foreground)) {
-        add(foregrounds_.at(at & 0x0F, want.foreground));
+    if (want.look.foreground >= 0 && (!adds || want.look.foreground != have->foreground)) {
+        take(foregrounds_[want.foreground]);
     }
-    if (want.background >= 0 && (!adds || want.background != have->background)) {
-        add(backgrounds_.at((at >> 4) & 0x07, want.background));
+    if (want.look.background >= 0 && (!adds || want.look.background != have->background)) {
+        take(backgrounds_[want.background]);
     }
-    if (bytes != nullptr) {
-        pen_ = look;
-    }
-    return count;
+}
+
+std::size_t TerminalDisplay::penChangeBytes(int look) const {
+    std::size_t bytes = 0;
+    forEachPenPart(look, [&bytes](const std::string& part) { bytes += part.size(); });
+    return bytes;
+}
+
+void TerminalDisplay::changePen(int look) {
+    forEachPenPart(look, [this](const std::string& part) { frame_ += part; });
+    pen_ = look;
 }
 
 void TerminalDisplay::resetPen() {
-    frame_ += videoReset(0);
+    frame_ += videoResets_[0];
     pen_ = kDefaultLook;
 }
 
@@ -514,33 +578,91 @@ bool TerminalDisplay::penFits(const ShownCell& cell) const {
     return (cell.glyph == U' ' ? blankLookIndex_[pen] : lookIndex_[pen]) == cell.look;
 }
 
+// ---- The cursor's moves
+
 void TerminalDisplay::moveTo(int row, int column) {
     if (cursorKnown_ && cursorRow_ == row && cursorColumn_ == column) {
         return;
     }
-    const std::string_view move = cheapestMove(row, column);
-    if (bytesToPassOver(row, column) <= move.size()) {
-        const ShownCell* shown = shown_.data() + row * kScreenColumns;
+    const Move move = cheapestMove(row, column);
+    const std::size_t passOver = bytesToPassOver(row, column);
+    if (passOver != kCannot && passOver <= move.bytes) {
+        const ShownCell* shown = shown_.data() + cellAt(row, 0);
         for (int at = cursorColumn_; at < column; ++at) {
             appendShownGlyph(frame_, shown[at].glyph, glyphs_);
         }
-    } else {
+    } else if (move.bytes != kCannot) {
         if (!terminal_.movesInVideo && pen_ >= 0 &&
-            looks_[static_cast<std::size_t>(pen_)].video != 0) {
+            pens_[static_cast<std::size_t>(pen_)].look.video != 0) {
             resetPen();  // the terminal cannot move with attributes on
         }
-        frame_ += move;
+        appendMove(move, row, column);
+    } else {
+        cursorKnown_ = false;  // no way there: the cell's text goes wherever the cursor is
+        return;
     }
     cursorRow_ = row;
     cursorColumn_ = column;
     cursorKnown_ = true;
 }
 
+TerminalDisplay::Move TerminalDisplay::cheapestMove(int row, int column) const {
+    const Move relative = relativeMove(row, column);
+    const std::size_t address = addresses_.length(row, column);
+    if (address > 0 && address < relative.bytes) {
+        return {Step::address, false, address};
+    }
+    return relative;
+}
+
+TerminalDisplay::Move TerminalDisplay::relativeMove(int row, int column) const {
+    if (!cursorKnown_) {
+        return {Step::stay, false, kCannot};
+    }
+    if (cursorRow_ == row) {
+        return moveAlong(column);
+    }
+    if (cursorRow_ + 1 != row || terminal_.cursorDown.empty()) {
+        return {Step::stay, false, kCannot};
+    }
+    // A line feed: it starts above the window's last row, so it never scrolls.
+    Move move = column == cursorColumn_ ? Move{Step::stay, true, 0} : moveAlong(column);
+    if (move.bytes == kCannot) {
+        return move;
+    }
+    move.down = true;
+    move.bytes += terminal_.cursorDown.size();
+    return move;
+}
+
+TerminalDisplay::Move TerminalDisplay::moveAlong(int column) const {
+    Move shortest{Step::stay, false, kCannot};
+    const auto consider = [&shortest](Step step, std::size_t bytes) {
+        if (bytes > 0 && bytes < shortest.bytes) {
+            shortest = {step, false, bytes};
+        }
+    };
+    consider(Step::toColumn, columns_.length(column));
+    if (column > cursorColumn_) {
+        consider(Step::right, rights_.length(column - cursorColumn_));
+    }
+    if (column == cursorColumn_ - 1) {
+        consider(Step::oneLeft, terminal_.cursorLeft.size());
+    }
+    if (column == cursorColumn_ + 1) {
+        consider(Step::oneRight, terminal_.cursorRight.size());
+    }
+    if (column == 0) {
+        consider(Step::toLineStart, terminal_.carriageReturn.size());
+    }
+    return shortest;
+}
+
 std::size_t TerminalDisplay::bytesToPassOver(int row, int column) const {
     if (!cursorKnown_ || cursorRow_ != row || column <= cursorColumn_ || pen_ < 0) {
         return kCannot;
     }
-    const ShownCell* shown = shown_.data() + row * kScreenColumns;
+    const ShownCell* shown = shown_.data() + cellAt(row, 0);
     std::size_t bytes = 0;
     for (int at = cursorColumn_; at < column; ++at) {
         bytes += glyphLength(shown[at].glyph, glyphs_);
@@ -551,71 +673,31 @@ std::size_t TerminalDisplay::bytesToPassOver(int row, int column) const {
     return bytes;
 }
 
-std::string_view TerminalDisplay::cheapestMove(int row, int column) {
-    const std::string_view relative = relativeMove(row, column);
-    // No cursor address is shorter than the one of the top-left corner: where a relative move
-    // is no longer, the address need not be made.
-    if (!relative.empty() && relative.size() <= shortestAddress_) {
-        return relative;
+void TerminalDisplay::appendMove(const Move& move, int row, int column) {
+    if (move.down) {
+        frame_ += terminal_.cursorDown;
     }
-    const std::string& address =
-        cursorMoves_.at(static_cast<std::size_t>(row * kScreenColumns + column), row, column);
-    return relative.empty() || address.size() < relative.size() ? std::string_view(address)
-                                                                : relative;
-}
-
-std::string_view TerminalDisplay::relativeMove(int row, int column) {
-    if (!cursorKnown_) {
-        return {};
-    }
-    if (cursorRow_ == row) {
-        return moveAlong(column);
-    }
-    if (cursorRow_ + 1 != row || terminal_.cursorDown.empty()) {
-        return {};
-    }
-    // A line feed: it starts above the window's last row, so it never scrolls.
-    downMove_ = terminal_.cursorDown;
-    if (column != cursorColumn_) {
-        const std::string_view along = moveAlong(column);
-        if (along.empty()) {
-            return {};
-        }
-        downMove_ += along;
-    }
-    return downMove_;
-}
-
-std::string_view TerminalDisplay::moveAlong(int column) {
-    std::string_view shortest;
-    const auto consider = [&shortest](std::string_view move) {
-        if (!move.empty() && (shortest.empty() || move.size() < shortest.size())) {
-            shortest = move;
-        }
-    };
-    if (columnMoves_.available()) {
-        consider(columnMoves_.at(static_cast<std::size_t>(column), column));
-    }
-    if (rightMoves_.available() && column > cursorColumn_) {
-        const int distance = column - cursorColumn_;
-        consider(rightMoves_.at(static_cast<std::size_t>(distance), distance));
-    }
-    if (column == cursorColumn_ - 1) {
-        consider(terminal_.cursorLeft);
-    }
-    if (column == cursorColumn_ + 1) {
-        consider(terminal_.cursorRight);
-    }
-    if (column == 0) {
-        consider(terminal_.carriageReturn);
-    }
-    return shortest;
-}
-
-void TerminalDisplay::write() {
-    if (!frame_.empty()) {
-        write_(frame_);
-        frame_.clear();
+    switch (move.step) {
+        case Step::stay:
+            break;
+        case Step::address:
+            addresses_.appendTo(frame_, row, column);
+            break;
+        case Step::toColumn:
+            columns_.appendTo(frame_, column);
+            break;
+        case Step::right:
+            rights_.appendTo(frame_, column - cursorColumn_);
+            break;
+        case Step::oneLeft:
+            frame_ += terminal_.cursorLeft;
+            break;
+        case Step::oneRight:
+            frame_ += terminal_.cursorRight;
+            break;
+        case Step::toLineStart:
+            frame_ += terminal_.carriageReturn;
+            break;
     }
 }
 

@@ -1,19 +1,20 @@
 // Shows the text screen, or a page, in the terminal as its terminfo description says. The
 // display keeps what the terminal shows; an update compares it with what should show and writes
-// only the cells that differ, in one write, with the terminal's own strings, each made once.
+// only the cells that differ, in one write, with the terminal's own strings, all made at the
+// start.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/colour_mapping.h"
 #include "console/devices.h"
+#include "terminal/parameter_string.h"
 #include "terminal/terminal_description.h"
 #include "terminal/terminal_glyphs.h"
 #include "terminal/window_size.h"
@@ -25,23 +26,6 @@ namespace quolivar {
 // palette (terminalPalette); else the PC's colours, as near as the terminal can show them.
 ColourMode colourModeFor(const TerminalDescription& terminal, bool coloursWanted,
                          bool terminalPalette);
-
-// A capability with parameters, made with tiparm for each index at its first use and kept;
-// where the caller asks for it and the format has a number pattern, made from that at each
-// use instead, with nothing kept (the string then lasts until the next use).
-class MadeStrings {
-  public:
-    MadeStrings(std::string format, std::size_t count, bool byPattern = false);
-    bool available() const { return !format_.empty(); }
-    const std::string& at(std::size_t index, int first, int second = 0);
-
-  private:
-    std::string format_;
-    std::size_t count_;
-    std::optional<NumberPattern> pattern_;
-    std::string madeNow_;                           // by the pattern
-    std::vector<std::optional<std::string>> made_;  // by tiparm, sized at the first use
-};
 
 class TerminalDisplay : public Display {
   public:
@@ -72,6 +56,7 @@ class TerminalDisplay : public Display {
     static constexpr std::uint16_t kDefaultLook = 256;  // what sgr0 leaves: no attributes
     static constexpr std::uint16_t kUnknownLook = 0xFFFF;
     static constexpr int kLooks = 257;
+    using ScreenCells = decltype(TextScreen::cells);
 
     // A cell as the terminal shows it: the glyph it was sent, and the index of the look (an
     // attribute, or kDefaultLook) that stands for all that look alike there. A blank's look
@@ -91,51 +76,49 @@ class TerminalDisplay : public Display {
         int begin;
         int end;
     };
+    // A look as the terminal draws it, with the indexes of its colours' strings.
+    struct Pen {
+        CellLook look;
+        std::uint8_t foreground = 0;  // into foregrounds_, where look.foreground >= 0
+        std::uint8_t background = 0;
+    };
+    // One way from where the cursor stands to a cell, and its bytes.
+    enum class Step : std::uint8_t {
+        stay,         // in its column
+        address,      // cup: to any cell
+        toColumn,     // hpa
+        right,        // cuf: some columns to the right
+        oneLeft,      // cub1
+        oneRight,     // cuf1
+        toLineStart,  // cr
+    };
+    struct Move {
+        Step step = Step::stay;
+        bool down = false;  // a line feed (cud1) first, which keeps the column
+        std::size_t bytes = 0;
+    };
 
-    ShownCell wantedCell(char32_t shown, TextAttribute attribute) const;
-    // Brings the terminal up to the screen given, or screen_ (or the page while one is up), or
-    // to the notice.
-    void present(const std::uint8_t* screen = nullptr);
+    // The frame of an update: begun (the screen cleared where the terminal shows something
+    // else), the cells wanted, the runs drawn, the cursor placed, written out.
+    void drawScreen(const ScreenCells& cells);
+    void drawPage();
+    void beginFrame();
+    void finishFrame();
     void drawNotice();
     void clearEverything();
-    // Notes the cells that differ; screen_ takes the screen's rows.
-    void wantScreenRows(const std::uint8_t* screen);
-    void wantPageRows();
-    // The runs of one row, as its cells come in the order of their columns.
-    class RowRuns {
-      public:
-        RowRuns(TerminalDisplay& display, int row)
-            : display_(display),
-              row_(row),
-              shown_(display.shown_.data() + row * kScreenColumns),
-              wanted_(display.wanted_.data() + row * kScreenColumns) {}
-        // What the cell should show, where that differs from what it shows: in the run before
-        // when that ends there in the same look, else in a run of its own.
-        void want(int column, const ShownCell& cell) {
-            if (cell == shown_[column]) {
-                return;
-            }
-            wanted_[column] = cell;
-            if (openEnd_ == column && openLook_ == cell.look) {
-                ++display_.runs_.back().end;
-            } else {
-                display_.runs_.push_back({row_, column, column + 1});
-                openLook_ = cell.look;
-            }
-            openEnd_ = column + 1;
-        }
+    void writeFrame();
 
-      private:
-        TerminalDisplay& display_;
-        int row_;
-        const ShownCell* shown_;
-        ShownCell* wanted_;
-        int openEnd_ = -1;  // where the last run ends
-        std::uint16_t openLook_ = kUnknownLook;
-    };
-    // The runs, each next the one that costs the fewest bytes to begin, while there are few.
+    // What differs from what the terminal shows, as runs; screen_ takes the cells given.
+    ShownCell wantedCell(char32_t shown, TextAttribute attribute) const;
+    void wantScreenRows(const ScreenCells& cells);
+    void wantPageRows();
+    // The cell where it differs: in the run before when that ends there in the same look, else
+    // in a run of its own.
+    void wantCell(int row, int column, const ShownCell& cell);
+
+    // The runs in the order of the fewest bytes to begin each, while there are few.
     void drawRuns();
-    std::size_t bytesToBegin(const Run& run);
+    std::size_t bytesToBegin(const Run& run) const;
     void drawRun(const Run& run);
     // Draws the blanks from column to end with the terminal's erase where that is shorter;
     // false when they are better written.
@@ -143,21 +126,21 @@ class TerminalDisplay : public Display {
     void writeCell(int row, int column, const ShownCell& cell);
     void placeCursor();
 
-    // Video attributes and colours, from the pen the terminal has to the look's; the bytes
-    // are appended to `bytes` where it is given, and counted in any case.
-    std::size_t changePen(int look, std::string* bytes);
-    const std::string& videoReset(std::uint8_t video);
+    // Video attributes and colours, from the pen the terminal has to the look's.
+    template <typename Take>
+    void forEachPenPart(int look, Take take) const;
+    std::size_t penChangeBytes(int look) const;
+    void changePen(int look);
     void resetPen();
     bool penFits(const ShownCell& cell) const;
-    // The cursor to (row, column), both from 0: the shortest of the terminal's moves, or the
-    // cells it passes over written again as they are.
+
+    // The cursor to (row, column), both from 0, by the move of the fewest bytes.
     void moveTo(int row, int column);
+    Move cheapestMove(int row, int column) const;
+    Move relativeMove(int row, int column) const;
+    Move moveAlong(int column) const;
     std::size_t bytesToPassOver(int row, int column) const;
-    std::string_view cheapestMove(int row, int column);
-    // From where the cursor is, along its row or to the next: none where neither will do.
-    std::string_view relativeMove(int row, int column);
-    std::string_view moveAlong(int column);
-    void write();
+    void appendMove(const Move& move, int row, int column);
 
     TerminalDescription terminal_;
     ColourMode colourMode_;
@@ -166,22 +149,21 @@ class TerminalDisplay : public Display {
     Writer write_;
 
     // What stands for each attribute, and for kDefaultLook.
-    std::array<CellLook, kLooks> looks_{};
+    std::array<Pen, kLooks> pens_{};
     std::array<std::uint16_t, kLooks> lookIndex_{};       // the first look alike
     std::array<std::uint16_t, kLooks> blankLookIndex_{};  // the first blank alike
     std::array<char32_t, 256> byteGlyphs_{};              // code page 437 byte to shown glyph
 
-    // The terminal's strings with parameters, made at their first use.
-    MadeStrings cursorMoves_;  // by cell, from the pattern, which a cursor address has
-    MadeStrings columnMoves_;  // by column
-    MadeStrings rightMoves_;   // by distance
-    MadeStrings erasures_;     // by count
-    MadeStrings foregrounds_;  // by PC colour
-    MadeStrings backgrounds_;  // by PC colour
-    // By kVideo... bits: video attributes and colours off, then these on.
-    std::array<std::optional<std::string>, 16> videoResets_;
-    std::string downMove_;             // a move to the next row, made for the moment
-    std::size_t shortestAddress_ = 0;  // the length of the top-left corner's
+    // The terminal's strings with parameters, made at the start.
+    ParameterString addresses_;             // by row and column
+    ParameterString columns_;               // by column
+    ParameterString rights_;                // by distance
+    ParameterString erasures_;              // by count
+    std::vector<std::string> foregrounds_;  // each colour a look takes, once
+    std::vector<std::string> backgrounds_;
+    // By kVideo... bits, for the attributes the looks have: video attributes and colours off,
+    // then these on.
+    std::array<std::string, 16> videoResets_;
 
     // What the terminal shows.
     std::array<ShownCell, kScreenCells> shown_{};
@@ -194,8 +176,8 @@ class TerminalDisplay : public Display {
     bool noticeUp_ = false;
 
     // What should show.
-    std::array<std::uint8_t, 2 * kScreenCells> screen_{};  // the text screen last given
-    bool screenUp_ = false;                                // the terminal shows screen_ as it is
+    ScreenCells screen_{};   // the text screen last given
+    bool screenUp_ = false;  // the terminal shows screen_ as it is
     std::uint8_t cursorShape_ = cursorUnderline;
     int cursorColumn1_ = 1;  // from 1, as the text screen counts
     int cursorRow1_ = 1;

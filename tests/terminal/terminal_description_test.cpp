@@ -5,8 +5,10 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "console/colour_mapping.h"
+#include "terminal/parameter_string.h"
 
 namespace quolivar {
 namespace {
@@ -56,17 +58,27 @@ TEST(TerminalDescription, StringsWithParametersAreMadeWithTheirValues) {
 }
 
 // A cursor address of decimal numbers in fixed text is made without tiparm, exactly as tiparm
-// would; any other kind of format has no pattern.
-TEST(TerminalDescription, TheNumberPatternOfACursorAddress) {
-    const std::string ansi = "\x1b[%i%p1%d;%p2%dH$<5>";
-    const std::optional<NumberPattern> pattern = numberPattern(ansi);
-    ASSERT_TRUE(pattern);
-    for (const auto& [row, column] : {std::pair{0, 0}, {24, 79}, {7, 40}, {12, 3}}) {
-        EXPECT_EQ(pattern->make(row, column), madeString(ansi, row, column));
+// would, and so is a string of one such number; any other kind of format has no pattern.
+TEST(TerminalDescription, TheNumberPatternOfAFormat) {
+    struct Case {
+        std::string format;
+        std::vector<std::pair<int, int>> values;
+    };
+    const Case cases[] = {
+        {"\x1b[%i%p1%d;%p2%dH$<5>", {{0, 0}, {24, 79}, {7, 40}, {12, 3}}},
+        {"\x1b[%p2%d;%p1%dR", {{3, 70}, {0, 9}}},  // the second parameter first
+        {"\x1b[%i%p1%dG", {{0, 0}, {79, 0}, {9, 0}}},
+        {"\x1b[%p1%dX", {{1, 0}, {80, 0}}},
+    };
+    for (const Case& c : cases) {
+        const std::optional<NumberPattern> pattern = numberPattern(c.format);
+        ASSERT_TRUE(pattern) << c.format;
+        for (const auto& [first, second] : c.values) {
+            const std::string made = madeString(c.format, first, second);
+            EXPECT_EQ(pattern->make(first, second), made) << c.format;
+            EXPECT_EQ(pattern->length(first, second), made.size()) << c.format;
+        }
     }
-    const std::string columnFirst = "\x1b[%p2%d;%p1%dR";
-    ASSERT_TRUE(numberPattern(columnFirst));
-    EXPECT_EQ(numberPattern(columnFirst)->make(3, 70), "\x1b[70;3R");
     for (const std::string format : {
              "\x1bY%p1%' '%+%c%p2%' '%+%c",              // characters, not numbers
              "\x1b[%?%p1%{8}%<%t3%p1%d%e38;5;%p1%d%;m",  // small numbers otherwise
@@ -111,6 +123,28 @@ TEST(TerminalDescription, TheClosestDescriptionOfAnUnknownType) {
     EXPECT_EQ(closestDescription("kitty", onlyXterm), "xterm");
     EXPECT_TRUE(isDescribed("xterm-256color", -1));
     EXPECT_FALSE(isDescribed("q-no-such-terminal", -1));
+}
+
+// Every string the display writes is ready from the start: by the pattern, or made for each
+// value where the format has none; nothing where the terminal has no such string or one that
+// takes a string.
+TEST(ParameterString, IsReadyFromTheStartForEveryValue) {
+    for (const std::string format : {"\x1b[%i%p1%d;%p2%dH", "\x1bY%p1%' '%+%c%p2%' '%+%c"}) {
+        const ParameterString address(format, 25, 80);
+        for (const auto& [row, column] : {std::pair{0, 0}, {24, 79}, {7, 40}}) {
+            std::string made;
+            address.appendTo(made, row, column);
+            EXPECT_EQ(made, madeString(format, row, column)) << format;
+            EXPECT_EQ(address.length(row, column), made.size()) << format;
+        }
+    }
+    for (const std::string format : {"", "\x1b[%p1%s"}) {
+        const ParameterString none(format, 80);
+        std::string made;
+        none.appendTo(made, 5);
+        EXPECT_EQ(made, "");
+        EXPECT_EQ(none.length(5), 0u);
+    }
 }
 
 }  // namespace
