@@ -34,9 +34,10 @@ void requireWhole(const Page& page) {
     for (std::size_t i = 0; i < page.cells.size(); ++i) {
         const PageCell& cell = page.cells[i];
         const bool textRow = i < kScreenColumns || i >= kScreenCells - kScreenColumns;
-        // The text rows on the form's cyan (or a chosen value's brown), the canvas on black.
+        // The text rows on the form's cyan (or a chosen value's brown, a notice's blue), the
+        // canvas on black.
         const int background = cell.attribute >> 4;
-        require(textRow ? background == 3 || background == 6 : background == 0);
+        require(textRow ? background == 3 || background == 6 || background == 1 : background == 0);
         require(textRow || canvasGlyph(cell.glyph));
     }
 }

@@ -100,14 +100,16 @@ inline constexpr std::uint8_t kVideoReverse = 8;
 // form's cyan (and the other dark surfaces) in reverse video, so that the fields at rest, in
 // light grey, stand in it as plain text; the selected field (brown) plain, underlined and bold,
 // and the input line (magenta) underlined and bold in reverse, so that neither reads as a field
-// at rest or as the form around it. Black, the plot's canvas and the last screen, stays plain,
-// and so does an error's mark on the message row. A bright foreground is bold besides.
+// at rest or as the form around it. On the message row a refusal (red) is underlined in reverse
+// and a notice (blue) underlined, both unlike the help row's reverse. Black, the plot's canvas
+// and the last screen, stays plain, and so does an error's mark on the message row. A bright
+// foreground is bold besides.
 inline constexpr std::array<std::uint8_t, 8> kVideoOfBackground{
     0,                                             // black
-    kVideoReverse,                                 // blue
+    kVideoUnderline,                               // blue: a notice
     kVideoReverse,                                 // green
     kVideoReverse,                                 // cyan: the form
-    kVideoReverse,                                 // red
+    kVideoReverse | kVideoUnderline,               // red: a refusal
     kVideoReverse | kVideoUnderline | kVideoBold,  // magenta: the input line
     kVideoUnderline | kVideoBold,                  // brown: the selected field
     0,                                             // light grey: the fields at rest
@@ -123,28 +125,13 @@ constexpr int rgbNumber(Rgb colour) {
     return colour.red << 16 | colour.green << 8 | colour.blue;
 }
 
-constexpr CellLook cellLook(TextAttribute attribute, ColourMode mode) {
-    const int foreground = attribute & 0x0F;
-    const int background = (attribute >> 4) & 0x07;
-    const bool bright = foreground >= 8;
-    const std::uint8_t blink = (attribute & 0x80) != 0 ? kVideoBlink : 0;
-    const std::uint8_t bold = bright ? kVideoBold : 0;
-    switch (mode) {
-        case ColourMode::none:
-            return {-1, -1,
-                    static_cast<std::uint8_t>(kVideoOfBackground[background] | bold | blink)};
-        case ColourMode::eight:
-            return {paletteColour(foreground % 8), paletteColour(background),
-                    static_cast<std::uint8_t>(bold | blink)};
-        case ColourMode::sixteen:
-            return {paletteColour(foreground), paletteColour(background), blink};
-        case ColourMode::nearest256:
-            return {kNearestPaletteEntry[foreground], kNearestPaletteEntry[background], blink};
-        case ColourMode::direct:
-            return {rgbNumber(kPcPalette[foreground]), rgbNumber(kPcPalette[background]), blink};
-    }
-    return {};
-}
+// The look of an attribute in the rendering. On the terminal's own eight or sixteen colours,
+// what the user reads at a glance (the selected field, the input and F4 lines, a message) takes
+// another foreground where its own reads at less than 3:1 on one of the common palettes
+// (console/contrast.h): the one of the set that reads best on the background there; where none
+// reads, the background is black. Bold, which some terminals draw bright, then goes with the
+// bright foreground it stood for.
+CellLook cellLook(TextAttribute attribute, ColourMode mode);
 
 // Foreground and background in one colour: the form's way of hiding a text, which a terminal
 // without colours must show blank.

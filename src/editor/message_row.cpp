@@ -15,9 +15,6 @@ namespace {
 
 constexpr int kMessageRow = 24;
 constexpr int kMessageColumn = 14;
-// Yellow on black stands out from the row's cyan also where a terminal without colours shows
-// the coloured backgrounds reversed.
-constexpr ColourPair kMarkColours{14, 0};
 
 constexpr Cp437View kPresetsShown = " - Vorgaben gezeigt"_cp437;
 constexpr Cp437View kPresetsShownShort = " - Vorgaben"_cp437;
@@ -49,22 +46,27 @@ Message withExcerpt(Cp437Text prefix, Cp437View text,
     return message;
 }
 
+Message asRefusal(Message message) {
+    message.kind = MessageKind::refusal;
+    return message;
+}
+
 }  // namespace
 
 Message termMessage(const Verdict& verdict, const CompileResult& compiled, Cp437View term,
                     TermSource source) {
     Cp437Text prefix(source == TermSource::stored ? "Gespeicherter Term: "_cp437 : ""_cp437);
     prefix += atPosition(compileErrorWords(compiled), verdict.errorPosition);
-    return withExcerpt(std::move(prefix), term, verdict.errorPosition);
+    return asRefusal(withExcerpt(std::move(prefix), term, verdict.errorPosition));
 }
 
 Message numberMessage(const Verdict& verdict, Cp437View number) {
     const NumberRefusal refusal = numberRefusal(verdict, number);
     if (!refusal.placed) {
-        return withExcerpt(refusal.words + ": "_cp437, number);
+        return asRefusal(withExcerpt(refusal.words + ": "_cp437, number));
     }
-    return withExcerpt(atPosition(refusal.words, verdict.errorPosition), number,
-                       verdict.errorPosition);
+    return asRefusal(withExcerpt(atPosition(refusal.words, verdict.errorPosition), number,
+                                 verdict.errorPosition));
 }
 
 Message pointingToF4(Message refusal) {
@@ -79,7 +81,8 @@ Message wholeTextMessage(Cp437View shown) {
 }
 
 Message fullInputMessage(std::size_t capacity) {
-    return {"höchstens "_cp437 + cp437Decimal(capacity) + " Zeichen"_cp437, std::nullopt};
+    return {"höchstens "_cp437 + cp437Decimal(capacity) + " Zeichen"_cp437, std::nullopt,
+            MessageKind::refusal};
 }
 
 std::optional<Message> startMessage(const LoadResult& load) {
@@ -105,17 +108,21 @@ std::optional<Message> startMessage(const LoadResult& load) {
             what = "Datei nicht lesbar: "_cp437 + systemErrorText(load.failure(), Access::read);
             break;
     }
-    // The longest reason leaves room only for the short note.
+    // The longest reason leaves room only for the short note. A file not there yet is no
+    // failure: J makes it.
     const bool fits = what.size() + kPresetsShown.size() <= kMessageWidth;
     what += fits ? kPresetsShown : kPresetsShownShort;
-    return Message{std::move(what), std::nullopt};
+    return Message{
+        std::move(what), std::nullopt,
+        load.outcome == LoadOutcome::missing ? MessageKind::notice : MessageKind::refusal};
 }
 
 void showMessage(EditorState& state, const Message& message) {
     TextScreen& screen = state.console.screen;
     Cp437Text row = message.text;
     row.resize(kMessageWidth, ' ');
-    writeAt(screen, kMessageColumn, kMessageRow, row, kHelpColours);
+    writeAt(screen, kMessageColumn, kMessageRow, row,
+            message.kind == MessageKind::refusal ? kRefusalColours : kNoticeColours);
     if (message.marked && *message.marked < kMessageWidth) {
         paintAt(screen, kMessageColumn + static_cast<int>(*message.marked), kMessageRow, 1,
                 kMarkColours);

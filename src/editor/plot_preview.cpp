@@ -19,11 +19,10 @@ constexpr int kBottomRow = kScreenRows;
 static_assert(kCellRows == kBottomRow - kFirstCanvasRow && kCellColumns == kScreenColumns);
 
 // The two rows around the canvas in the form's colours, the chosen parameter as a selected
-// field, a notice as the message row. The canvas is black, as the plotting program's screen:
+// field, a notice as on the message row. The canvas is black, as the plotting program's screen:
 // a thin curve of braille dots reads on black, and without colours the curve is still set
 // apart, its bright yellow as bold.
 constexpr ColourPair kChosenColours = kSelectedColours;
-constexpr ColourPair kNoticeColours = kHelpColours;
 constexpr ColourPair kAxisColours{7, 0};    // light grey on black
 constexpr ColourPair kCurveColours{14, 0};  // yellow on black
 // Blanks of the canvas take the curve's colours: where a step moves the curve, the terminal

@@ -13,10 +13,10 @@ TEST(ColourMapping, PcColoursOnTheTerminalPalette) {
     EXPECT_EQ(paletteColour(6), 3);    // brown is dark yellow
     EXPECT_EQ(paletteColour(14), 11);  // yellow is bright yellow
     EXPECT_EQ(paletteColour(9), 12);
-    auto yellowOnBrownBlinking = static_cast<TextAttribute>(makeAttribute(14, 6) | 0x80);
-    auto sixteen = cellLook(yellowOnBrownBlinking, ColourMode::sixteen);
+    auto yellowOnCyanBlinking = static_cast<TextAttribute>(makeAttribute(14, 3) | 0x80);
+    auto sixteen = cellLook(yellowOnCyanBlinking, ColourMode::sixteen);
     EXPECT_EQ(sixteen.foreground, 11);
-    EXPECT_EQ(sixteen.background, 3);
+    EXPECT_EQ(sixteen.background, 6);
     EXPECT_EQ(sixteen.video, kVideoBlink);
     auto eight = cellLook(makeAttribute(14, 3), ColourMode::eight);
     EXPECT_EQ(eight.foreground, 3);
@@ -45,7 +45,8 @@ TEST(ColourMapping, TheNearestEntriesOfThe256ColourPalette) {
 }
 
 // Without colours the selected field and the input line differ from the fields at rest and
-// from the form, and from each other.
+// from the form, and from each other; a refusal and a notice on the message row from the help
+// row and from each other, and the character at an error from the refusal around it.
 TEST(ColourMapping, WithoutColoursEachPartOfTheFormLooksItsOwn) {
     const auto video = [](TextAttribute attribute) {
         return cellLook(attribute, ColourMode::none).video;
@@ -58,7 +59,13 @@ TEST(ColourMapping, WithoutColoursEachPartOfTheFormLooksItsOwn) {
     EXPECT_EQ(atRest, 0);
     EXPECT_EQ(selected, kVideoUnderline | kVideoBold);
     EXPECT_EQ(inputLine, kVideoReverse | kVideoUnderline | kVideoBold);
-    EXPECT_EQ(video(testing::kYellowOnCyan), kVideoReverse | kVideoBold);
+    const std::uint8_t help = video(testing::kYellowOnCyan);
+    EXPECT_EQ(help, kVideoReverse | kVideoBold);
+    const std::uint8_t refusal = video(testing::kBrightWhiteOnRed);
+    const std::uint8_t notice = video(testing::kBrightWhiteOnBlue);
+    EXPECT_EQ(refusal, kVideoReverse | kVideoUnderline | kVideoBold);
+    EXPECT_EQ(notice, kVideoUnderline | kVideoBold);
+    EXPECT_NE(video(testing::kBlackOnLightGrey), refusal);  // the mark
     EXPECT_EQ(cellLook(testing::kBlackOnLightGrey, ColourMode::none).foreground, -1);
     EXPECT_TRUE(hiddenByColours(makeAttribute(3, 3)));
     EXPECT_FALSE(hiddenByColours(makeAttribute(11, 3)));  // light cyan on cyan shows

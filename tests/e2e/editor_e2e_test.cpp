@@ -35,7 +35,9 @@ constexpr int kBrown = 130;
 constexpr int kCyan = 37;
 constexpr int kLightGrey = 248;
 constexpr int kMagenta = 127;
+constexpr int kRed = 124;
 constexpr int kYellow = 227;
+constexpr int kBrightWhite = 231;
 
 constexpr std::string_view kQuestion = "Alles  in Ordnung  zum  Speichern?";
 
@@ -290,7 +292,8 @@ TEST_F(EditorE2eTest, AFailedSaveIsReportedAndTheFileKept) {
          asUser,
          writable,
          fs::perms::all,
-         {{24, 14, "Datei nicht lesbar: keine Leseberechtigung - Vorgaben gezeigt", kYellow, kCyan},
+         {{24, 14, "Datei nicht lesbar: keine Leseberechtigung - Vorgaben gezeigt", kBrightWhite,
+           kRed},
           {7, 3, "A*SIN(B*SQR(SIN(C*X)))", kYellow, kBrown}},  // the presets
          "keine Leseberechtigung"},
     };
@@ -567,16 +570,16 @@ TEST_F(EditorE2eTest, ARefusedTermIsToldOnTheMessageRowWithTheErrorSetApart) {
     session->sendKey("Enter");
     const std::string message = "schließende Klammer fehlt, Stelle 3: (X";
     ASSERT_TRUE(session->waitForText(message)) << session->screenText();
-    const Shown told{24, 14, message, kYellow, kCyan};
+    const Shown told{24, 14, message, kBrightWhite, kRed};
     const int markColumn = 13 + 39;  // from 0: the blank where ")" is missing
     // The mark comes after the message's text.
     session->waitFor([&] {
-        return isShown(*session, told) && session->cell(23, markColumn).background == kBlack &&
-               session->cell(23, markColumn + 1).background == kCyan;
+        return isShown(*session, told) && session->cell(23, markColumn).background == kLightGrey &&
+               session->cell(23, markColumn + 1).background == kRed;
     });
     expectShown(*session, told);
-    EXPECT_EQ(session->cell(23, markColumn).background, kBlack);
-    EXPECT_EQ(session->cell(23, markColumn + 1).background, kCyan);
+    EXPECT_EQ(session->cell(23, markColumn).background, kLightGrey);
+    EXPECT_EQ(session->cell(23, markColumn + 1).background, kRed);
     expectShown(*session, {7, 2, " A*SIN(B*SQR(SIN(C*X)))", kYellow, kBrown});
 
     session->sendKey("Right");  // any key clears the message

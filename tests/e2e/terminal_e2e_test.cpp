@@ -188,21 +188,27 @@ TEST_F(TerminalE2eTest, OnVt52TheCursorKeysAreNoAltKeys) {
 
 // The selected field reads as the original's, yellow on brown, where the terminal has 256
 // colours; with --palette=terminal in the terminal's own bright yellow on dark yellow.
+// On its own palette a terminal's bright yellow on its dark yellow reads at 1.4:1 (Solarized
+// dark), and with eight colours both are the same yellow: there the selected field is black on
+// yellow, without the bold that some terminals draw as dark grey.
 TEST_F(TerminalE2eTest, ThePcColoursOrWithTheOptionTheTerminalsOwn) {
     struct Case {
+        const char* term;
         std::vector<std::string> arguments;
         int foreground;
         int background;
     };
-    for (const Case& c : {Case{{}, 227, 130}, Case{{"--palette=terminal"}, 11, 3}}) {
-        SCOPED_TRACE(c.arguments.empty() ? "the PC's" : c.arguments[0]);
-        SessionOptions options = editor("xterm-256color");
+    for (const Case& c :
+         {Case{"xterm-256color", {}, 227, 130},
+          Case{"xterm-256color", {"--palette=terminal"}, 0, 3}, Case{"xterm", {}, 0, 3}}) {
+        SCOPED_TRACE(std::string(c.term) + (c.arguments.empty() ? "" : " " + c.arguments[0]));
+        SessionOptions options = editor(c.term);
         options.command.insert(options.command.begin() + 1, c.arguments.begin(), c.arguments.end());
         PtySession session(options);
         EXPECT_TRUE(session.waitFor([&] {
             const ScreenCell cell = session.cell(6, 2);  // f6's term, selected
             return cell.text == "A" && cell.foreground == c.foreground &&
-                   cell.background == c.background;
+                   cell.background == c.background && !cell.bold;
         })) << session.cell(6, 2).foreground
             << " on " << session.cell(6, 2).background;
     }

@@ -260,25 +260,29 @@ TEST_F(DriverTest, TheFirstFormTellsWhatBecameOfTheFile) {
         std::function<void()> prepare;
         Cp437View message;  // empty: none
         int bells;
+        TextAttribute colours;  // of the message: a failure's or a notice's
     };
     const StartCase cases[] = {
-        {"missing", [] {}, "Datei nicht gefunden - Vorgaben gezeigt"_cp437, 20},
+        {"missing", [] {}, "Datei nicht gefunden - Vorgaben gezeigt"_cp437, 20, kBrightWhiteOnBlue},
         {"short", [&] { writeFileBytes(file, std::vector<std::uint8_t>(100, 1)); },
-         "Datei zu kurz (100 von 885 Bytes) - Vorgaben gezeigt"_cp437, 20},
+         "Datei zu kurz (100 von 885 Bytes) - Vorgaben gezeigt"_cp437, 20, kBrightWhiteOnRed},
         {"empty", [&] { writeFileBytes(file, {}); },
-         "Datei zu kurz (0 von 885 Bytes) - Vorgaben gezeigt"_cp437, 20},
+         "Datei zu kurz (0 von 885 Bytes) - Vorgaben gezeigt"_cp437, 20, kBrightWhiteOnRed},
         {"a directory", [&] { fs::create_directory(file); },
-         "Datei nicht lesbar: Name gehört einem Verzeichnis - Vorgaben"_cp437, 20},
+         "Datei nicht lesbar: Name gehört einem Verzeichnis - Vorgaben"_cp437, 20,
+         kBrightWhiteOnRed},
         {"a FIFO", [&] { ::mkfifo(file.c_str(), 0600); },
-         "Datei nicht lesbar: keine gewöhnliche Datei (FIFO) - Vorgaben"_cp437, 20},
-        {"loaded", [&] { writeFileBytes(file, someRecordBytes()); }, ""_cp437, 0},
+         "Datei nicht lesbar: keine gewöhnliche Datei (FIFO) - Vorgaben"_cp437, 20,
+         kBrightWhiteOnRed},
+        {"loaded", [&] { writeFileBytes(file, someRecordBytes()); }, ""_cp437, 0, kYellowOnCyan},
         {"longer",
          [&] {
              std::vector<std::uint8_t> bytes = someRecordBytes();
              bytes.push_back(7);
              writeFileBytes(file, bytes);
          },
-         "Datei länger als 885 Bytes - J speichert nur die ersten 885"_cp437, 0},
+         "Datei länger als 885 Bytes - J speichert nur die ersten 885"_cp437, 0,
+         kBrightWhiteOnBlue},
     };
     for (const StartCase& c : cases) {
         fs::remove(file);
@@ -290,7 +294,7 @@ TEST_F(DriverTest, TheFirstFormTellsWhatBecameOfTheFile) {
         EXPECT_EQ(fresh.display.bells, c.bells) << c.name;
         const std::vector<TextScreen>& waits = fresh.keyboard.screensAtWaits;
         EXPECT_EQ(textAt(waits.at(0), 14, 24, 65), padded(Cp437Text(c.message))) << c.name;
-        EXPECT_TRUE(paintedAs(waits.at(0), 14, 24, 65, kYellowOnCyan)) << c.name;
+        EXPECT_TRUE(paintedAs(waits.at(0), 14, 24, 65, c.colours)) << c.name;
         // Gone with the first key: beside the save question's middle line the row is blank.
         EXPECT_EQ(textAt(waits.at(1), 14, 24, 10) + textAt(waits.at(1), 58, 24, 21),
                   Cp437Text(31, ' '))

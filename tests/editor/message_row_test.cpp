@@ -113,7 +113,7 @@ TEST(MessageRowTest, ARefusedEntrySaysWhyAndWhereUntilTheNextKey) {
                                           : 0;
         for (int column = 14; column <= 78; ++column) {
             EXPECT_EQ(attributeAt(after, column, 24),
-                      column == markedColumn ? kYellowOnBlack : kYellowOnCyan)
+                      column == markedColumn ? kBlackOnLightGrey : kBrightWhiteOnRed)
                 << c.typed << " column " << column;
         }
         EXPECT_TRUE(sameOutsideMessageRow(after, before)) << c.typed;
@@ -216,7 +216,7 @@ TEST(MessageRowTest, AStoredTermThatFailsIsToldAsTheStoredOneAtEveryKeyOnIt) {
 
         const TextScreen& afterEnter = editor.keyboard.screensAtWaits[1];
         EXPECT_EQ(messageRow(afterEnter), padded(c.message)) << c.term;
-        EXPECT_EQ(attributeAt(afterEnter, 14 + int(c.marked), 24), kYellowOnBlack) << c.term;
+        EXPECT_EQ(attributeAt(afterEnter, 14 + int(c.marked), 24), kBlackOnLightGrey) << c.term;
         // Moving away commits it once more, and the message stands again.
         EXPECT_EQ(messageRow(editor.keyboard.screensAtWaits[2]), messageRow(afterEnter)) << c.term;
     }

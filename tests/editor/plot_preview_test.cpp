@@ -199,8 +199,8 @@ TEST(PlotPreviewTest, ARejectedTermIsToldInTheNoticesColours) {
     constexpr Cp437View notice = "Term fehlerhaft an Stelle 6: schließende Klammer fehlt"_cp437;
     EXPECT_EQ(pageText(page, 25).substr(1, notice.size()), notice);
     EXPECT_EQ(attributeOfCell(page, 1, 25), kBlueOnCyan);
-    EXPECT_EQ(attributeOfCell(page, 2, 25), kYellowOnCyan);
-    EXPECT_EQ(attributeOfCell(page, 1 + static_cast<int>(notice.size()), 25), kYellowOnCyan);
+    EXPECT_EQ(attributeOfCell(page, 2, 25), kBrightWhiteOnBlue);
+    EXPECT_EQ(attributeOfCell(page, 1 + static_cast<int>(notice.size()), 25), kBrightWhiteOnBlue);
     EXPECT_EQ(attributeOfCell(page, 2 + static_cast<int>(notice.size()), 25), kBlueOnCyan);
     // The axes still show, and nothing else.
     const Plot plot = plotTerm("SIN(X"_cp437, preview.parameters, plotFrame(record, 6));
