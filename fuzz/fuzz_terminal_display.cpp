@@ -47,7 +47,7 @@ const TerminalDescription& description(std::size_t which) {
 void changeScreen(TextScreen& screen, FuzzedDataProvider& data) {
     const auto cell = data.ConsumeIntegralInRange<std::uint16_t>(0, kScreenCells - 1);
     const auto attribute = data.ConsumeIntegral<TextAttribute>();
-    switch (data.ConsumeIntegralInRange(0, 3)) {
+    switch (data.ConsumeIntegralInRange(0, 4)) {
         case 0: {
             const std::string bytes = data.ConsumeRandomLengthString(100);
             writeText(screen, cell,
@@ -63,6 +63,13 @@ void changeScreen(TextScreen& screen, FuzzedDataProvider& data) {
             screen.currentAttribute = attribute;
             clearScreen(screen);
             break;
+        case 3:
+            screen.focus = ScreenPlace{data.ConsumeIntegralInRange(-1, 82),
+                                       data.ConsumeIntegralInRange(-1, 27)};
+            if (data.ConsumeBool()) {
+                screen.focus.reset();
+            }
+            break;
         default:
             moveCursor(screen, data.ConsumeIntegral<std::uint8_t>(),
                        data.ConsumeIntegral<std::uint8_t>());
@@ -72,6 +79,10 @@ void changeScreen(TextScreen& screen, FuzzedDataProvider& data) {
 
 Page somePage(FuzzedDataProvider& data) {
     Page page = blankPage(data.ConsumeIntegral<TextAttribute>());
+    if (data.ConsumeBool()) {
+        page.focus =
+            ScreenPlace{data.ConsumeIntegralInRange(-1, 82), data.ConsumeIntegralInRange(-1, 27)};
+    }
     for (int cells = data.ConsumeIntegralInRange(0, 64); cells > 0; --cells) {
         PageCell& cell = page.cells[data.ConsumeIntegralInRange<std::size_t>(0, kScreenCells - 1)];
         cell.glyph = data.ConsumeIntegral<char32_t>() % 0x30000;

@@ -38,12 +38,13 @@ constexpr bool isPrintableKey(KeyCode key) {
 class Display {
   public:
     virtual ~Display() = default;
-    // Shows the screen; only what changed since the last show goes out.
+    // Shows the screen; only what changed since the last show goes out. The terminal's cursor
+    // then stands where the console cursor shows, else at the screen's focus, else hides.
     virtual void show(const TextScreen& screen) = 0;
     // Sounds the terminal's bell `count` times.
     virtual void ringBells(int count) = 0;
-    // Shows the page instead of the screen, with the cursor hidden, until the next show(),
-    // which brings the screen back whole.
+    // Shows the page instead of the screen, the cursor at the page's focus or hidden, until the
+    // next show(), which brings the screen back whole.
     virtual void showPage(const Page& page) = 0;
     // True when a page may use any Unicode glyph (braille patterns, say); false when the
     // terminal shows only the glyphs of code page 437, as ASCII look-alikes, and any other

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "console/text_screen.h"
@@ -19,6 +20,7 @@ struct PageCell {
 // cells[(row - 1) * 80 + column - 1].
 struct Page {
     std::array<PageCell, kScreenCells> cells{};
+    std::optional<ScreenPlace> focus;  // the terminal's cursor, visible there; none: hidden
 };
 
 // Every cell a blank in one attribute.

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "text/cp437.h"
@@ -18,6 +19,13 @@ inline constexpr int kScreenCells = kScreenColumns * kScreenRows;
 
 enum CursorShape : std::uint8_t { cursorHidden = 0, cursorUnderline = 1, cursorBlock = 2 };
 
+// A cell of the screen, column and row from 1.
+struct ScreenPlace {
+    int column = 1;
+    int row = 1;
+    bool operator==(const ScreenPlace&) const = default;
+};
+
 struct TextScreen {
     std::array<std::uint8_t, 2 * kScreenCells> cells{};  // cell n: bytes 2n (char), 2n+1 (attr)
     TextAttribute currentAttribute = 7;                  // colours of clearScreen and consoleWrite
@@ -25,6 +33,9 @@ struct TextScreen {
     int cursorRow = 1;
     std::uint8_t cursorShape = cursorUnderline;
     int pendingBells = 0;  // bells written by consoleWrite, rung by the next flush
+    // Where the terminal's cursor stands, visible, for the eye and for the screen readers that
+    // follow it, while the console cursor is hidden; without a focus it stays hidden.
+    std::optional<ScreenPlace> focus;
 };
 
 std::uint16_t cellIndex(std::uint8_t column, std::uint8_t row);

@@ -1,5 +1,6 @@
 #include "editor/driver.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -81,13 +82,17 @@ void drawScreen(EditorState& state) {
     setTextColor(screen, kLabelColours.foreground);
 }
 
-// Each line is padded to the question's width so that nothing of an earlier text stays.
-void writeQuestionLines(TextScreen& screen, const QuestionLines& lines) {
+// Each line is padded to the question's width so that nothing of an earlier text stays. The
+// terminal's cursor stands where the answer is awaited: behind the text of that line.
+void writeQuestionLines(TextScreen& screen, const QuestionLines& lines, std::size_t answerLine) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         Cp437Text line(lines[i]);
         line.resize(kQuestionWidth, ' ');
         writeAt(screen, kQuestionColumn, kQuestionRow + static_cast<int>(i), line, kHelpColours);
     }
+    const std::size_t answerColumn = std::min(lines[answerLine].size(), kQuestionWidth);
+    screen.focus = ScreenPlace{kQuestionColumn + static_cast<int>(answerColumn),
+                               kQuestionRow + static_cast<int>(answerLine)};
 }
 
 // What a run knows of its file.
@@ -104,7 +109,7 @@ KeyCode askWhetherToSave(EditorState& state) {
     }
     // The question covers the middle of the message row; nothing of a message stays beside it.
     clearMessage(state);
-    writeQuestionLines(state.console.screen, kSaveQuestion);
+    writeQuestionLines(state.console.screen, kSaveQuestion, 0);
     return readKey(state.console);
 }
 
@@ -114,7 +119,7 @@ KeyCode askWhetherToSave(EditorState& state) {
 bool reportSaveFailure(EditorState& state, ErrorCode reason, Access access) {
     playErrorTune(state.console);
     const Cp437Text text = systemErrorText(reason, access);
-    writeQuestionLines(state.console.screen, {kSaveFailed, text, kAnyKeyText});
+    writeQuestionLines(state.console.screen, {kSaveFailed, text, kAnyKeyText}, 2);
     readKey(state.console);
     return false;
 }
@@ -133,9 +138,9 @@ Cp437Text shownLinkTarget(const std::string& target) {
 bool confirmOverwritingChangedFile(EditorState& state, FileChange change, const FileSnapshot& now) {
     if (change == FileChange::link) {
         const Cp437Text target = shownLinkTarget(now.linkTarget.value());
-        writeQuestionLines(state.console.screen, {kNowALink, target, kSaveThere});
+        writeQuestionLines(state.console.screen, {kNowALink, target, kSaveThere}, 2);
     } else {
-        writeQuestionLines(state.console.screen, kChangedContentQuestion);
+        writeQuestionLines(state.console.screen, kChangedContentQuestion, 1);
     }
     flush(state.console);
     state.console.keyboard.discardTypeAhead();
@@ -234,6 +239,7 @@ bool runScreenCycle(Session& session) {
 }
 
 void shutDown(Console& console) {
+    console.screen.focus.reset();
     setCursorShape(console.screen, cursorUnderline);
     setTextColor(console.screen, kShutdownColours.foreground);
     setTextBackground(console.screen, kShutdownColours.background);
@@ -266,7 +272,7 @@ int runEditor(Console& console, const std::filesystem::path& file, const RecordW
     }
     // A save into the file itself, which kept its owner, says so before the end.
     if (session.savedBy == SaveRoute::inPlace) {
-        writeQuestionLines(console.screen, kSavedInPlace);
+        writeQuestionLines(console.screen, kSavedInPlace, 2);
         readKey(console);
     }
     shutDown(console);

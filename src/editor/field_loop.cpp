@@ -120,6 +120,7 @@ KeyCode editOneKey(EditorState& state, FieldLoop& loop) {
     const std::uint8_t row = fieldRow(selection.function, selection.field);
     showFieldHelp(screen, selection.function, selection.field);
     highlightField(screen, selection.field, row);
+    screen.focus = ScreenPlace{fieldEntry(selection.field).column, row};
     showPendingMessage(state);
     tellWholeTextIfCut(state, loop);
     const KeyCode key = readFormKey(state, selection);
@@ -208,6 +209,7 @@ void editFields(EditorState& state) {
     FieldLoop loop;
     while (editOneKey(state, loop) != kKeyEsc) {
     }
+    state.console.screen.focus.reset();
 }
 
 }  // namespace quolivar

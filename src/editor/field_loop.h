@@ -17,7 +17,8 @@ inline constexpr std::array<KeyCode, 25> StartKeys = {'(', ')', '-', '0', '1', '
                                                       'X', 'a', 'b', 'c', 'd', 'f', 'x'};
 
 // Runs until Esc on the form; returns with no field highlighted and the help area hidden.
-// Starts at f6, field 1.
+// Starts at f6, field 1. The terminal's cursor stands on the selected field's first cell, and
+// has no focus once the loop ends.
 void editFields(EditorState& state);
 
 struct CommitOutcome {

@@ -21,6 +21,12 @@ constexpr std::size_t cellAt(int row, int column) {
     return static_cast<std::size_t>(row * kScreenColumns + column);
 }
 
+// A focus outside the screen is none: the cursor then hides.
+bool onScreen(const ScreenPlace& place) {
+    return place.column >= 1 && place.column <= kScreenColumns && place.row >= 1 &&
+           place.row <= kScreenRows;
+}
+
 // A look packed into one number, for finding the looks that are alike.
 std::uint64_t lookKey(const CellLook& look) {
     const auto colour = [](int number) { return static_cast<std::uint64_t>(number + 1); };
@@ -185,9 +191,7 @@ bool TerminalDisplay::showsForm() const {
 }
 
 void TerminalDisplay::show(const TextScreen& screen) {
-    cursorShape_ = screen.cursorShape;
-    cursorColumn1_ = screen.cursorColumn;
-    cursorRow1_ = screen.cursorRow;
+    screenCursor_ = cursorOf(screen);
     pageUp_ = false;
     drawScreen(screen.cells);
 }
@@ -509,11 +513,29 @@ void TerminalDisplay::writeCell(int row, int column, const ShownCell& cell) {
     cursorKnown_ = cursorColumn_ < window_.width;
 }
 
-void TerminalDisplay::placeCursor() {
-    const int shape = pageUp_ ? static_cast<int>(cursorHidden) : cursorShape_;
-    if (shape != cursorHidden) {
-        moveTo(cursorRow1_ - 1, cursorColumn1_ - 1);
+TerminalDisplay::CursorWanted TerminalDisplay::cursorOf(const TextScreen& screen) {
+    if (screen.cursorShape != cursorHidden) {
+        return {ScreenPlace{screen.cursorColumn, screen.cursorRow}, screen.cursorShape};
     }
+    if (screen.focus && onScreen(*screen.focus)) {
+        return {screen.focus, cursorUnderline};
+    }
+    return {};
+}
+
+TerminalDisplay::CursorWanted TerminalDisplay::cursorOf(const Page& page) {
+    if (page.focus && onScreen(*page.focus)) {
+        return {page.focus, cursorUnderline};
+    }
+    return {};
+}
+
+void TerminalDisplay::placeCursor() {
+    const CursorWanted cursor = pageUp_ ? cursorOf(*page_) : screenCursor_;
+    if (cursor.place) {
+        moveTo(cursor.place->row - 1, cursor.place->column - 1);
+    }
+    const int shape = cursor.shape;
     if (shape == cursorShown_) {
         return;
     }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,6 +98,13 @@ class TerminalDisplay : public Display {
         bool down = false;  // a line feed (cud1) first, which keeps the column
         std::size_t bytes = 0;
     };
+    // Where the cursor is to stand after an update, in its shape; hidden without a place.
+    struct CursorWanted {
+        std::optional<ScreenPlace> place;
+        std::uint8_t shape = cursorHidden;
+    };
+    static CursorWanted cursorOf(const TextScreen& screen);
+    static CursorWanted cursorOf(const Page& page);
 
     // The frame of an update: begun (the screen cleared where the terminal shows something
     // else), the cells wanted, the runs drawn, the cursor placed, written out.
@@ -176,11 +184,9 @@ class TerminalDisplay : public Display {
     bool noticeUp_ = false;
 
     // What should show.
-    ScreenCells screen_{};   // the text screen last given
-    bool screenUp_ = false;  // the terminal shows screen_ as it is
-    std::uint8_t cursorShape_ = cursorUnderline;
-    int cursorColumn1_ = 1;  // from 1, as the text screen counts
-    int cursorRow1_ = 1;
+    ScreenCells screen_{};        // the text screen last given
+    bool screenUp_ = false;       // the terminal shows screen_ as it is
+    CursorWanted screenCursor_;   // after the text screen's update
     std::unique_ptr<Page> page_;  // made at the first page
     bool pageUp_ = false;
 

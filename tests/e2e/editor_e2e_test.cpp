@@ -58,6 +58,16 @@ bool termSelected(const PtySession& session, int function) {
     return cell.background == kBrown || cell.bold;
 }
 
+// Waits for the terminal's cursor to stand visible on the cell (row and column from 1).
+void expectCursor(PtySession& session, int row, int column) {
+    const std::pair<int, int> cursor{row - 1, column - 1};
+    EXPECT_TRUE(session.waitFor([&] {
+        return session.cursorVisible() && session.cursorPosition() == cursor;
+    })) << "the cursor at row "
+        << session.cursorPosition().first + 1 << ", column " << session.cursorPosition().second + 1
+        << (session.cursorVisible() ? "" : ", hidden") << ", not at " << row << ", " << column;
+}
+
 void answerQuestion(PtySession& session, std::string_view key) {
     ASSERT_TRUE(session.waitForText(kQuestion)) << session.screenText();
     session.sendKey(key);
@@ -182,7 +192,7 @@ TEST_F(EditorE2eTest, WithoutAFileShowsThePresetsAndSavesTheEdits) {
     for (const Shown& shown : expected) {
         expectShown(*session, shown);
     }
-    EXPECT_FALSE(session->cursorVisible());
+    expectCursor(*session, 7, 2);  // on the selected field
 
     session->sendText("x*x");
     ASSERT_TRUE(session->waitForText("<ENTER>: Bestätigen"));
@@ -199,6 +209,39 @@ TEST_F(EditorE2eTest, WithoutAFileShowsThePresetsAndSavesTheEdits) {
     setTerm(expectedRecord, 6, "X*X"_cp437);
     setParameterDefault(expectedRecord, 6, 1, parseReal("2.5").value);
     EXPECT_EQ(fileBytes(file), bytesOf(expectedRecord));
+}
+
+// The terminal's cursor stands where the user is, for the eye and for a screen reader that
+// follows it: on the selected field's first cell, hidden on the pages, behind the save
+// question; back on the form after each page and after the question.
+TEST_F(EditorE2eTest, TheCursorStandsAtTheFocusKeyByKey) {
+    auto session = start();
+    expectCursor(*session, 7, 2);
+    struct Step {
+        const char* key;  // a key's name, or a letter
+        int row;          // 0: hidden
+        int column;
+    };
+    const Step steps[] = {
+        {"Right", 7, 41}, {"Down", 10, 41}, {"Left", 10, 2}, {"F1", 0, 0}, {"Enter", 10, 2},
+        {"F2", 0, 0},     {"Enter", 10, 2}, {"Esc", 23, 58}, {"N", 7, 2},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.key);
+        if (std::string_view(step.key).size() == 1) {
+            session->sendText(step.key);
+        } else {
+            session->sendKey(step.key);
+        }
+        if (step.row == 0) {
+            EXPECT_TRUE(session->waitFor([&] { return !session->cursorVisible(); }));
+        } else {
+            expectCursor(*session, step.row, step.column);
+        }
+    }
+    session->sendKey("Esc");
+    answerQuestion(*session, "Esc");
+    expectEnd(*session, 0);
 }
 
 // NO_COLOR: the form in reverse video, the fields at rest plain in it, the selected field
@@ -595,11 +638,7 @@ TEST_F(EditorE2eTest, ARefusedTermIsToldOnTheMessageRowWithTheErrorSetApart) {
 void expectCorrectionLine(PtySession& session, int row, int column, std::string_view text,
                           int cursorColumn) {
     expectShown(session, {row, column, text, kYellow, kMagenta});
-    const std::pair<int, int> cursor{row - 1, cursorColumn - 1};
-    EXPECT_TRUE(session.waitFor([&] {
-        return session.cursorVisible() && session.cursorPosition() == cursor;
-    })) << "the cursor at row "
-        << session.cursorPosition().first + 1 << ", column " << session.cursorPosition().second + 1;
+    expectCursor(session, row, cursorColumn);
 }
 
 // F4 corrects a refused entry and a stored term in place, stores nothing for a real's
@@ -623,7 +662,7 @@ TEST_F(EditorE2eTest, F4CorrectsAFieldsTextInPlace) {
     session->sendText(")");
     session->sendKey("Enter");
     expectShown(*session, {7, 2, " A*SIN(B*X) ", kYellow, kBrown});
-    EXPECT_TRUE(session->waitFor([&] { return !session->cursorVisible(); }));
+    expectCursor(*session, 7, 2);  // back on the selected field
     expectShown(*session, {25, 26, "Cursortasten:Auswahl, <ESC>:Ende", kBlue, kCyan});
 
     // 0.0625 in f6's A, shown as " 0.063": F4 holds its exact text, Enter stores nothing.

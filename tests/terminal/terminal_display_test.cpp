@@ -55,14 +55,15 @@ struct Rig {
 };
 
 // Random writes of the kinds the editor makes: texts in a colour, a run painted, the screen
-// cleared, the cursor moved, shown or hidden.
+// cleared, the cursor moved, shown or hidden, the focus given (now and then off the screen)
+// or taken.
 void changeAtRandom(TextScreen& screen, std::mt19937& random) {
     const auto pick = [&random](int below) {
         return std::uniform_int_distribution<int>(0, below - 1)(random);
     };
     const auto attribute = static_cast<TextAttribute>(pick(256));
     const auto cell = static_cast<std::uint16_t>(pick(kScreenCells));
-    switch (pick(6)) {
+    switch (pick(7)) {
         case 0: {
             Cp437Text text(static_cast<std::size_t>(1 + pick(40)), ' ');
             for (char& c : text) {
@@ -88,6 +89,12 @@ void changeAtRandom(TextScreen& screen, std::mt19937& random) {
             moveCursor(screen, static_cast<std::uint8_t>(1 + pick(kScreenColumns)),
                        static_cast<std::uint8_t>(1 + pick(kScreenRows)));
             break;
+        case 5:
+            screen.focus =
+                pick(3) == 0
+                    ? std::nullopt
+                    : std::optional<ScreenPlace>({pick(kScreenColumns + 2), pick(kScreenRows + 1)});
+            break;
         default:
             // Hidden or visible, as the editor has it; libvterm takes only the first parameter
             // of the very visible cursor's ESC [ ? 12 ; 25 h.
@@ -101,17 +108,26 @@ Page pageAtRandom(std::mt19937& random) {
         cell.glyph = random() % 3 == 0 ? U'\u2800' + random() % 256 : cp437Glyph(random() % 256);
         cell.attribute = static_cast<TextAttribute>(random() % 8 == 0 ? random() : 0x1E);
     }
+    if (random() % 2 == 0) {
+        page.focus = ScreenPlace{1 + static_cast<int>(random() % kScreenColumns),
+                                 1 + static_cast<int>(random() % kScreenRows)};
+    }
     return page;
 }
 
-void expectCursor(const Rig& rig, const TextScreen& screen) {
-    if (screen.cursorShape == cursorHidden) {
+// The console cursor where it shows, else the focus where it is on the screen, else none.
+void expectCursor(const Rig& rig, bool consoleCursorShown, ScreenPlace console,
+                  std::optional<ScreenPlace> focus) {
+    const bool focusShown = focus && focus->column >= 1 && focus->column <= kScreenColumns &&
+                            focus->row >= 1 && focus->row <= kScreenRows;
+    if (!consoleCursorShown && !focusShown) {
         EXPECT_EQ(rig.terminal.cursorVisible(), rig.description.hideCursor.empty());
         return;
     }
+    const ScreenPlace place = consoleCursorShown ? console : *focus;
     EXPECT_TRUE(rig.terminal.cursorVisible());
-    EXPECT_EQ(rig.terminal.cursorRow(), screen.cursorRow - 1);
-    EXPECT_EQ(rig.terminal.cursorColumn(), screen.cursorColumn - 1);
+    EXPECT_EQ(rig.terminal.cursorRow(), place.row - 1);
+    EXPECT_EQ(rig.terminal.cursorColumn(), place.column - 1);
 }
 
 struct TerminalCase {
@@ -136,14 +152,15 @@ TEST_P(DisplayOnEachTerminalTest, ShowsTheScreenAfterEveryUpdate) {
             const Page page = pageAtRandom(random);
             rig.display.showPage(page);
             ASSERT_EQ(pageMismatch(rig.terminal, page, rig.style), "");
-            EXPECT_EQ(rig.terminal.cursorVisible(), rig.description.hideCursor.empty());
+            expectCursor(rig, false, {}, page.focus);
         }
         for (int change = 1 + static_cast<int>(random() % 4); change > 0; --change) {
             changeAtRandom(screen, random);
         }
         rig.display.show(screen);
         ASSERT_EQ(screenMismatch(rig.terminal, screen, rig.style), "");
-        expectCursor(rig, screen);
+        expectCursor(rig, screen.cursorShape != cursorHidden,
+                     {screen.cursorColumn, screen.cursorRow}, screen.focus);
     }
     EXPECT_TRUE(rig.terminal.alternateScreen() || rig.description.enterFullScreen.empty());
     rig.display.leave();
