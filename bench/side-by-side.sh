@@ -1,6 +1,7 @@
 #!/bin/sh
-# The editor beside the peer form program (dialog --form, 20 fields) in one 80 x 25
-# pseudo-terminal, interleaved, each figure with its ratio; see bench/side_by_side.cpp.
+# The editor beside the floor (bench/floor.c) and dialog --form with the same 65 fields, on a
+# real file, in one 80 x 25 pseudo-terminal, interleaved, each figure with its ratios; see
+# bench/side_by_side.cpp. The table it prints is Markdown.
 # Usage: bench/side-by-side.sh [BUILD_DIR] [RUNS]   (default: build, 40)
 # BUILD_DIR is the build that `./setup.sh run` makes unless told otherwise.
 set -eu
@@ -12,6 +13,6 @@ for tool in dialog valgrind; do
         exit 1
     }
 done
-cmake --build "$build" --target side_by_side quolivar >/dev/null
-exec "$build/bench/side_by_side" --editor "$build/quolivar" --peer "$(command -v dialog)" \
-    --runs "$runs"
+cmake --build "$build" --target side_by_side floor curve_cells quolivar >/dev/null
+exec "$build/bench/side_by_side" --editor "$build/quolivar" --floor "$build/bench/floor" \
+    --peer "$(command -v dialog)" --curve-cells "$build/bench/curve_cells" --runs "$runs"

@@ -1,15 +1,19 @@
-// Measures the editor beside a peer form program in the same 80 x 25 pseudo-terminal:
-// exec to the last byte of the first frame, peak RSS to that frame and to the end, and the
-// bytes of one field move over interleaved runs; under callgrind the instructions from start
-// to quit and of a move. The same measurement of `/bin/echo x` is what the measuring itself
-// costs; the start-up figures are given net of it. The editor quits through its save
-// question, whose chirps open the sound device; the peer quits with its OK button.
+// Measures the editor beside the floor (bench/floor.c: the same frames and moves at the least
+// cost a program can draw them) and beside dialog --form with the same 65 fields and values, on
+// a real definitions file, in one 80 x 25 pseudo-terminal (TERM=xterm-256color). Each program
+// runs its script of steps: the first frame, ten field moves of every kind, ten moves onto and
+// off a term field, and for the editor F1 and back, F2 with a parameter chosen and stepped and
+// back, two resizes; then the quit. Interleaved runs give the time to the first frame (net of
+// `/bin/echo x` in the same round), the bytes of each step and the peak RSS; one run under
+// callgrind, dumping its counts at every wait for a key, the instructions of each step.
 // Several editors (a build before and after a change) are measured in the same runs.
-// Usage: side_by_side --editor PATH [--editor PATH...] --peer PATH [--runs N] [--no-callgrind]
+// Usage: side_by_side --editor PATH [--editor PATH...] --floor PATH --peer PATH
+//                     --curve-cells PATH [--runs N] [--no-callgrind]
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,25 +23,36 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "editor/form.h"
+#include "fields/field.h"
+#include "model_screens.h"
+#include "record/definitions_file.h"
+#include "record/definitions_record.h"
+#include "text/cp437.h"
+
 namespace {
 
+namespace fs = std::filesystem;
+using namespace quolivar;
+
 constexpr const char* kUsage =
-    "usage: side_by_side --editor PATH [--editor PATH...] --peer PATH [--runs N] "
-    "[--no-callgrind]\n";
+    "usage: side_by_side --editor PATH [--editor PATH...] --floor PATH --peer PATH "
+    "--curve-cells PATH [--runs N] [--no-callgrind]\n";
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr int kRows = 25;
 constexpr int kColumns = 80;
-constexpr int kPeerFields = 20;
-constexpr int kMoves = 10;
-constexpr milliseconds kTimeout(30'000);
+constexpr milliseconds kTimeout(60'000);
+constexpr int kCurveSteps = 10;
 
 // How long a step waits: for the rest of its output, no more once none came for quiet; for
 // the bytes it is expected to write, up to slack.
@@ -46,12 +61,35 @@ struct Patience {
     milliseconds slack;
 };
 constexpr Patience kTimed{milliseconds(100), milliseconds(1500)};
-constexpr Patience kSlow{milliseconds(1500), milliseconds(10'000)};  // callgrind, calibration
+constexpr Patience kSlow{milliseconds(1500), milliseconds(20'000)};  // callgrind, calibration
+
+// What a step is, for the figures.
+enum class Kind {
+    firstFrame,
+    move,
+    termMove,
+    backFromF1,
+    backFromF2,
+    choice,
+    step,
+    resize,
+    quit,
+    other
+};
+
+struct Step {
+    Kind kind;
+    std::string key;  // sent as it is; a cursor key is ESC [ or ESC O and its final letter
+    bool cursorKey = false;
+    int rows = 0;  // a resize to this size instead of a key
+    int columns = 0;
+};
 
 struct Program {
+    std::string name;
     std::vector<std::string> command;
-    char moveKey;                       // the cursor key's final letter: 'B' Down, 'C' Right
-    std::vector<std::string> quitKeys;  // each waits for the answer to the one before
+    std::string waitFunction;  // where it waits for a key: callgrind dumps there
+    std::vector<Step> steps;   // after the first frame
 };
 
 double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
@@ -108,30 +146,20 @@ class Session {
         }
     }
 
-    // A cursor key as the terminal sends it in the mode the program has set.
-    void sendCursorKey(char final) {
-        const char key[] = {'\x1b', applicationCursorKeys_ ? 'O' : '[', final};
-        send({key, sizeof key});
-    }
-
-    void send(std::string_view bytes) {
-        if (write(master_, bytes.data(), bytes.size()) < 0) {
-            std::perror("side_by_side: write");
+    void perform(const Step& step) {
+        if (step.rows > 0) {
+            winsize size{static_cast<unsigned short>(step.rows),
+                         static_cast<unsigned short>(step.columns), 0, 0};
+            ioctl(master_, TIOCSWINSZ, &size);
+        } else if (step.cursorKey) {
+            // A cursor key as the terminal sends it in the mode the program has set.
+            send(std::string{'\x1b', applicationCursorKeys_ ? 'O' : '[', step.key.back()});
+        } else {
+            send(step.key);
         }
     }
 
     double millisecondsToLastByte() const { return millisecondsBetween(start_, lastByte_); }
-
-    // The program's peak RSS so far in KiB (VmHWM), while it runs.
-    long peakRssSoFarKb() const {
-        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-        for (std::string line; std::getline(status, line);) {
-            if (line.starts_with("VmHWM:")) {
-                return std::stol(line.substr(6));
-            }
-        }
-        return 0;
-    }
 
     // Waits for the program to end, reading what it still writes; its peak RSS in KiB. The
     // kernel's figure also counts what the child of the fork held before the exec, which is
@@ -155,6 +183,12 @@ class Session {
     }
 
   private:
+    void send(std::string_view bytes) {
+        if (write(master_, bytes.data(), bytes.size()) < 0) {
+            std::perror("side_by_side: write");
+        }
+    }
+
     bool readChunk(std::size_t& count) {
         char buffer[4096];
         const ssize_t got = read(master_, buffer, sizeof buffer);
@@ -193,181 +227,366 @@ class Session {
     bool applicationCursorKeys_ = false;
 };
 
-// What a session read at each step: the first frame, each field move, each quit key.
-struct StepBytes {
-    std::size_t frame = 0;
-    std::vector<std::size_t> moves;
-    std::vector<std::size_t> quit;
+// The instructions in the dumps that callgrind has written into directory since last asked.
+class Dumps {
+  public:
+    explicit Dumps(std::string directory) : directory_(std::move(directory)) {}
+
+    // A dump counts once it is whole: its totals come last.
+    double takeNew() {
+        double instructions = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(directory_)) {
+            const std::string name = entry.path().filename().string();
+            if (!name.starts_with("callgrind.out") || taken_.contains(name)) {
+                continue;
+            }
+            std::ifstream counts(entry.path());
+            for (std::string line; std::getline(counts, line);) {
+                if (line.starts_with("totals:")) {
+                    instructions += std::stod(line.substr(line.find(':') + 1));
+                    taken_.insert(name);
+                    break;
+                }
+            }
+        }
+        return instructions;
+    }
+
+    void removeAll() {
+        fs::remove_all(directory_);
+        taken_.clear();
+    }
+
+  private:
+    std::string directory_;
+    std::set<std::string> taken_;
 };
 
+// What a run of a program measured: for the first frame and for each step of its script.
 struct Run {
-    double firstFrameMs = -1;  // exec to the last byte of the first frame
-    long firstFramePeakRssKb = 0;
-    long peakRssKb = 0;  // to the end
-    StepBytes bytes;
-    std::optional<double> instructions;  // under callgrind
+    double firstFrameMs = -1;          // exec to the last byte of the first frame
+    long peakRssKb = 0;                // to the end
+    std::vector<std::size_t> bytes;    // the first frame, then each step
+    std::vector<double> instructions;  // under callgrind, likewise
 };
 
-// Starts the program (under callgrind if asked), waits for its first frame, makes `moves`
-// field moves and quits. `expected` (from an earlier run) tells how many bytes a step
-// writes, so that a short quiet ends it.
-Run runSession(const Program& program, const std::string& directory, int moves,
-               const StepBytes& expected, const Patience& patience, bool callgrind) {
-    const std::string profile = directory + "/callgrind.out";
+// Runs the program's script, under callgrind when asked. `expected` (from an earlier run) says
+// how many bytes each step writes, so that a short quiet ends it.
+Run runSession(const Program& program, const std::string& directory, const Run& expected,
+               const Patience& patience, bool callgrind) {
     std::vector<std::string> command;
+    const std::string profiles = directory + "/profiles";
     if (callgrind) {
+        fs::create_directories(profiles);
         command = {"/usr/bin/valgrind", "--tool=callgrind", "-q",
-                   "--callgrind-out-file=" + profile};
+                   "--callgrind-out-file=" + profiles + "/callgrind.out",
+                   "--dump-before=" + program.waitFunction};
     }
     command.insert(command.end(), program.command.begin(), program.command.end());
+    Dumps dumps(profiles);
     Run run;
+    const auto expectedBytes = [&expected](std::size_t step) {
+        return step < expected.bytes.size() ? expected.bytes[step] : 1;
+    };
     {
         Session session(command, directory);
         if (!session.started()) {
             return run;
         }
-        run.bytes.frame = session.readUntilQuiet(patience, expected.frame);
+        run.bytes.push_back(session.readUntilQuiet(patience, expectedBytes(0)));
         run.firstFrameMs = session.millisecondsToLastByte();
-        run.firstFramePeakRssKb = session.peakRssSoFarKb();
-        for (int move = 0; move < moves; ++move) {
-            session.sendCursorKey(program.moveKey);
-            run.bytes.moves.push_back(session.readUntilQuiet(patience, 1));
+        if (callgrind) {
+            run.instructions.push_back(dumps.takeNew());
         }
-        for (std::size_t key = 0; key < program.quitKeys.size(); ++key) {
-            session.send(program.quitKeys[key]);
-            run.bytes.quit.push_back(session.readUntilQuiet(
-                patience, key < expected.quit.size() ? expected.quit[key] : 0));
-        }
-        run.peakRssKb = session.waitForExit();
-    }
-    if (callgrind) {
-        std::ifstream counts(profile);
-        for (std::string line; std::getline(counts, line);) {
-            if (line.starts_with("summary:") || line.starts_with("totals:")) {
-                run.instructions = std::stod(line.substr(line.find(':') + 1));
+        for (std::size_t k = 0; k < program.steps.size(); ++k) {
+            session.perform(program.steps[k]);
+            const bool last = k + 1 == program.steps.size();
+            run.bytes.push_back(session.readUntilQuiet(patience, expectedBytes(k + 1)));
+            if (last) {
+                run.peakRssKb = session.waitForExit();
+            }
+            if (callgrind) {
+                run.instructions.push_back(dumps.takeNew());
             }
         }
-        std::filesystem::remove(profile);
+        if (program.steps.empty()) {
+            run.peakRssKb = session.waitForExit();
+        }
     }
+    dumps.removeAll();
     return run;
 }
 
-// The peer's form: 20 labelled fields of 30 columns, one a row, in a box the peer sizes itself.
-std::vector<std::string> peerCommand(const std::string& peer) {
-    std::vector<std::string> command = {peer, "--form", "Werte",
-                                        "0",  "0",      std::to_string(kPeerFields)};
-    for (int field = 1; field <= kPeerFields; ++field) {
-        for (const std::string& part :
-             {"Feld " + std::to_string(field) + ":", std::to_string(field), std::string("1"),
-              "Wert " + std::to_string(field), std::to_string(field), std::string("12"),
-              std::string("30"), std::string("40")}) {
-            command.push_back(part);
+// Instructions of a step of F2 for the floor: the curve and its cells, from a run with steps
+// less one without.
+double curveCellsPerStep(const std::string& curveCells, const std::string& directory) {
+    const auto instructionsOf = [&](int steps) {
+        Program program{"curve_cells", {curveCells, std::to_string(steps)}, "main", {}};
+        const Run run = runSession(program, directory, {}, kSlow, true);
+        double total = 0;
+        for (double count : run.instructions) {
+            total += count;
+        }
+        return total;
+    };
+    return (instructionsOf(kCurveSteps) - instructionsOf(0)) / kCurveSteps;
+}
+
+// ---- The scripts
+
+// From f6's term field: Right, Down, Left and Up, onto and off term fields, all ten kinds of
+// move the form has between its fields, by the final letters of the cursor keys.
+constexpr std::string_view kMixedMoves = "CCBBDADBCA";  // ends on f7's A
+constexpr std::string_view kTermMoves = "DCDCDCDCDC";   // onto f7's term and off it again
+
+KeyCode keyCodeOf(char final) {
+    switch (final) {
+        case 'A':
+            return kKeyUp;
+        case 'B':
+            return kKeyDown;
+        case 'C':
+            return kKeyRight;
+        default:
+            return kKeyLeft;
+    }
+}
+
+void addMoves(std::vector<Step>& steps, std::string_view finals, Kind kind) {
+    for (char final : finals) {
+        steps.push_back({kind, std::string(1, final), true});
+    }
+}
+
+Program editorProgram(const std::string& path, std::string name) {
+    Program program{std::move(name), {path}, "poll", {}};
+    std::vector<Step>& steps = program.steps;
+    addMoves(steps, kMixedMoves, Kind::move);
+    addMoves(steps, kTermMoves, Kind::termMove);
+    steps.push_back({Kind::other, "\x1bOP"});  // F1
+    steps.push_back({Kind::backFromF1, "\r"});
+    steps.push_back({Kind::other, "\x1bOQ"});  // F2
+    steps.push_back({Kind::choice, "a"});
+    for (int step = 0; step < 5; ++step) {
+        steps.push_back({Kind::step, "A", true});  // Up
+    }
+    steps.push_back({Kind::backFromF2, "\r"});
+    steps.push_back({Kind::resize, "", false, 30, 100});
+    steps.push_back({Kind::resize, "", false, kRows, kColumns});
+    steps.push_back({Kind::other, "\x1b"});  // to the save question, after the chirps
+    steps.push_back({Kind::quit, "\x1b"});
+    return program;
+}
+
+// The floor shows the editor's screens for the moves, then ends at the lone Esc.
+Program floorProgram(const std::string& path, const std::string& screens) {
+    Program program{"floor", {path, screens}, "waitForKey*", {}};
+    addMoves(program.steps, kMixedMoves, Kind::move);
+    addMoves(program.steps, kTermMoves, Kind::termMove);
+    program.steps.push_back({Kind::quit, "\x1b"});
+    return program;
+}
+
+std::string floorScreensFor(const fs::path& definitions) {
+    std::vector<KeyCode> keys;
+    for (std::string_view moves : {kMixedMoves, kTermMoves}) {
+        for (char final : moves) {
+            keys.push_back(keyCodeOf(final));
         }
     }
-    return command;
+    keys.push_back(kKeyEsc);  // so that the screen after the last move is kept
+    return bench::floorScreens(bench::modelScreens(definitions, keys));
 }
 
-struct Spread {
-    double median;
-    double low;   // first quartile
-    double high;  // third quartile
-};
-
-Spread spread(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const auto at = [&](double quantile) {
-        return values[static_cast<std::size_t>(quantile * static_cast<double>(values.size() - 1))];
-    };
-    return {at(0.5), at(0.25), at(0.75)};
-}
-
-std::vector<double> startTimes(const std::vector<Run>& runs) {
-    std::vector<double> times;
-    for (const Run& run : runs) {
-        times.push_back(run.firstFrameMs);
-    }
-    return times;
-}
-
-// Each run's start less that of echo x in the same round: the runs of a round are close in
-// time, so a spell of load on the shared machine weighs on both.
-std::vector<double> netStartTimes(const std::vector<Run>& runs, const std::vector<Run>& echo) {
-    std::vector<double> times = startTimes(runs);
-    for (std::size_t run = 0; run < times.size(); ++run) {
-        times[run] -= echo[run].firstFrameMs;
-    }
-    return times;
-}
-
-double medianPeakRssMiB(const std::vector<Run>& runs, long Run::*peak) {
-    std::vector<double> peaks;
-    for (const Run& run : runs) {
-        peaks.push_back(static_cast<double>(run.*peak) / 1024);
-    }
-    return spread(peaks).median;
-}
-
-double meanOf(const std::vector<std::size_t>& values) {
-    double sum = 0;
-    for (std::size_t value : values) {
-        sum += static_cast<double>(value);
-    }
-    return values.empty() ? 0 : sum / static_cast<double>(values.size());
-}
-
-std::string listOf(const std::vector<std::size_t>& values) {
-    std::string list;
-    for (std::size_t value : values) {
-        list += (list.empty() ? "" : " ") + std::to_string(value);
-    }
-    return list;
-}
-
-// One program's line of the table.
-struct Figures {
-    double startMs = 0;  // net of echo x
-    double firstFramePeakRssMiB = 0;
-    double peakRssMiB = 0;
-    double bytesPerMove = 0;
-    double startToQuitM = 0;  // millions of instructions
-    double perMoveK = 0;      // thousands
-};
-
-void printTable(const std::vector<std::string>& names, const std::vector<Figures>& figures,
-                bool instructions) {
-    struct Row {
-        const char* title;
-        double Figures::*value;
-        const char* unit;
-        bool counted;  // by callgrind
-    };
-    const Row rows[] = {
-        {"exec to first frame, net of echo x (median)", &Figures::startMs, "ms", false},
-        {"peak RSS to the first frame (median)", &Figures::firstFramePeakRssMiB, "MiB", false},
-        {"peak RSS to the end (median)", &Figures::peakRssMiB, "MiB", false},
-        {"bytes for one field move (mean)", &Figures::bytesPerMove, "bytes", false},
-        {"instructions from start to quit (callgrind)", &Figures::startToQuitM, "M", true},
-        {"instructions for one field move (callgrind)", &Figures::perMoveK, "k", true},
-    };
-    std::printf("%-45s %-5s", "figure", "unit");
-    for (std::size_t k = 0; k < names.size(); ++k) {
-        std::printf(" %10s%s", names[k].c_str(), k == 0 ? "" : "  ratio");
-    }
-    std::printf("\n");
-    for (const Row& row : rows) {
-        if (row.counted && !instructions) {
-            continue;
-        }
-        std::printf("%-45s %-5s", row.title, row.unit);
-        const double peer = figures[0].*row.value;
-        for (std::size_t k = 0; k < figures.size(); ++k) {
-            const double value = figures[k].*row.value;
-            std::printf(" %10.2f", value);
-            if (k > 0) {
-                std::printf(" %6.2f", peer != 0 ? value / peer : 0.0);
+// The peer's form: the 65 fields of the form, each labelled with its name in quolivar-def
+// and holding the text the form shows, one a row in a box of 20 rows that scrolls; its moves
+// are Down and Up from field to field, ended with Enter (its OK button).
+Program peerProgram(const std::string& peer, const DefinitionsRecord& record) {
+    constexpr int kFormRows = 20;
+    Program program{
+        "dialog", {peer, "--form", "Werte", "0", "0", std::to_string(kFormRows)}, "poll", {}};
+    int row = 1;
+    for (int function = kFirstUserFunction; function <= kLastUserFunction; ++function) {
+        for (int field = 1; field <= kFieldCount; ++field, ++row) {
+            const std::string label = fieldName(formField(function, field));
+            const std::string value = utf8FromCp437(blockText(record, function, field));
+            for (const std::string& part :
+                 {label, std::to_string(row), std::string("1"), value, std::to_string(row),
+                  std::string("18"), std::string("42"), std::string("60")}) {
+                program.command.push_back(part);
             }
         }
-        std::printf("\n");
+    }
+    addMoves(program.steps, "BBABBBABAB", Kind::move);
+    program.steps.push_back({Kind::quit, "\r"});
+    return program;
+}
+
+// ---- The figures
+
+double median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Measured {
+    double startMs = 0;  // net of echo x, median
+    double peakRssKb = 0;
+    std::map<Kind, double> bytes;         // the mean of a step of the kind
+    std::map<Kind, double> instructions;  // likewise
+    bool counted = false;
+};
+
+std::map<Kind, double> meanByKind(const Program& program, const std::vector<double>& values) {
+    std::map<Kind, double> sums;
+    std::map<Kind, int> counts;
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        const Kind kind = k == 0 ? Kind::firstFrame : program.steps[k - 1].kind;
+        sums[kind] += values[k];
+        ++counts[kind];
+    }
+    for (auto& [kind, sum] : sums) {
+        sum /= counts[kind];
+    }
+    return sums;
+}
+
+// What a full redraw is measured against: the floor's first frame.
+struct Row {
+    const char* title;
+    Kind kind;
+    bool instructions;
+    double scale;  // the unit's
+    const char* unit;
+    const char* goal;
+};
+
+constexpr Row kFigureRows[] = {
+    {"bytes of the first frame", Kind::firstFrame, false, 1, "B", "<= 1.2x the floor"},
+    {"instructions to the first frame", Kind::firstFrame, true, 1e6, "M", "<= 3.0x the floor"},
+    {"a field move, mean of 10 mixed: bytes", Kind::move, false, 1, "B", "<= 1.05x the floor"},
+    {"a field move, mean of 10 mixed: instructions", Kind::move, true, 1e3, "k",
+     "<= 1.3x the floor"},
+    {"a move onto or off a term field: bytes", Kind::termMove, false, 1, "B", ""},
+    {"a move onto or off a term field: instructions", Kind::termMove, true, 1e3, "k",
+     "<= 1.5x the floor"},
+    {"back from F1: bytes", Kind::backFromF1, false, 1, "B", "<= 1.2x the floor's first frame"},
+    {"back from F1: instructions", Kind::backFromF1, true, 1e3, "k", ""},
+    {"back from F2: bytes", Kind::backFromF2, false, 1, "B", "<= 1.2x the floor's first frame"},
+    {"back from F2: instructions", Kind::backFromF2, true, 1e3, "k", ""},
+    {"a resize: bytes", Kind::resize, false, 1, "B", "<= 1.2x the floor's first frame"},
+    {"F2, choosing a parameter: bytes", Kind::choice, false, 1, "B", ""},
+    {"F2, choosing a parameter: instructions", Kind::choice, true, 1e3, "k", "<= 20 k"},
+    {"F2, a step: bytes", Kind::step, false, 1, "B", ""},
+    {"F2, a step: instructions", Kind::step, true, 1e3, "k", "<= 1.5x the floor's curve and cells"},
+    {"quit: bytes", Kind::quit, false, 1, "B", "<= 40 B"},
+    {"quit: instructions", Kind::quit, true, 1e3, "k", "<= 30 k"},
+};
+
+std::string ratio(double value, double base) {
+    if (value <= 0 || base <= 0) {
+        return "";
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2fx", value / base);
+    return text;
+}
+
+double valueOf(const Measured& measured, Kind kind, bool instructions) {
+    const std::map<Kind, double>& values = instructions ? measured.instructions : measured.bytes;
+    const auto found = values.find(kind);
+    return found == values.end() ? 0 : found->second;
+}
+
+// The floor's figure a row of the editor is held against: the same kind; for a full redraw
+// the bytes of its first frame; for F2's step its curve and cells.
+double floorValue(const Measured& floor, const Row& row, double curveCells) {
+    switch (row.kind) {
+        case Kind::backFromF1:
+        case Kind::backFromF2:
+        case Kind::resize:
+            return row.instructions ? 0 : valueOf(floor, Kind::firstFrame, false);
+        case Kind::step:
+            return row.instructions ? curveCells : 0;
+        default:
+            return valueOf(floor, row.kind, row.instructions);
+    }
+}
+
+std::string figure(const Measured& measured, const Row& row) {
+    const double value = valueOf(measured, row.kind, row.instructions);
+    if (value <= 0) {
+        return "";
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, row.scale == 1 ? "%.1f" : "%.3g", value / row.scale);
+    return text;
+}
+
+void printTable(const std::vector<Program>& programs, const std::vector<Measured>& measured,
+                std::size_t floorAt, std::size_t peerAt, double curveCells) {
+    std::printf("| figure |");
+    for (std::size_t k = floorAt; k < programs.size(); ++k) {
+        std::printf(" %s |", programs[k].name.c_str());
+        if (k > peerAt) {
+            std::printf(" to floor | to dialog |");
+        }
+    }
+    std::printf(" goal |\n|---|");
+    for (std::size_t k = floorAt; k < programs.size(); ++k) {
+        std::printf(k > peerAt ? "---:|---:|---:|" : "---:|");
+    }
+    std::printf("---|\n");
+    const auto line = [&](const char* title, const std::vector<std::string>& cells,
+                          const char* goal) {
+        std::printf("| %s |", title);
+        for (const std::string& cell : cells) {
+            std::printf(" %s |", cell.c_str());
+        }
+        std::printf(" %s |\n", goal);
+    };
+    std::vector<std::string> cells;
+    const auto timeAndMemory = [&](const char* title, double Measured::*value, const char* format,
+                                   const char* goal, bool toFloor) {
+        cells.clear();
+        for (std::size_t k = floorAt; k < programs.size(); ++k) {
+            char text[32];
+            std::snprintf(text, sizeof text, format, measured[k].*value);
+            cells.emplace_back(text);
+            if (k > peerAt) {
+                cells.push_back(toFloor ? ratio(measured[k].*value, measured[floorAt].*value) : "");
+                cells.push_back(ratio(measured[k].*value, measured[peerAt].*value));
+            }
+        }
+        line(title, cells, goal);
+    };
+    timeAndMemory("exec to first frame, ms, net of echo x (median)", &Measured::startMs, "%.2f", "",
+                  true);
+    timeAndMemory("peak RSS, KiB (median)", &Measured::peakRssKb, "%.0f", "<= 0.85x dialog", true);
+    for (const Row& row : kFigureRows) {
+        if (row.instructions && !measured[floorAt].counted) {
+            continue;
+        }
+        cells.clear();
+        for (std::size_t k = floorAt; k < programs.size(); ++k) {
+            cells.push_back(figure(measured[k], row));
+            if (k > peerAt) {
+                const double value = valueOf(measured[k], row.kind, row.instructions);
+                cells.push_back(ratio(value, floorValue(measured[floorAt], row, curveCells)));
+                cells.push_back(
+                    ratio(value, valueOf(measured[peerAt], row.kind, row.instructions)));
+            }
+        }
+        char title[96];
+        std::snprintf(title, sizeof title, "%s, %s", row.title, row.unit);
+        line(title, cells, row.goal);
+    }
+    if (measured[floorAt].counted) {
+        std::printf("\nThe floor's curve and cells of an F2 step: %.1f k instructions.\n",
+                    curveCells / 1e3);
     }
 }
 
@@ -375,15 +594,21 @@ void printTable(const std::vector<std::string>& names, const std::vector<Figures
 
 int main(int argc, char** argv) {
     std::vector<std::string> editors;
+    std::string floor;
     std::string peer;
+    std::string curveCells;
     int runs = 40;
     bool callgrind = true;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
         if (option == "--editor" && i + 1 < argc) {
-            editors.push_back(std::filesystem::absolute(argv[++i]).string());
+            editors.push_back(fs::absolute(argv[++i]).string());
+        } else if (option == "--floor" && i + 1 < argc) {
+            floor = fs::absolute(argv[++i]).string();
         } else if (option == "--peer" && i + 1 < argc) {
             peer = argv[++i];
+        } else if (option == "--curve-cells" && i + 1 < argc) {
+            curveCells = fs::absolute(argv[++i]).string();
         } else if (option == "--runs" && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
         } else if (option == "--no-callgrind") {
@@ -393,7 +618,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (editors.empty() || peer.empty()) {
+    if (editors.empty() || floor.empty() || peer.empty() || curveCells.empty()) {
         std::fprintf(stderr, "%s", kUsage);
         return 2;
     }
@@ -402,67 +627,69 @@ int main(int argc, char** argv) {
         std::perror("side_by_side: mkdtemp");
         return 1;
     }
-    // echo x, the peer's form left with Enter (its OK button), then each editor on its presets
-    // (no definitions file in the directory) left without saving.
+    // A real file: the presets, saved.
+    const fs::path definitions = fs::path(directory) / kDefinitionsFileName;
+    DefinitionsRecord record;
+    fillDefaults(record);
+    if (!saveDefinitions(definitions, record)) {
+        std::fprintf(stderr, "side_by_side: cannot write %s\n", definitions.c_str());
+        return 1;
+    }
+    const std::string screens = directory + "/floor-screens";
+    std::ofstream(screens, std::ios::binary) << floorScreensFor(definitions);
+
     std::vector<Program> programs = {
-        {{"/bin/echo", "x"}, 0, {}},
-        {peerCommand(peer), 'B', {"\r"}},
+        {"echo x", {"/bin/echo", "x"}, "main", {}},
+        floorProgram(floor, screens),
+        peerProgram(peer, record),
     };
-    std::vector<std::string> names = {"peer"};
+    const std::size_t floorAt = 1;
+    const std::size_t peerAt = 2;
     for (std::size_t k = 0; k < editors.size(); ++k) {
-        programs.push_back({{editors[k]}, 'C', {"\x1b", "\x1b"}});
-        names.push_back(editors.size() == 1 ? "editor" : "editor " + std::to_string(k + 1));
+        programs.push_back(editorProgram(
+            editors[k], editors.size() == 1 ? "editor" : "editor " + std::to_string(k + 1)));
     }
     // A first run of each learns the bytes of each step, and warms the caches.
-    std::vector<StepBytes> expected;
+    std::vector<Run> expected;
     for (const Program& program : programs) {
-        expected.push_back(runSession(program, directory, 0, {}, kSlow, false).bytes);
+        expected.push_back(runSession(program, directory, {}, kSlow, false));
     }
     std::vector<std::vector<Run>> timed(programs.size());
     for (int run = 0; run < runs; ++run) {
         for (std::size_t k = 0; k < programs.size(); ++k) {
             const std::size_t which = (k + static_cast<std::size_t>(run)) % programs.size();
             timed[which].push_back(
-                runSession(programs[which], directory, 0, expected[which], kTimed, false));
+                runSession(programs[which], directory, expected[which], kTimed, false));
         }
     }
-    const Spread echo = spread(startTimes(timed[0]));
-    std::printf("%d interleaved runs in an %d x %d pseudo-terminal, TERM=xterm-256color\n", runs,
-                kColumns, kRows);
-    std::printf(
-        "exec to the last byte of the first frame, median (quartiles); then net of echo x "
-        "in the same round, and the frame's bytes:\n");
-    std::printf("  %-10s %6.2f ms (%.2f to %.2f)\n", "echo x", echo.median, echo.low, echo.high);
-    std::vector<Figures> figures;
-    for (std::size_t k = 1; k < programs.size(); ++k) {
-        const Spread start = spread(netStartTimes(timed[k], timed[0]));
-        std::printf("  %-10s %6.2f ms (%.2f to %.2f), %zu bytes\n", names[k - 1].c_str(),
-                    start.median, start.low, start.high, expected[k].frame);
-        // Instructions of a move: a session with moves less one without, over the moves.
-        const Run still = runSession(programs[k], directory, 0, expected[k], kSlow, callgrind);
-        const Run moving =
-            runSession(programs[k], directory, kMoves, expected[k], kSlow, callgrind);
-        Figures line{start.median,
-                     medianPeakRssMiB(timed[k], &Run::firstFramePeakRssKb),
-                     medianPeakRssMiB(timed[k], &Run::peakRssKb),
-                     meanOf(moving.bytes.moves),
-                     0,
-                     0};
+    std::printf("%d interleaved runs in an %d x %d pseudo-terminal, TERM=xterm-256color, on %s\n\n",
+                runs, kColumns, kRows, kDefinitionsFileName);
+    std::vector<Measured> measured(programs.size());
+    for (std::size_t k = floorAt; k < programs.size(); ++k) {
+        std::vector<double> starts;
+        std::vector<double> peaks;
+        for (std::size_t run = 0; run < timed[k].size(); ++run) {
+            starts.push_back(timed[k][run].firstFrameMs - timed[0][run].firstFrameMs);
+            peaks.push_back(static_cast<double>(timed[k][run].peakRssKb));
+        }
+        measured[k].startMs = median(starts);
+        measured[k].peakRssKb = median(peaks);
+        const std::vector<std::size_t>& bytes = expected[k].bytes;
+        measured[k].bytes =
+            meanByKind(programs[k], std::vector<double>(bytes.begin(), bytes.end()));
         if (callgrind) {
-            if (!still.instructions || !moving.instructions) {
-                std::fprintf(stderr, "side_by_side: callgrind gave no count\n");
-                return 1;
-            }
-            line.startToQuitM = *still.instructions / 1e6;
-            line.perMoveK = (*moving.instructions - *still.instructions) / kMoves / 1e3;
+            const Run counted = runSession(programs[k], directory, expected[k], kSlow, true);
+            measured[k].instructions = meanByKind(programs[k], counted.instructions);
+            measured[k].counted = true;
         }
-        figures.push_back(line);
-        std::printf("             bytes of %d moves: %s\n", kMoves,
-                    listOf(moving.bytes.moves).c_str());
     }
-    std::filesystem::remove_all(directory);
-    std::printf("peak RSS to the end of echo x, the floor of that figure: %.2f MiB\n\n",
-                medianPeakRssMiB(timed[0], &Run::peakRssKb));
-    printTable(names, figures, callgrind);
+    const double curve = callgrind ? curveCellsPerStep(curveCells, directory) : 0;
+    fs::remove_all(directory);
+    printTable(programs, measured, floorAt, peerAt, curve);
+    std::vector<double> echoPeaks;
+    for (const Run& run : timed[0]) {
+        echoPeaks.push_back(static_cast<double>(run.peakRssKb));
+    }
+    std::printf("Peak RSS of echo x, the floor of that figure: %.0f KiB.\n", median(echoPeaks));
     return 0;
 }

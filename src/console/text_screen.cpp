@@ -153,4 +153,14 @@ void setCursorShape(TextScreen& screen, std::uint8_t shape) {
     }
 }
 
+std::optional<ScreenPlace> shownCursorPlace(const TextScreen& screen) {
+    if (screen.cursorShape != cursorHidden) {
+        return ScreenPlace{screen.cursorColumn, screen.cursorRow};
+    }
+    if (screen.focus && onScreen(*screen.focus)) {
+        return screen.focus;
+    }
+    return std::nullopt;
+}
+
 }  // namespace quolivar

@@ -26,6 +26,11 @@ struct ScreenPlace {
     bool operator==(const ScreenPlace&) const = default;
 };
 
+constexpr bool onScreen(ScreenPlace place) {
+    return place.column >= 1 && place.column <= kScreenColumns && place.row >= 1 &&
+           place.row <= kScreenRows;
+}
+
 struct TextScreen {
     std::array<std::uint8_t, 2 * kScreenCells> cells{};  // cell n: bytes 2n (char), 2n+1 (attr)
     TextAttribute currentAttribute = 7;                  // colours of clearScreen and consoleWrite
@@ -37,6 +42,10 @@ struct TextScreen {
     // follow it, while the console cursor is hidden; without a focus it stays hidden.
     std::optional<ScreenPlace> focus;
 };
+
+// Where a display puts the terminal's cursor once the screen shows: where the console cursor
+// shows, else at the focus (where that is on the screen); none: hidden.
+std::optional<ScreenPlace> shownCursorPlace(const TextScreen& screen);
 
 std::uint16_t cellIndex(std::uint8_t column, std::uint8_t row);
 TextAttribute makeAttribute(std::uint8_t foreground, std::uint8_t background);

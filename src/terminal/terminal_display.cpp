@@ -21,12 +21,6 @@ constexpr std::size_t cellAt(int row, int column) {
     return static_cast<std::size_t>(row * kScreenColumns + column);
 }
 
-// A focus outside the screen is none: the cursor then hides.
-bool onScreen(const ScreenPlace& place) {
-    return place.column >= 1 && place.column <= kScreenColumns && place.row >= 1 &&
-           place.row <= kScreenRows;
-}
-
 // A look packed into one number, for finding the looks that are alike.
 std::uint64_t lookKey(const CellLook& look) {
     const auto colour = [](int number) { return static_cast<std::uint64_t>(number + 1); };
@@ -514,13 +508,12 @@ void TerminalDisplay::writeCell(int row, int column, const ShownCell& cell) {
 }
 
 TerminalDisplay::CursorWanted TerminalDisplay::cursorOf(const TextScreen& screen) {
-    if (screen.cursorShape != cursorHidden) {
-        return {ScreenPlace{screen.cursorColumn, screen.cursorRow}, screen.cursorShape};
+    const std::optional<ScreenPlace> place = shownCursorPlace(screen);
+    if (!place) {
+        return {};
     }
-    if (screen.focus && onScreen(*screen.focus)) {
-        return {screen.focus, cursorUnderline};
-    }
-    return {};
+    const std::uint8_t shape = screen.cursorShape;
+    return {place, shape == cursorHidden ? std::uint8_t{cursorUnderline} : shape};
 }
 
 TerminalDisplay::CursorWanted TerminalDisplay::cursorOf(const Page& page) {
