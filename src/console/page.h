@@ -3,8 +3,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 #include "console/text_screen.h"
 #include "text/cp437.h"
@@ -14,7 +16,13 @@ namespace quolivar {
 struct PageCell {
     char32_t glyph = U' ';
     TextAttribute attribute = 7;
+    std::array<std::uint8_t, 3> unused{};  // so that a row of cells compares as its bytes
+
+    bool operator==(const PageCell& other) const {
+        return glyph == other.glyph && attribute == other.attribute;
+    }
 };
+static_assert(std::has_unique_object_representations_v<PageCell>);
 
 // 80 x 25 cells, row by row, like the text screen's: cell (column, row) is
 // cells[(row - 1) * 80 + column - 1].

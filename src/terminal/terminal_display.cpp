@@ -184,8 +184,11 @@ bool TerminalDisplay::showsForm() const {
     return fitsTextScreen(window_);
 }
 
+// A page over the screen, or the screen back, changes nearly every cell: drawn whole, the
+// frame clears once and writes fewer bytes than the cells that differ.
 void TerminalDisplay::show(const TextScreen& screen) {
     screenCursor_ = cursorOf(screen);
+    stale_ = stale_ || pageUp_;
     pageUp_ = false;
     drawScreen(screen.cells);
 }
@@ -194,9 +197,9 @@ void TerminalDisplay::showPage(const Page& page) {
     if (!page_) {
         page_ = std::make_unique<Page>();  // most runs show none
     }
-    *page_ = page;
+    stale_ = stale_ || !pageUp_;
     pageUp_ = true;
-    drawPage();
+    drawPage(page);
 }
 
 void TerminalDisplay::ringBells(int count) {
@@ -243,7 +246,7 @@ void TerminalDisplay::resize(WindowSize window) {
     stale_ = true;
     noticeUp_ = false;
     if (pageUp_) {
-        drawPage();
+        drawPage(*page_);
     } else {
         drawScreen(screen_);
     }
@@ -255,31 +258,51 @@ void TerminalDisplay::drawScreen(const ScreenCells& cells) {
     if (!showsForm()) {
         if (&cells != &screen_) {
             screen_ = cells;  // for when it fits again
-            screenUp_ = false;
         }
+        screenUp_ = false;
         drawNotice();
         return;
-    }
-    beginFrame();
-    wantScreenRows(cells);
-    finishFrame();
-}
-
-void TerminalDisplay::drawPage() {
-    if (!showsForm()) {
-        drawNotice();
-        return;
-    }
-    beginFrame();
-    wantPageRows();
-    finishFrame();
-}
-
-void TerminalDisplay::beginFrame() {
-    if (stale_) {
-        clearEverything();
     }
     runs_.clear();
+    if (stale_) {
+        wantEverything([&](std::size_t at) {
+            return std::pair{byteGlyphs_[cells[2 * at]], cells[2 * at + 1]};
+        });
+    } else {
+        wantScreenRows(cells);
+    }
+    if (&cells != &screen_) {
+        screen_ = cells;
+    }
+    screenUp_ = true;
+    pageDrawn_ = false;
+    finishFrame();
+}
+
+void TerminalDisplay::drawPage(const Page& page) {
+    if (!showsForm()) {
+        if (&page != page_.get()) {
+            *page_ = page;
+        }
+        pageDrawn_ = false;
+        drawNotice();
+        return;
+    }
+    runs_.clear();
+    if (stale_) {
+        wantEverything([&](std::size_t at) {
+            const PageCell& cell = page.cells[at];
+            return std::pair{shownGlyph(cell.glyph, glyphs_), cell.attribute};
+        });
+    } else {
+        wantPageRows(page);
+    }
+    if (&page != page_.get()) {
+        *page_ = page;
+    }
+    pageDrawn_ = true;
+    screenUp_ = false;
+    finishFrame();
 }
 
 void TerminalDisplay::finishFrame() {
@@ -292,7 +315,7 @@ void TerminalDisplay::drawNotice() {
     if (noticeUp_) {
         return;
     }
-    clearEverything();
+    clearEverything(kDefaultLook);
     const WindowNotice notice = windowNotice(window_);
     for (std::size_t line = 0;
          const std::string_view text : noticeLines(notice.text, notice.room.width)) {
@@ -313,14 +336,25 @@ void TerminalDisplay::drawNotice() {
     writeFrame();
 }
 
-void TerminalDisplay::clearEverything() {
-    resetPen();
+void TerminalDisplay::clearEverything(int blankLook) {
+    const CellLook& look = pens_[static_cast<std::size_t>(blankLook)].look;
+    const bool inColour = blankLook != kDefaultLook && colourMode_ != ColourMode::none &&
+                          terminal_.erasesInColour &&
+                          (look.video & (kVideoUnderline | kVideoReverse)) == 0;
+    if (inColour) {
+        changePen(blankLook);
+    } else {
+        resetPen();
+        blankLook = blankLookIndex_[kDefaultLook];
+    }
     frame_ += terminal_.clearScreen;
-    shown_.fill({U' ', blankLookIndex_[kDefaultLook], 0});
+    const auto attribute = static_cast<TextAttribute>(inColour ? blankLook : 0);
+    shown_.fill({U' ', static_cast<std::uint16_t>(blankLook), attribute});
     cursorRow_ = 0;
     cursorColumn_ = 0;
     cursorKnown_ = true;
     screenUp_ = false;
+    pageDrawn_ = false;
     stale_ = false;
     noticeUp_ = false;
 }
@@ -362,20 +396,43 @@ void TerminalDisplay::wantScreenRows(const ScreenCells& cells) {
             }
         }
     }
-    if (&cells != &screen_) {
-        screen_ = cells;
-    }
-    screenUp_ = true;
 }
 
-void TerminalDisplay::wantPageRows() {
+void TerminalDisplay::wantPageRows(const Page& page) {
+    constexpr std::size_t kRowCells = kScreenColumns;
     for (int row = 0; row < kScreenRows; ++row) {
+        const PageCell* next = page.cells.data() + cellAt(row, 0);
+        const PageCell* drawn = page_->cells.data() + cellAt(row, 0);
+        if (pageDrawn_ && std::memcmp(next, drawn, kRowCells * sizeof(PageCell)) == 0) {
+            continue;  // a row the page did not change, as in most of F2's updates
+        }
         for (int column = 0; column < kScreenColumns; ++column) {
-            const PageCell& cell = page_->cells[cellAt(row, column)];
-            wantCell(row, column, wantedCell(shownGlyph(cell.glyph, glyphs_), cell.attribute));
+            if (!pageDrawn_ || !(next[column] == drawn[column])) {
+                wantCell(
+                    row, column,
+                    wantedCell(shownGlyph(next[column].glyph, glyphs_), next[column].attribute));
+            }
         }
     }
-    screenUp_ = false;
+}
+
+template <typename CellOf>
+void TerminalDisplay::wantEverything(CellOf cellOf) {
+    std::array<std::uint16_t, kLooks> blanks{};
+    for (std::size_t at = 0; at < kScreenCells; ++at) {
+        const auto [glyph, attribute] = cellOf(at);
+        wanted_[at] = wantedCell(glyph, attribute);
+        blanks[wanted_[at].look] += wanted_[at].glyph == U' ' ? 1 : 0;
+    }
+    // Cleared in the look most blanks have, these need no more.
+    clearEverything(static_cast<int>(std::ranges::max_element(blanks) - blanks.begin()));
+    for (int row = 0; row < kScreenRows; ++row) {
+        for (int column = 0; column < kScreenColumns; ++column) {
+            if (!(wanted_[cellAt(row, column)] == shown_[cellAt(row, column)])) {
+                addToRuns(row, column);
+            }
+        }
+    }
 }
 
 void TerminalDisplay::wantCell(int row, int column, const ShownCell& cell) {
@@ -384,10 +441,14 @@ void TerminalDisplay::wantCell(int row, int column, const ShownCell& cell) {
         return;
     }
     wanted_[at] = cell;
+    addToRuns(row, column);
+}
+
+void TerminalDisplay::addToRuns(int row, int column) {
     if (!runs_.empty()) {
         Run& last = runs_.back();
         if (last.row == row && last.end == column &&
-            wanted_[cellAt(row, last.begin)].look == cell.look) {
+            wanted_[cellAt(row, last.begin)].look == wanted_[cellAt(row, column)].look) {
             ++last.end;
             return;
         }

@@ -106,23 +106,28 @@ class TerminalDisplay : public Display {
     static CursorWanted cursorOf(const TextScreen& screen);
     static CursorWanted cursorOf(const Page& page);
 
-    // The frame of an update: begun (the screen cleared where the terminal shows something
-    // else), the cells wanted, the runs drawn, the cursor placed, written out.
+    // The frame of an update: the cells wanted (all of them where the terminal shows something
+    // else), the runs drawn, the cursor placed, written out.
     void drawScreen(const ScreenCells& cells);
-    void drawPage();
-    void beginFrame();
+    void drawPage(const Page& page);
     void finishFrame();
     void drawNotice();
-    void clearEverything();
+    // Blanks everywhere, in the look given where the terminal erases in that colour, else in
+    // the default one.
+    void clearEverything(int blankLook);
     void writeFrame();
 
     // What differs from what the terminal shows, as runs; screen_ takes the cells given.
     ShownCell wantedCell(char32_t shown, TextAttribute attribute) const;
     void wantScreenRows(const ScreenCells& cells);
-    void wantPageRows();
+    void wantPageRows(const Page& page);
+    // All cells anew: the screen cleared in the look of most of their blanks, then the others.
+    template <typename CellOf>
+    void wantEverything(CellOf cellOf);
     // The cell where it differs: in the run before when that ends there in the same look, else
     // in a run of its own.
     void wantCell(int row, int column, const ShownCell& cell);
+    void addToRuns(int row, int column);
 
     // The runs in the order of the fewest bytes to begin each, while there are few.
     void drawRuns();
@@ -187,8 +192,9 @@ class TerminalDisplay : public Display {
     ScreenCells screen_{};        // the text screen last given
     bool screenUp_ = false;       // the terminal shows screen_ as it is
     CursorWanted screenCursor_;   // after the text screen's update
-    std::unique_ptr<Page> page_;  // made at the first page
+    std::unique_ptr<Page> page_;  // the page last given, made at the first
     bool pageUp_ = false;
+    bool pageDrawn_ = false;  // the terminal shows *page_ as it is
 
     // The update being made.
     std::array<ShownCell, kScreenCells> wanted_{};

@@ -149,10 +149,17 @@ TEST_P(DisplayOnEachTerminalTest, ShowsTheScreenAfterEveryUpdate) {
     for (int update = 0; update < 200; ++update) {
         SCOPED_TRACE(update);
         if (update % 25 == 24) {
-            const Page page = pageAtRandom(random);
-            rig.display.showPage(page);
-            ASSERT_EQ(pageMismatch(rig.terminal, page, rig.style), "");
-            expectCursor(rig, false, {}, page.focus);
+            // A page, then the same page with a few cells changed, as F2's keys change it.
+            Page page = pageAtRandom(random);
+            for (int step = 0; step < 3; ++step) {
+                rig.display.showPage(page);
+                ASSERT_EQ(pageMismatch(rig.terminal, page, rig.style), "");
+                expectCursor(rig, false, {}, page.focus);
+                for (int cells = 1 + static_cast<int>(random() % 40); cells > 0; --cells) {
+                    PageCell& cell = page.cells[random() % kScreenCells];
+                    cell = {cp437Glyph(random() % 256), static_cast<TextAttribute>(random())};
+                }
+            }
         }
         for (int change = 1 + static_cast<int>(random() % 4); change > 0; --change) {
             changeAtRandom(screen, random);
@@ -234,6 +241,40 @@ TEST(TerminalDisplay, BlankRunsAreErasedWhereThatIsShorter) {
         rig.display.show(screen);
         EXPECT_EQ(screenMismatch(rig.terminal, screen, rig.style), "");
         EXPECT_EQ(rig.updates.back().size() < 40, c.erases) << rig.updates.back();
+    }
+}
+
+// A full redraw (the first frame, a page over the form and the form back) clears once: in the
+// form's colour where the terminal erases in the background colour, so that its blanks need no
+// more; elsewhere in the default colours, its blanks then written.
+TEST(TerminalDisplay, AFullRedrawClearsOnceInTheColourOfMostBlanks) {
+    struct Case {
+        const char* term;
+        bool inColour;
+    };
+    for (const Case c :
+         {Case{"xterm-256color", true}, Case{"linux", true}, Case{"screen-256color", false}}) {
+        SCOPED_TRACE(c.term);
+        Rig rig(c.term);
+        const TextScreen screen = formLikeScreen();
+        rig.display.show(screen);
+        const std::string cyan =
+            madeString(rig.description.setBackground,
+                       cellLook(makeAttribute(1, 3), rig.style.colours).background);
+        const std::string& first = rig.updates.back();
+        EXPECT_EQ(first.find(cyan + rig.description.clearScreen) != std::string::npos, c.inColour)
+            << first;
+        EXPECT_EQ(first.size() < 400, c.inColour) << first.size();
+        EXPECT_EQ(screenMismatch(rig.terminal, screen, rig.style), "");
+
+        Page page = blankPage(makeAttribute(14, 0));
+        writePageText(page, 1, 1, "Seite"_cp437, makeAttribute(1, 3));
+        rig.display.showPage(page);
+        EXPECT_NE(rig.updates.back().find(rig.description.clearScreen), std::string::npos);
+        EXPECT_EQ(pageMismatch(rig.terminal, page, rig.style), "");
+        rig.display.show(screen);
+        EXPECT_EQ(rig.updates.back().size() < 400, c.inColour) << rig.updates.back().size();
+        EXPECT_EQ(screenMismatch(rig.terminal, screen, rig.style), "");
     }
 }
 
