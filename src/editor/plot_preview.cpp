@@ -7,6 +7,7 @@
 #include "editor/preview_rows.h"
 #include "numbers/real48.h"
 #include "plot/cell_canvas.h"
+#include "plot/plot_texts.h"
 #include "text/cp437.h"
 
 namespace quolivar {
@@ -40,7 +41,7 @@ Cp437Text keyHint(const DefinitionsRecord& record, const PreviewState& preview) 
         return Cp437Text(kChooseHint);
     }
     return "Parameter "_cp437 + Cp437Text(1, kParameterNames[*preview.chosen]) + ": ↑ + um "_cp437 +
-           cp437FromAscii([&] { return previewNumber(chosenStep(record, preview)); }) +
+           cp437FromAscii([&] { return plotNumber(chosenStep(record, preview)); }) +
            " mehr, ↓ - weniger"_cp437;
 }
 

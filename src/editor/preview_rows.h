@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 
-#include "numbers/real48.h"
 #include "plot/plot.h"
 #include "text/cp437.h"
 
@@ -22,12 +21,7 @@ struct RowSpan {
     friend bool operator==(const RowSpan&, const RowSpan&) = default;
 };
 
-// A value as the preview's rows show it: with the form's three decimals where that takes at
-// most 10 characters, else in a short form: its shortest exact text where that is short
-// enough, or with an exponent and as many digits as fit ("-1.7E38", "1.26765E30").
-std::string previewNumber(Real48 value);
-// "B=1.000": the name of parameter slot (0..3 for A..D) and its value as previewNumber gives
-// it; "?" for a value no Real48 holds.
+// "B=1.000" as the header shows it: plot_texts's parameterText, in code page 437.
 Cp437Text previewParameterText(std::size_t slot, double value);
 
 struct PreviewHeader {

@@ -127,7 +127,7 @@ TEST(PreviewRowsTest, ValuesTooLongForTheHeaderShowInAShortForm) {
     for (const ShortCase& c : cases) {
         const std::optional<Real48> real = real48FromDouble(c.value);
         ASSERT_TRUE(real) << c.shown;
-        EXPECT_EQ(previewNumber(*real), c.shown);
+        EXPECT_EQ(plotNumber(*real), c.shown);
         EXPECT_EQ(utf8FromCp437(previewParameterText(2, real48ToDouble(*real))),
                   std::string("C=") + c.shown);
     }

@@ -17,6 +17,8 @@ TEST(PlotTextsTest, TitleNamesTheFunctionAndValuesHaveThreeDecimals) {
     EXPECT_EQ(parameterValuesText({1, -2.5, 0.125, 12345.5}),
               "A=1.000 B=-2.500 C=0.125 D=12345.500");
     EXPECT_EQ(parameterText(1, -1000), "B=-1000.000");
+    // Where three decimals would take more than ten characters, the short form.
+    EXPECT_EQ(parameterText(0, 1e20), "A=1E20");
     // A value no Real48 holds.
     EXPECT_EQ(parameterValuesText({1e300, 1, 1, 1}), "A=? B=1.000 C=1.000 D=1.000");
 }
