@@ -30,10 +30,29 @@ struct EditorState {
     std::array<Cp437Text, kFormFields> refusedEntries{};
 
     using Clock = std::chrono::steady_clock;
-    // When a full line last dropped a character; none once a key of another kind came.
+    // When a key was last refused (a character a full line dropped, a step beyond the reals
+    // in F2); none once a key of another kind came.
     std::optional<Clock::time_point> lastDrop = std::nullopt;
     Clock::time_point (*now)() = [] { return Clock::now(); };  // another clock in tests
 };
+
+// Keys that come closer together than this belong to one run of typing or a paste.
+inline constexpr auto kDropRunPause = std::chrono::milliseconds(500);
+
+// The bell for a refused key, for the first of a run of them only, so that a paste or a key
+// held down rings once. A run goes on while refused keys keep coming; a pause or a key of
+// another kind (endRefusedRun) ends it.
+inline void ringForRefusedKey(EditorState& state) {
+    const EditorState::Clock::time_point now = state.now();
+    if (!state.lastDrop || now - *state.lastDrop >= kDropRunPause) {
+        consoleWrite(state.console.screen, "\a"_cp437);
+    }
+    state.lastDrop = now;
+}
+
+inline void endRefusedRun(EditorState& state) {
+    state.lastDrop.reset();
+}
 
 // The selected field of the form.
 struct Selection {

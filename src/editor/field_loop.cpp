@@ -76,7 +76,7 @@ bool showPageOfKey(EditorState& state, const Selection& selection, KeyCode key) 
             showPageUntilKey(state.console, helpPage());
             return true;
         case kKeyF2:
-            showPlotPreview(state.console, state.record, selection.function);
+            showPlotPreview(state, selection.function);
             return true;
         default:
             return false;

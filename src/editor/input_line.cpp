@@ -17,9 +17,6 @@ namespace {
 
 constexpr int kPromptColumn = 20;  // the prompt's first column, over the status row
 
-// Keys that come closer together than this belong to one run of typing or a paste.
-constexpr auto kDropRunPause = std::chrono::milliseconds(500);
-
 bool isEndKey(KeyCode key) {
     return std::ranges::find(EndKeys, key) != EndKeys.end();
 }
@@ -38,15 +35,11 @@ bool enterCharacter(Cp437Text& buffer, KeyCode key) {
 
 void dropCharacter(EditorState& state, std::size_t capacity) {
     showMessage(state, fullInputMessage(capacity));
-    const EditorState::Clock::time_point now = state.now();
-    if (!state.lastDrop || now - *state.lastDrop >= kDropRunPause) {
-        consoleWrite(state.console.screen, "\a"_cp437);
-    }
-    state.lastDrop = now;
+    ringForRefusedKey(state);
 }
 
 void endDropRun(EditorState& state) {
-    state.lastDrop.reset();
+    endRefusedRun(state);
 }
 
 InputResult fieldInputLine(EditorState& state, const Selection& selection, KeyCode firstKey) {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "editor/palette.h"
 #include "editor/preview_rows.h"
@@ -99,6 +100,26 @@ int stepOfKey(KeyCode key) {
     }
 }
 
+Plot previewPlot(const DefinitionsRecord& record, const PreviewState& preview) {
+    return plotTerm(term(record, preview.function), preview.parameters,
+                    plotFrame(record, preview.function));
+}
+
+// The rows above and below the canvas, whole: the function and the parameters, the chosen
+// one set apart; the plot's notice or the keys.
+void writePreviewRows(Page& page, const DefinitionsRecord& record, const PreviewState& preview,
+                      const Plot& plot) {
+    const PreviewHeader header =
+        previewHeader(preview.function, term(record, preview.function), preview.parameters);
+    writePageText(page, 1, kHeaderRow, header.text, attributeOf(kLabelColours));
+    if (preview.chosen) {
+        paintRowSpan(page, kHeaderRow, header.values[*preview.chosen], kChosenColours);
+    }
+    const PreviewBottomRow bottom = previewBottomRow(plot, keyHint(record, preview));
+    writePageText(page, 1, kBottomRow, bottom.text, attributeOf(kLabelColours));
+    paintRowSpan(page, kBottomRow, bottom.notice, kNoticeColours);
+}
+
 }  // namespace
 
 PreviewState startPreview(const DefinitionsRecord& record, int function) {
@@ -106,22 +127,10 @@ PreviewState startPreview(const DefinitionsRecord& record, int function) {
 }
 
 Page previewPage(const DefinitionsRecord& record, const PreviewState& preview, bool unicode) {
-    const Cp437View functionTerm = term(record, preview.function);
-    const Plot plot =
-        plotTerm(functionTerm, preview.parameters, plotFrame(record, preview.function));
-
-    Page page = blankPage(attributeOf(kLabelColours));
-    const PreviewHeader header = previewHeader(preview.function, functionTerm, preview.parameters);
-    writePageText(page, 1, kHeaderRow, header.text, attributeOf(kLabelColours));
-    if (preview.chosen) {
-        paintRowSpan(page, kHeaderRow, header.values[*preview.chosen], kChosenColours);
-    }
-
+    const Plot plot = previewPlot(record, preview);
+    Page page;
     drawCanvas(page, renderCells(plot, unicode ? CellGlyphs::braille : CellGlyphs::halfBlocks));
-
-    const PreviewBottomRow bottom = previewBottomRow(plot, keyHint(record, preview));
-    writePageText(page, 1, kBottomRow, bottom.text, attributeOf(kLabelColours));
-    paintRowSpan(page, kBottomRow, bottom.notice, kNoticeColours);
+    writePreviewRows(page, record, preview, plot);
     return page;
 }
 
@@ -129,7 +138,7 @@ PreviewResponse respondToPreviewKey(PreviewState& preview, const DefinitionsReco
                                     KeyCode key) {
     if (const std::optional<std::size_t> slot = parameterOfKey(key)) {
         preview.chosen = slot;
-        return PreviewResponse::redraw;
+        return PreviewResponse::chosen;
     }
     const int direction = stepOfKey(key);
     if (direction == 0 || !preview.chosen) {
@@ -143,22 +152,42 @@ PreviewResponse respondToPreviewKey(PreviewState& preview, const DefinitionsReco
         return PreviewResponse::refuse;
     }
     value = real48ToDouble(*stepped);
-    return PreviewResponse::redraw;
+    return PreviewResponse::stepped;
 }
 
-void showPlotPreview(Console& console, const DefinitionsRecord& record, int function) {
+// The page changes only where a key changes it: a choice the two rows, a step the curve too,
+// and a curve out of view before and after the step leaves the canvas as it was.
+void showPlotPreview(EditorState& state, int function) {
+    Console& console = state.console;
+    const DefinitionsRecord& record = state.record;
+    const CellGlyphs glyphs =
+        console.display.showsUnicode() ? CellGlyphs::braille : CellGlyphs::halfBlocks;
     PreviewState preview = startPreview(record, function);
+    Plot plot = previewPlot(record, preview);
+    Page page;
+    drawCanvas(page, renderCells(plot, glyphs));
+    writePreviewRows(page, record, preview, plot);
     for (;;) {
-        const Page page = previewPage(record, preview, console.display.showsUnicode());
         const PreviewResponse response =
             respondToPreviewKey(preview, record, readKeyOnPage(console, page));
         if (response == PreviewResponse::leave) {
             break;
         }
         if (response == PreviewResponse::refuse) {
-            consoleWrite(console.screen, "\a"_cp437);  // rung when the page goes up again
+            ringForRefusedKey(state);  // rung when the page goes up again
+            continue;
         }
+        endRefusedRun(state);
+        if (response == PreviewResponse::stepped) {
+            Plot stepped = previewPlot(record, preview);
+            if (!stepped.curve.empty() || !plot.curve.empty()) {
+                drawCanvas(page, renderCells(stepped, glyphs));
+            }
+            plot = std::move(stepped);
+        }
+        writePreviewRows(page, record, preview, plot);
     }
+    endRefusedRun(state);
     flush(console);
 }
 

@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/page.h"
+#include "editor/editor_state.h"
 #include "evaluator/evaluator.h"
 #include "record/definitions_record.h"
 
@@ -28,9 +29,10 @@ PreviewState startPreview(const DefinitionsRecord& record, int function);
 Page previewPage(const DefinitionsRecord& record, const PreviewState& preview, bool unicode);
 
 enum class PreviewResponse {
-    redraw,  // the key chose or stepped a parameter
-    refuse,  // a step to a value beyond what a Real48 holds: the value stays
-    leave,   // any other key: back to the form, the key doing nothing else
+    chosen,   // the key chose a parameter
+    stepped,  // the key stepped the chosen parameter
+    refuse,   // a step to a value beyond what a Real48 holds: the value stays
+    leave,    // any other key: back to the form, the key doing nothing else
 };
 
 // A, B, C or D (also small) chooses that parameter; then Up and + add its step width, Down
@@ -39,7 +41,8 @@ enum class PreviewResponse {
 PreviewResponse respondToPreviewKey(PreviewState& preview, const DefinitionsRecord& record,
                                     KeyCode key);
 
-// Shows the preview of the function until a key leaves it, then the screen again as it was.
-void showPlotPreview(Console& console, const DefinitionsRecord& record, int function);
+// Shows the preview of the function until a key leaves it, then the screen again as it was. A
+// refused step rings the bell, once for a run of them (ringForRefusedKey).
+void showPlotPreview(EditorState& state, int function);
 
 }  // namespace quolivar

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <ostream>
@@ -223,18 +225,21 @@ TEST(PlotPreviewTest, ALetterChoosesAndTheStepKeysChangeThatParameter) {
     const KeyCase cases[] = {
         {"Up and + add, Down and - take away",
          {'B', kKeyUp, kKeyUp, '-'},
-         {redraw, redraw, redraw, redraw},
+         {chosen, stepped, stepped, stepped},
          {1, 1.1, 1, 1}},
         {"small letters choose too",
          {'d', '+', 'c', kKeyDown},
-         {redraw, redraw, redraw, redraw},
+         {chosen, stepped, chosen, stepped},
          {1, 1, 0.9, 1.1}},
-        {"another letter takes over", {'a', 'D', kKeyUp}, {redraw, redraw, redraw}, {1, 1, 1, 1.1}},
+        {"another letter takes over",
+         {'a', 'D', kKeyUp},
+         {chosen, chosen, stepped},
+         {1, 1, 1, 1.1}},
         {"a step before any choice leaves", {kKeyUp}, {leave}, {1, 1, 1, 1}},
         {"E is no parameter", {'E'}, {leave}, {1, 1, 1, 1}},
-        {"any other key leaves", {'A', kKeyEnter}, {redraw, leave}, {1, 1, 1, 1}},
-        {"F2 as well", {'A', kKeyF2}, {redraw, leave}, {1, 1, 1, 1}},
-        {"Left is not a step", {'A', kKeyLeft}, {redraw, leave}, {1, 1, 1, 1}},
+        {"any other key leaves", {'A', kKeyEnter}, {chosen, leave}, {1, 1, 1, 1}},
+        {"F2 as well", {'A', kKeyF2}, {chosen, leave}, {1, 1, 1, 1}},
+        {"Left is not a step", {'A', kKeyLeft}, {chosen, leave}, {1, 1, 1, 1}},
     };
     for (const KeyCase& c : cases) {
         PreviewState preview = startPreview(record, 6);
@@ -267,7 +272,7 @@ TEST(PlotPreviewTest, EachStepLandsOnARealAndOneBeyondTheRangeIsRefused) {
     respondToPreviewKey(preview, record, 'B');
     EXPECT_EQ(respondToPreviewKey(preview, record, kKeyUp), PreviewResponse::refuse);
     EXPECT_EQ(preview.parameters[1], real48ToDouble(*real48FromDouble(1.5e38)));
-    EXPECT_EQ(respondToPreviewKey(preview, record, kKeyDown), PreviewResponse::redraw);
+    EXPECT_EQ(respondToPreviewKey(preview, record, kKeyDown), PreviewResponse::stepped);
     EXPECT_NEAR(preview.parameters[1], 0.5e38, 1e27);
 }
 
@@ -299,6 +304,46 @@ TEST(PlotPreviewTest, TheChosenParameterStandsOutAndTheBottomRowGivesItsStep) {
         expectCanvas(page, plotTerm(term(record, 10), preview.parameters, plotFrame(record, 10)),
                      CellGlyphs::braille),
         0);
+}
+
+// The time as a test sets it.
+EditorState::Clock::time_point previewTime;
+EditorState::Clock::time_point previewNow() {
+    return previewTime;
+}
+
+// The preview changes only what a key changes, and each page is still the one built anew for
+// the state after that key: choices, steps, steps that take the curve out of view and back,
+// refused steps. A run of refused steps rings once, and once more after a pause.
+TEST(PlotPreviewTest, EachPageIsTheWholePageAnewAndARunOfRefusalsRingsOnce) {
+    InMemoryEditor editor;
+    editor.state.now = previewNow;
+    previewTime = {};
+    DefinitionsRecord& record = editor.state.record;
+    setTerm(record, 6, "A"_cp437);
+    setStepWidth(record, 6, 1, *real48FromDouble(1e3));            // A: out of view and back
+    setParameterDefault(record, 6, 2, *real48FromDouble(1.5e38));  // B: beyond at once
+    setStepWidth(record, 6, 2, *real48FromDouble(1e38));
+    std::vector<KeyCode> keys = {'A', kKeyUp, kKeyUp, '-', kKeyDown, 'c', '+', 'B'};
+    keys.insert(keys.end(), 20, kKeyUp);  // refused, as one run
+    const std::size_t pause = keys.size();
+    keys.insert(keys.end(), {kKeyUp, kKeyDown, kKeyEnter});
+    for (KeyCode key : keys) {
+        editor.keyboard.press({key});
+    }
+    editor.keyboard.actionsAtWaits[pause] = [] { previewTime += std::chrono::seconds(1); };
+    showPlotPreview(editor.state, 6);
+
+    PreviewState preview = startPreview(record, 6);
+    const std::vector<Page>& pages = editor.display.pages;
+    ASSERT_EQ(pages.size(), keys.size());
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+        const Page anew = previewPage(record, preview, true);
+        EXPECT_TRUE(std::equal(pages[k].cells.begin(), pages[k].cells.end(), anew.cells.begin()))
+            << "after key " << k;
+        respondToPreviewKey(preview, record, keys[k]);
+    }
+    EXPECT_EQ(editor.display.bells, 2);
 }
 
 }  // namespace
