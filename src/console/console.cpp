@@ -21,6 +21,11 @@ void flush(Console& console) {
     console.display.show(console.screen);
 }
 
+void flushAtEnd(Console& console) {
+    ringPendingBells(console);
+    console.display.showAtEnd(console.screen);
+}
+
 KeyCode readKeyOnPage(Console& console, const Page& page) {
     ringPendingBells(console);
     console.display.showPage(page);

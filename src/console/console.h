@@ -17,6 +17,8 @@ struct Console {
 
 // Rings the bells written since the last flush and shows the screen as it now stands.
 void flush(Console& console);
+// The same for the screen the program ends on (Display::showAtEnd).
+void flushAtEnd(Console& console);
 // Flushes, then waits for one key.
 KeyCode readKey(Console& console);
 // Rings the bells written so far, shows the page and waits for a key; the page stays up

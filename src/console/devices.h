@@ -41,6 +41,9 @@ class Display {
     // Shows the screen; only what changed since the last show goes out. The terminal's cursor
     // then stands where the console cursor shows, else at the screen's focus, else hides.
     virtual void show(const TextScreen& screen) = 0;
+    // The screen the program ends on, shown where it stays after the end; where the end takes
+    // the program's screen away (the terminal's alternate screen), nothing needs to go out.
+    virtual void showAtEnd(const TextScreen& screen) { show(screen); }
     // Sounds the terminal's bell `count` times.
     virtual void ringBells(int count) = 0;
     // Shows the page instead of the screen, the cursor at the page's focus or hidden, until the

@@ -244,7 +244,7 @@ void shutDown(Console& console) {
     setTextColor(console.screen, kShutdownColours.foreground);
     setTextBackground(console.screen, kShutdownColours.background);
     clearScreen(console.screen);
-    flush(console);
+    flushAtEnd(console);
 }
 
 }  // namespace

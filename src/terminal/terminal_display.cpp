@@ -193,6 +193,12 @@ void TerminalDisplay::show(const TextScreen& screen) {
     drawScreen(screen.cells);
 }
 
+void TerminalDisplay::showAtEnd(const TextScreen& screen) {
+    if (terminal_.enterFullScreen.empty() || terminal_.leaveFullScreen.empty()) {
+        show(screen);
+    }
+}
+
 void TerminalDisplay::showPage(const Page& page) {
     if (!page_) {
         page_ = std::make_unique<Page>();  // most runs show none

@@ -36,6 +36,8 @@ class TerminalDisplay : public Display {
                     WindowSize window, Writer write);
 
     void show(const TextScreen& screen) override;
+    // Nothing where leave() takes the program's screen away.
+    void showAtEnd(const TextScreen& screen) override;
     void ringBells(int count) override;
     void showPage(const Page& page) override;
     bool showsUnicode() const override;

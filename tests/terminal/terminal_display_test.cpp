@@ -278,6 +278,26 @@ TEST(TerminalDisplay, AFullRedrawClearsOnceInTheColourOfMostBlanks) {
     }
 }
 
+// The screen the program ends on goes out only where it stays after the end: a terminal's
+// alternate screen is left at once, and then writing to it would be work nobody sees.
+TEST(TerminalDisplay, TheLastScreenOnlyWhereItStays) {
+    for (const char* term : {"xterm-256color", "linux"}) {
+        SCOPED_TRACE(term);
+        Rig rig(term);
+        rig.display.show(formLikeScreen());
+        const std::size_t updates = rig.updates.size();
+        TextScreen last = formLikeScreen();
+        last.currentAttribute = makeAttribute(7, 0);
+        clearScreen(last);
+        rig.display.showAtEnd(last);
+        const bool alternate = !rig.description.enterFullScreen.empty();
+        EXPECT_EQ(rig.updates.size(), updates + (alternate ? 0 : 1));
+        if (!alternate) {
+            EXPECT_EQ(screenMismatch(rig.terminal, last, rig.style), "");
+        }
+    }
+}
+
 // Too small a window: the notice, which says how to end, broken into lines where it must be,
 // and once the window is big enough again the screen, whole.
 TEST(TerminalDisplay, ANoticeWhileTheWindowIsTooSmall) {
