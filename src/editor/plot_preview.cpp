@@ -105,12 +105,14 @@ Plot previewPlot(const DefinitionsRecord& record, const PreviewState& preview) {
                     plotFrame(record, preview.function));
 }
 
+PreviewHeader headerOf(const DefinitionsRecord& record, const PreviewState& preview) {
+    return previewHeader(preview.function, term(record, preview.function), preview.parameters);
+}
+
 // The rows above and below the canvas, whole: the function and the parameters, the chosen
 // one set apart; the plot's notice or the keys.
-void writePreviewRows(Page& page, const DefinitionsRecord& record, const PreviewState& preview,
-                      const Plot& plot) {
-    const PreviewHeader header =
-        previewHeader(preview.function, term(record, preview.function), preview.parameters);
+void writePreviewRows(Page& page, const PreviewHeader& header, const DefinitionsRecord& record,
+                      const PreviewState& preview, const Plot& plot) {
     writePageText(page, 1, kHeaderRow, header.text, attributeOf(kLabelColours));
     if (preview.chosen) {
         paintRowSpan(page, kHeaderRow, header.values[*preview.chosen], kChosenColours);
@@ -130,7 +132,7 @@ Page previewPage(const DefinitionsRecord& record, const PreviewState& preview, b
     const Plot plot = previewPlot(record, preview);
     Page page;
     drawCanvas(page, renderCells(plot, unicode ? CellGlyphs::braille : CellGlyphs::halfBlocks));
-    writePreviewRows(page, record, preview, plot);
+    writePreviewRows(page, headerOf(record, preview), record, preview, plot);
     return page;
 }
 
@@ -164,9 +166,10 @@ void showPlotPreview(EditorState& state, int function) {
         console.display.showsUnicode() ? CellGlyphs::braille : CellGlyphs::halfBlocks;
     PreviewState preview = startPreview(record, function);
     Plot plot = previewPlot(record, preview);
+    PreviewHeader header = headerOf(record, preview);
     Page page;
     drawCanvas(page, renderCells(plot, glyphs));
-    writePreviewRows(page, record, preview, plot);
+    writePreviewRows(page, header, record, preview, plot);
     for (;;) {
         const PreviewResponse response =
             respondToPreviewKey(preview, record, readKeyOnPage(console, page));
@@ -184,8 +187,9 @@ void showPlotPreview(EditorState& state, int function) {
                 drawCanvas(page, renderCells(stepped, glyphs));
             }
             plot = std::move(stepped);
+            header = headerOf(record, preview);
         }
-        writePreviewRows(page, record, preview, plot);
+        writePreviewRows(page, header, record, preview, plot);
     }
     endRefusedRun(state);
     flush(console);

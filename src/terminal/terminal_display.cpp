@@ -300,11 +300,11 @@ void TerminalDisplay::drawPage(const Page& page) {
             const PageCell& cell = page.cells[at];
             return std::pair{shownGlyph(cell.glyph, glyphs_), cell.attribute};
         });
+        if (&page != page_.get()) {
+            *page_ = page;
+        }
     } else {
         wantPageRows(page);
-    }
-    if (&page != page_.get()) {
-        *page_ = page;
     }
     pageDrawn_ = true;
     screenUp_ = false;
@@ -404,6 +404,7 @@ void TerminalDisplay::wantScreenRows(const ScreenCells& cells) {
     }
 }
 
+// Page_ takes the rows that differ.
 void TerminalDisplay::wantPageRows(const Page& page) {
     constexpr std::size_t kRowCells = kScreenColumns;
     for (int row = 0; row < kScreenRows; ++row) {
@@ -419,7 +420,12 @@ void TerminalDisplay::wantPageRows(const Page& page) {
                     wantedCell(shownGlyph(next[column].glyph, glyphs_), next[column].attribute));
             }
         }
+        if (next != drawn) {
+            std::copy_n(next, kRowCells,
+                        page_->cells.begin() + static_cast<std::ptrdiff_t>(cellAt(row, 0)));
+        }
     }
+    page_->focus = page.focus;
 }
 
 template <typename CellOf>
