@@ -118,10 +118,15 @@ static void writeCell(const unsigned char* cell) {
     ++cursorColumn;
 }
 
-/* Writes the cells of next that differ from shown; shown becomes next. A short gap of cells
- * alike in the pen's attribute is written again instead of moved over. */
+/* Writes the cells of next that differ from shown; shown becomes next. A row that did not
+ * change costs a memcmp; a short gap of cells alike in the pen's attribute is written again
+ * instead of moved over. */
 static void drawScreen(struct Screen* shown, const struct Screen* next) {
     for (int row = 0; row < kRows; ++row) {
+        if (memcmp(shown->cells[row * kColumns], next->cells[row * kColumns],
+                   kColumns * kCellBytes) == 0) {
+            continue;
+        }
         for (int column = 0; column < kColumns; ++column) {
             const int at = row * kColumns + column;
             if (alike(shown->cells[at], next->cells[at])) {
