@@ -480,10 +480,12 @@ void TerminalDisplay::drawRuns() {
         return;
     }
     for (std::size_t left = runs_.size(); left > 0; --left) {
+        // What the pen costs for an attribute stays so until a run is drawn.
+        PenCosts penCosts;
         std::size_t next = 0;
         std::size_t fewest = kCannot;
-        for (std::size_t k = 0; k < left; ++k) {
-            if (const std::size_t bytes = bytesToBegin(runs_[k]); bytes < fewest) {
+        for (std::size_t k = 0; k < left && fewest > 0; ++k) {
+            if (const std::size_t bytes = bytesToBegin(runs_[k], penCosts); bytes < fewest) {
                 fewest = bytes;
                 next = k;
             }
@@ -495,14 +497,28 @@ void TerminalDisplay::drawRuns() {
     }
 }
 
-std::size_t TerminalDisplay::bytesToBegin(const Run& run) const {
+std::size_t TerminalDisplay::PenCosts::of(const TerminalDisplay& display, TextAttribute attribute) {
+    for (std::size_t k = 0; k < known; ++k) {
+        if (attributes[k] == attribute) {
+            return bytes[k];
+        }
+    }
+    const std::size_t cost = display.penChangeBytes(attribute);
+    if (known < attributes.size()) {
+        attributes[known] = attribute;
+        bytes[known++] = cost;
+    }
+    return cost;
+}
+
+std::size_t TerminalDisplay::bytesToBegin(const Run& run, PenCosts& penCosts) const {
     // The moves as their bytes commonly are: along the row (ESC [ n G), to the next row (a line
     // feed and along), anywhere (ESC [ r ; c H). Only the order depends on it.
     constexpr std::size_t kAlong = 4;
     constexpr std::size_t kDown = 5;
     constexpr std::size_t kAnywhere = 8;
     const ShownCell& first = wanted_[cellAt(run.row, run.begin)];
-    const std::size_t pen = penFits(first) ? 0 : penChangeBytes(first.attribute);
+    const std::size_t pen = penFits(first) ? 0 : penCosts.of(*this, first.attribute);
     if (!cursorKnown_) {
         return pen + kAnywhere;
     }
@@ -573,7 +589,11 @@ void TerminalDisplay::writeCell(int row, int column, const ShownCell& cell) {
     if (!penFits(cell)) {
         changePen(cell.attribute);
     }
-    appendShownGlyph(frame_, cell.glyph, glyphs_);
+    if (cell.glyph < 0x80) {
+        frame_ += static_cast<char>(cell.glyph);  // most of a frame: one byte in any encoding
+    } else {
+        appendShownGlyph(frame_, cell.glyph, glyphs_);
+    }
     shown_[cellAt(row, column)] = cell;
     cursorColumn_ = column + 1;
     // At the window's edge terminals differ in where the cursor then is.

@@ -133,7 +133,15 @@ class TerminalDisplay : public Display {
 
     // The runs in the order of the fewest bytes to begin each, while there are few.
     void drawRuns();
-    std::size_t bytesToBegin(const Run& run) const;
+    // The bytes of a pen change to a few attributes, each worked out once.
+    struct PenCosts {
+        std::array<TextAttribute, 4> attributes{};
+        std::array<std::size_t, 4> bytes{};
+        std::size_t known = 0;
+
+        std::size_t of(const TerminalDisplay& display, TextAttribute attribute);
+    };
+    std::size_t bytesToBegin(const Run& run, PenCosts& penCosts) const;
     void drawRun(const Run& run);
     // Draws the blanks from column to end with the terminal's erase where that is shorter;
     // false when they are better written.
