@@ -112,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{repeated("A+", 60), CompileError::codeDidNotFit, 74, kTooLong},
         // too long as typed: the first character that no longer fits
         TypedCase{std::string(255, 'X'), CompileError::codeDidNotFit, 255, kTooLong},
-        TypedCase{std::string(300, 'X'), CompileError::codeDidNotFit, 255, kTooLong}));
+        TypedCase{std::string(300, 'X'), CompileError::codeDidNotFit, 255, kTooLong}),
+    [](const auto& info) { return testing::termCaseName(info.param.typed); });
 
 // Whatever the first error and the character there, there are words, and they fit the row.
 TEST(CompileErrorWordsTest, EveryFirstErrorHasShortWords) {

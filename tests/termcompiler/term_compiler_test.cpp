@@ -51,6 +51,10 @@ void PrintTo(const TermCase& c, std::ostream* out) {
     testing::printTermParameter(c.term, out);
 }
 
+std::string termCaseNameOf(const ::testing::TestParamInfo<TermCase>& info) {
+    return testing::termCaseName(info.param.term);
+}
+
 class CompileTermTest : public ::testing::TestWithParam<TermCase> {};
 
 TEST_P(CompileTermTest, GivesCodeErrorAndFlags) {
@@ -85,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         TermCase{" A+B^C*D", 0, 0, 0, 0, "04 05 06 17 02 07 03 1C"},
         TermCase{" A*B^C^D", 0, 0, 0, 0, "04 05 06 17 03 07 17 1C"},
         TermCase{" TAN(X)/COT(X)", 0, 0, 1, 1, "00 10 00 11 0D 1C"},
-        TermCase{" PI", 0, 0, 1, 0, "13 1C"}));
+        TermCase{" PI", 0, 0, 1, 0, "13 1C"}),
+    termCaseNameOf);
 
 INSTANTIATE_TEST_SUITE_P(
     ValidTerms, CompileTermTest,
@@ -108,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         TermCase{" DI V(X)", 0, 0, 0, 0, "00 19 1C"},
         TermCase{" SQRT(ABS(LN(X)))+LG(EXP(INT(SIGN(ATN(X)))))", 0, 0, 1, 0,
                  "00 14 08 0B 00 12 1B 18 15 16 02 1C"},
-        TermCase{" COS(X)-TAN(PI)", 0, 0, 1, 1, "00 0F 13 10 0C 1C"}));
+        TermCase{" COS(X)-TAN(PI)", 0, 0, 1, 1, "00 0F 13 10 0C 1C"}),
+    termCaseNameOf);
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, CompileTermTest,
@@ -138,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
         TermCase{" -SIN X", 3, 8, 0, 0, "09 1C"},
         TermCase{std::string(" Xü"_cp437.bytes()), 1, 3, 0, 0, "00 1C"},
         // A NUL byte reads as the end of the text, as the parser's current character does.
-        TermCase{std::string(" X\0X", 4), 0, 0, 0, 0, "00 1C"}));
+        TermCase{std::string(" X\0X", 4), 0, 0, 0, 0, "00 1C"}),
+    termCaseNameOf);
 
 TEST(CompileTermTest, NestingIsLimitedOnlyByTheText) {
     CompileResult result;

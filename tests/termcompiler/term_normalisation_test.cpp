@@ -95,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         NormalisationCase{"MMODD", "MMODD", "M?D"}, NormalisationCase{"DIVMO", "DIVMO", "\\MO"},
         NormalisationCase{"D I V", "D| I V", "D| I V"},
         NormalisationCase{bytesOf("M╧D"_cp437), bytesOf("M╧D|"_cp437), bytesOf("M╧D|"_cp437)},
-        NormalisationCase{" ", " ", " "}, NormalisationCase{"", "", ""}));
+        NormalisationCase{" ", " ", " "}, NormalisationCase{"", "", ""}),
+    [](const auto& info) { return testing::termCaseName(info.param.term); });
 
 TEST(NormalisationTest, LongestEditorTermStaysWithinACountedString) {
     // Twenty stand-alone letters are the most that fit into a blank and 40 characters.
