@@ -13,7 +13,7 @@
 #include "shown_screen.h"
 #include "test_files.h"
 
-namespace quolivar {
+namespace quolivar::testing {
 namespace {
 
 using e2e::PtySession;
@@ -69,4 +69,4 @@ TEST(Floor, ShowsTheEditorsScreensCellForCell) {
 }
 
 }  // namespace
-}  // namespace quolivar
+}  // namespace quolivar::testing

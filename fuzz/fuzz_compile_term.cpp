@@ -22,6 +22,8 @@
 namespace {
 
 using namespace quolivar;
+using quolivar::testing::compiledOutcome;
+using quolivar::testing::referenceOutcome;
 
 constexpr std::uint8_t kUntouched = 0xA5;
 

@@ -6,7 +6,7 @@
 #include "quolivar_def.h"
 #include "text/cp437.h"
 
-namespace quolivar {
+namespace quolivar::testing {
 namespace {
 
 using CheckCommandTest = QuolivarDefTest;
@@ -56,4 +56,4 @@ TEST_F(CheckCommandTest, AFileThatCannotBeReadFailsTheCheckAndTheOthersAreStillC
 }
 
 }  // namespace
-}  // namespace quolivar
+}  // namespace quolivar::testing

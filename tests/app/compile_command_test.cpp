@@ -6,6 +6,7 @@
 
 #include "quolivar_def.h"
 
+namespace quolivar::testing {
 namespace {
 
 struct CommandRun {
@@ -14,7 +15,7 @@ struct CommandRun {
 };
 
 CommandRun runWithInput(const std::string& command, const std::string& input) {
-    const quolivar::ProgramRun run = quolivar::runQuolivarDef(quolivar::words(command), input);
+    const ProgramRun run = runQuolivarDef(words(command), input);
     return {run.status, run.out};
 }
 
@@ -37,8 +38,7 @@ TEST(CompileCommandTest, DisassemblesForPeopleAndExplainsARejectedTerm) {
     EXPECT_EQ(run.out, "A~ B~ C~ X * SIN SQR * SIN * END\nCONST(150) X * END\n");
 
     // The other lines are still listed; the position counts in the line as written.
-    const quolivar::ProgramRun rejected =
-        quolivar::runQuolivarDef({"disassemble"}, " A*X\n A MOD (X\nA)\n X\n");
+    const ProgramRun rejected = runQuolivarDef({"disassemble"}, " A*X\n A MOD (X\nA)\n X\n");
     EXPECT_EQ(rejected.status, 1);
     EXPECT_EQ(rejected.out, "A~ X * END\nX END\n");
     EXPECT_EQ(rejected.err,
@@ -54,7 +54,7 @@ TEST(CompileCommandTest, DisassemblesForPeopleAndExplainsARejectedTerm) {
 // where the caret points, though the last error found was another: an operator where an
 // operand must begin is a missing operand, an unknown name is shown where it begins.
 TEST(CompileCommandTest, ExplainsEachTypedTermInTheEditorsWords) {
-    const quolivar::ProgramRun run = quolivar::runQuolivarDef(
+    const ProgramRun run = runQuolivarDef(
         {"compile", "--explain"},
         "a*sin(b*x)\nA*SIN(B*X\nsin x\n\n2E*X\nX**SIN(X\n*SIN(X\nA**X\nX^^2\n*X\nX+SINXYZW(X)\n");
     EXPECT_EQ(run.status, 1);
@@ -70,7 +70,7 @@ TEST(CompileCommandTest, ExplainsEachTypedTermInTheEditorsWords) {
               "Operand fehlt (Stelle 3)\n  X^^2\n    ^\n"
               "Operand fehlt (Stelle 1)\n  *X\n  ^\n"
               "unbekannter Name (Stelle 3)\n  X+SINXYZW(X)\n    ^\n");
-    EXPECT_EQ(quolivar::runQuolivarDef({"compile", "--explain"}, "A*X\n").status, 0);
+    EXPECT_EQ(runQuolivarDef({"compile", "--explain"}, "A*X\n").status, 0);
 }
 
 // A term of the command line or of standard input is read as the editor's keyboard types it,
@@ -79,9 +79,8 @@ TEST(CompileCommandTest, ExplainsEachTypedTermInTheEditorsWords) {
 TEST(CompileCommandTest, ATypedTermIsReadAsEvalReadsIt) {
     for (const std::string term : {"SIN(ä)", "ä*X", "X+€", "X+\xc1\x81"}) {
         SCOPED_TRACE(term);
-        const quolivar::ProgramRun explained =
-            quolivar::runQuolivarDef({"compile", "--explain"}, term + "\n");
-        const quolivar::ProgramRun evaluated = quolivar::runQuolivarDef({"eval", term});
+        const ProgramRun explained = runQuolivarDef({"compile", "--explain"}, term + "\n");
+        const ProgramRun evaluated = runQuolivarDef({"eval", term});
         EXPECT_EQ(explained.status, 1);
         EXPECT_EQ(evaluated.status, 1);
         if (explained.err.empty()) {
@@ -91,17 +90,17 @@ TEST(CompileCommandTest, ATypedTermIsReadAsEvalReadsIt) {
             EXPECT_EQ(evaluated.err, "quolivar-def: Term abgelehnt: " + refusal);
         }
     }
-    EXPECT_EQ(quolivar::runQuolivarDef({"compile", "--explain"}, "SIN(ä)\n").out,
+    EXPECT_EQ(runQuolivarDef({"compile", "--explain"}, "SIN(ä)\n").out,
               "unzulässiges Zeichen (Stelle 5)\n  SIN(ä)\n      ^\n");
     EXPECT_EQ(
-        quolivar::runQuolivarDef({"compile", "--explain"}, "X+€\n").err,
+        runQuolivarDef({"compile", "--explain"}, "X+€\n").err,
         "quolivar-def: Zeile 1: \"X+€\": ein Zeichen, das der Editor nicht annimmt (Stelle 3)\n");
 }
 
 // Each line exactly, as the "…"_cp437 literal reads UTF-8: a character of the code page as its
 // byte, a control as itself; a line of a character the code page lacks is refused alone.
 TEST(CompileCommandTest, ALineInUtf8IsCompiledInCodePage437) {
-    const quolivar::ProgramRun run = quolivar::runQuolivarDef({"compile"}, " ä\n €\n X\t\n");
+    const ProgramRun run = runQuolivarDef({"compile"}, " ä\n €\n X\t\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "1 2 0 0 1c\n1 3 0 0 001c\n");
     EXPECT_EQ(
@@ -115,3 +114,4 @@ TEST(CompileCommandTest, RefusesArguments) {
 }
 
 }  // namespace
+}  // namespace quolivar::testing

@@ -9,7 +9,7 @@
 #include "quolivar_def.h"
 #include "text/cp437.h"
 
-namespace quolivar {
+namespace quolivar::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -239,4 +239,4 @@ TEST_F(FieldCommandsTest, SetSaysWhenItSavedIntoTheFileItself) {
 }
 
 }  // namespace
-}  // namespace quolivar
+}  // namespace quolivar::testing

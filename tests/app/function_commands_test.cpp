@@ -19,7 +19,7 @@
 #include "svg_reading.h"
 #include "test_files.h"
 
-namespace quolivar {
+namespace quolivar::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -349,4 +349,4 @@ TEST_F(FunctionCommandsTest, PresetSvgDrawsItsCurveInARealRenderer) {
 }
 
 }  // namespace
-}  // namespace quolivar
+}  // namespace quolivar::testing

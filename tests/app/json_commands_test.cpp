@@ -8,7 +8,7 @@
 #include "quolivar_def.h"
 #include "text/cp437.h"
 
-namespace quolivar {
+namespace quolivar::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -299,4 +299,4 @@ TEST_F(JsonCommandsTest, ARejectedTermIsWrittenWithAWarning) {
 }
 
 }  // namespace
-}  // namespace quolivar
+}  // namespace quolivar::testing

@@ -8,7 +8,7 @@
 
 #include "quolivar_def.h"
 
-namespace quolivar {
+namespace quolivar::testing {
 namespace {
 
 class LongFileTest : public QuolivarDefTest {
@@ -132,4 +132,4 @@ TEST_F(LongFileTest, ImportReplacesTheRecordAndKeepsWhatFollows) {
 }
 
 }  // namespace
-}  // namespace quolivar
+}  // namespace quolivar::testing

@@ -8,7 +8,7 @@
 
 #include "quolivar_def.h"
 
-namespace quolivar {
+namespace quolivar::testing {
 namespace {
 
 class OptionFormsTest : public QuolivarDefTest {
@@ -44,14 +44,14 @@ TEST_F(OptionFormsTest, EachFormOfAnOptionGivesTheSameOutcome) {
     const std::string json = run(words("export other.def")).out;
     for (const auto& group : kGroups) {
         const ProgramRun first = run(group.front(), json);
-        SCOPED_TRACE(testing::PrintToString(group.front()));
+        SCOPED_TRACE(::testing::PrintToString(group.front()));
         EXPECT_EQ(first.status, 0) << first.err;
         EXPECT_TRUE(!first.out.empty() || group.front()[0] == "import");
         for (const std::vector<std::string>& form : group) {
             const ProgramRun outcome = run(form, json);
-            EXPECT_EQ(outcome.status, first.status) << testing::PrintToString(form);
-            EXPECT_EQ(outcome.out, first.out) << testing::PrintToString(form);
-            EXPECT_EQ(outcome.err, first.err) << testing::PrintToString(form);
+            EXPECT_EQ(outcome.status, first.status) << ::testing::PrintToString(form);
+            EXPECT_EQ(outcome.out, first.out) << ::testing::PrintToString(form);
+            EXPECT_EQ(outcome.err, first.err) << ::testing::PrintToString(form);
         }
     }
     // "-A=2" is -A with the value "=2", as getopt reads it; and "--" ends the options for
@@ -156,4 +156,4 @@ TEST_F(OptionFormsTest, HelpStandsAnywhereBeforeTheEndOfOptions) {
 }
 
 }  // namespace
-}  // namespace quolivar
+}  // namespace quolivar::testing

@@ -12,7 +12,7 @@
 #include "file_kinds.h"
 #include "quolivar_def.h"
 
-namespace quolivar {
+namespace quolivar::testing {
 namespace {
 
 using OutputTest = QuolivarDefTest;
@@ -133,4 +133,4 @@ TEST_F(OutputTest, ARecordIsNeverWrittenToATerminal) {
 }
 
 }  // namespace
-}  // namespace quolivar
+}  // namespace quolivar::testing

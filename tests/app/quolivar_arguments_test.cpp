@@ -10,7 +10,7 @@
 #include "run_program.h"
 #include "test_files.h"
 
-namespace quolivar {
+namespace quolivar::testing {
 namespace {
 
 constexpr std::string_view kUsage =
@@ -131,4 +131,4 @@ TEST(QuolivarArguments, AHelpThatCannotBeWrittenIsAFailure) {
 }
 
 }  // namespace
-}  // namespace quolivar
+}  // namespace quolivar::testing

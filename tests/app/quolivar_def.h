@@ -13,7 +13,7 @@
 #include "run_program.h"
 #include "test_files.h"
 
-namespace quolivar {
+namespace quolivar::testing {
 
 // Blank-separated words, for tables of command lines.
 inline std::vector<std::string> words(std::string_view line) {
@@ -55,4 +55,4 @@ class QuolivarDefTest : public ::testing::Test {
     const std::filesystem::path directory = temporary.path();
 };
 
-}  // namespace quolivar
+}  // namespace quolivar::testing

@@ -6,7 +6,7 @@
 
 #include "quolivar_def.h"
 
-namespace quolivar {
+namespace quolivar::testing {
 namespace {
 
 struct Outcome {
@@ -81,4 +81,4 @@ TEST(RealCommands, ALineBeyondTheLimitEndsTheRun) {
 }
 
 }  // namespace
-}  // namespace quolivar
+}  // namespace quolivar::testing

@@ -10,7 +10,7 @@
 #include "quolivar_def.h"
 #include "text/cp437.h"
 
-namespace quolivar {
+namespace quolivar::testing {
 namespace {
 
 using RefusalsTest = QuolivarDefTest;
@@ -237,4 +237,4 @@ TEST_F(RefusalsTest, HelpAndVersionAsForTheEditor) {
 }
 
 }  // namespace
-}  // namespace quolivar
+}  // namespace quolivar::testing

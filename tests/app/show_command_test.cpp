@@ -12,7 +12,7 @@
 #include "quolivar_def.h"
 #include "text/cp437.h"
 
-namespace quolivar {
+namespace quolivar::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -193,4 +193,4 @@ TEST_F(ShowCommandTest, AFailedWriteIsReported) {
 }
 
 }  // namespace
-}  // namespace quolivar
+}  // namespace quolivar::testing

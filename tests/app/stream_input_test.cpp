@@ -10,7 +10,7 @@
 #include "quolivar_def.h"
 #include "text/cp437.h"
 
-namespace quolivar {
+namespace quolivar::testing {
 namespace {
 
 using StreamInputTest = QuolivarDefTest;
@@ -156,4 +156,4 @@ TEST_F(StreamInputTest, AFifoIsWaitedForAWhileThenGivenUp) {
 }
 
 }  // namespace
-}  // namespace quolivar
+}  // namespace quolivar::testing

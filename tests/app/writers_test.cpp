@@ -10,7 +10,7 @@
 #include "system/system_error_text.h"
 #include "text/cp437.h"
 
-namespace quolivar {
+namespace quolivar::testing {
 namespace {
 
 class WritersTest : public QuolivarDefTest {
@@ -72,4 +72,4 @@ TEST_F(WritersTest, ALockHeldTooLongIsTheReasonNothingChanged) {
 }
 
 }  // namespace
-}  // namespace quolivar
+}  // namespace quolivar::testing

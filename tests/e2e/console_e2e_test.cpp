@@ -20,6 +20,8 @@
 namespace quolivar::e2e {
 namespace {
 
+using namespace quolivar::testing;
+
 SessionOptions probe(std::string term = "xterm-256color") {
     SessionOptions options;
     options.command = {CONSOLE_PROBE};
@@ -540,7 +542,7 @@ TEST(ConsoleEndToEnd, AnUnknownWindowSizeIsTakenFromTheEnvironmentOrAskedFor) {
 }
 
 TEST(ConsoleEndToEnd, RefusesToStartWithoutATerminal) {
-    std::string errors = testing::TempDir() + "/console_probe_errors.txt";
+    std::string errors = ::testing::TempDir() + "/console_probe_errors.txt";
     std::string command = std::string(CONSOLE_PROBE) + " </dev/null 2>" + errors;
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));

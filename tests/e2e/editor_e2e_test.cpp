@@ -23,6 +23,7 @@
 namespace quolivar::e2e {
 namespace {
 
+using namespace quolivar::testing;
 namespace fs = std::filesystem;
 
 using Bytes = std::vector<std::uint8_t>;

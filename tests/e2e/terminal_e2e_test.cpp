@@ -24,6 +24,7 @@
 namespace quolivar::e2e {
 namespace {
 
+using namespace quolivar::testing;
 namespace fs = std::filesystem;
 
 constexpr int kMoves = 65;  // once round the form

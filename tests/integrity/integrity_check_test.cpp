@@ -11,7 +11,7 @@
 #include "run_program.h"
 #include "test_files.h"
 
-namespace quolivar {
+namespace quolivar::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -185,4 +185,4 @@ TEST(StampTest, FilesThatAreNoStampedProgramFail) {
 }
 
 }  // namespace
-}  // namespace quolivar
+}  // namespace quolivar::testing

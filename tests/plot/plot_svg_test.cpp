@@ -6,7 +6,7 @@
 #include "plot/plot_svg.h"
 #include "svg_reading.h"
 
-namespace quolivar {
+namespace quolivar::testing {
 namespace {
 
 constexpr PlotFrame kFrame = {50, 35, 310, 155};
@@ -69,4 +69,4 @@ TEST(PlotSvgTest, TextsAreEscaped) {
 }
 
 }  // namespace
-}  // namespace quolivar
+}  // namespace quolivar::testing

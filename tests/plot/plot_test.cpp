@@ -8,7 +8,7 @@
 #include "plot/plot.h"
 #include "text/cp437.h"
 
-namespace quolivar {
+namespace quolivar::testing {
 namespace {
 
 // The frame of the first preset: 50 and 35 pixels a unit, the origin at (310, 155).
@@ -208,4 +208,4 @@ TEST(PlotTest, UnitMarksAndAxes) {
 }
 
 }  // namespace
-}  // namespace quolivar
+}  // namespace quolivar::testing

@@ -19,7 +19,7 @@
 #include "test_files.h"
 #include "test_user.h"
 
-namespace quolivar {
+namespace quolivar::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -272,4 +272,4 @@ TEST_F(DefinitionsFileTest, DefaultsSavedToANewFile) {
 }
 
 }  // namespace
-}  // namespace quolivar
+}  // namespace quolivar::testing

@@ -12,7 +12,7 @@
 
 #include "system/system_calls.h"
 
-namespace quolivar {
+namespace quolivar::testing {
 
 enum class Call { open, write, fsync, close, rename, fchmod, fsetxattr };
 
@@ -106,4 +106,4 @@ class FailingCalls {
     }
 };
 
-}  // namespace quolivar
+}  // namespace quolivar::testing

@@ -15,7 +15,7 @@
 #include <string>
 #include <system_error>
 
-namespace quolivar {
+namespace quolivar::testing {
 
 // A Unix socket's node, left behind as a server's socket is.
 inline void makeSocket(const std::filesystem::path& path) {
@@ -66,4 +66,4 @@ inline mode_t modeOf(const std::filesystem::path& file) {
     return info.st_mode & 07777;
 }
 
-}  // namespace quolivar
+}  // namespace quolivar::testing

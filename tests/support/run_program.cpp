@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <system_error>
 
-namespace quolivar {
+namespace quolivar::testing {
 
 namespace {
 
@@ -129,4 +129,4 @@ ProgramRun runProgram(const std::vector<std::string>& argv, std::string_view inp
     return run;
 }
 
-}  // namespace quolivar
+}  // namespace quolivar::testing

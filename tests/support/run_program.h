@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quolivar {
+namespace quolivar::testing {
 
 struct ProgramRun {
     int status = -1;  // the exit status, or 128 + the signal that ended the program
@@ -27,4 +27,4 @@ struct RunOptions {
 ProgramRun runProgram(const std::vector<std::string>& argv, std::string_view input = {},
                       const RunOptions& options = {});
 
-}  // namespace quolivar
+}  // namespace quolivar::testing

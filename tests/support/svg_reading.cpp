@@ -6,7 +6,7 @@
 #include <memory>
 #include <sstream>
 
-namespace quolivar {
+namespace quolivar::testing {
 
 namespace {
 
@@ -126,4 +126,4 @@ std::optional<SvgPlot> readSvgPlot(std::string_view document) {
     return plot;
 }
 
-}  // namespace quolivar
+}  // namespace quolivar::testing

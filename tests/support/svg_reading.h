@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quolivar {
+namespace quolivar::testing {
 
 struct SvgPoint {
     double x = 0;
@@ -51,4 +51,4 @@ std::vector<std::vector<SvgPoint>> svgPointsOf(const Pieces& pieces) {
     return points;
 }
 
-}  // namespace quolivar
+}  // namespace quolivar::testing

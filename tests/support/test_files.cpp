@@ -9,7 +9,7 @@
 #include <iterator>
 #include <system_error>
 
-namespace quolivar {
+namespace quolivar::testing {
 
 namespace fs = std::filesystem;
 
@@ -53,4 +53,4 @@ std::string standardErrorOf(const std::function<void()>& fn, const fs::path& cap
     return fileText(capture);
 }
 
-}  // namespace quolivar
+}  // namespace quolivar::testing

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quolivar {
+namespace quolivar::testing {
 
 // A fresh directory under the system's temporary directory, named prefix plus a unique
 // suffix; the whole tree goes when the object does.
@@ -35,4 +35,4 @@ void writeFileBytes(const std::filesystem::path& file, const std::vector<std::ui
 // What fn writes to standard error, caught in the file capture.
 std::string standardErrorOf(const std::function<void()>& fn, const std::filesystem::path& capture);
 
-}  // namespace quolivar
+}  // namespace quolivar::testing

@@ -17,7 +17,7 @@
 
 #include "test_files.h"
 
-namespace quolivar {
+namespace quolivar::testing {
 
 inline constexpr uid_t kUnprivilegedId = 65534;
 
@@ -101,4 +101,4 @@ class TestUserDirectoryTest : public ::testing::Test {
     const std::filesystem::path directory_ = temporary_.path();
 };
 
-}  // namespace quolivar
+}  // namespace quolivar::testing

@@ -22,7 +22,7 @@
 #include "test_files.h"
 #include "test_user.h"
 
-namespace quolivar {
+namespace quolivar::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -377,4 +377,4 @@ TEST_F(FailingReplaceTest, SymbolicLinkLoop) {
 }
 
 }  // namespace
-}  // namespace quolivar
+}  // namespace quolivar::testing

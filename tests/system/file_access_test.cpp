@@ -26,7 +26,7 @@
 #include "test_files.h"
 #include "test_user.h"
 
-namespace quolivar {
+namespace quolivar::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -376,4 +376,4 @@ TEST_F(FileAccessTest, TheFolderIsNamedWhereItIsWhatRefuses) {
 }
 
 }  // namespace
-}  // namespace quolivar
+}  // namespace quolivar::testing

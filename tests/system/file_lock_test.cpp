@@ -13,7 +13,7 @@
 #include "system/system_error_text.h"
 #include "test_files.h"
 
-namespace quolivar {
+namespace quolivar::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -81,4 +81,4 @@ TEST_F(FileLockTest, WhatNoSaveReplacesHoldsNoLock) {
 }
 
 }  // namespace
-}  // namespace quolivar
+}  // namespace quolivar::testing

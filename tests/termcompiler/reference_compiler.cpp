@@ -7,7 +7,7 @@
 #include "termcompiler/code_listing.h"
 #include "termcompiler/term_compiler.h"
 
-namespace quolivar {
+namespace quolivar::testing {
 namespace {
 
 const std::vector<std::string> kTokens = {"",    "",    "+",   "*",   "A~",   "B~",  "C~",
@@ -307,4 +307,4 @@ Outcome compiledOutcome(const std::string& term) {
         result.unknownNamePosition};
 }
 
-}  // namespace quolivar
+}  // namespace quolivar::testing

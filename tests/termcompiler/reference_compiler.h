@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace quolivar {
+namespace quolivar::testing {
 
 // What compiling a term gives: both error results, both flags and the code up to END; and what
 // the first error was, the character there and where an unknown name of the first error begins.
@@ -33,4 +33,4 @@ Outcome referenceOutcome(const std::string& term);
 // compileTerm's outcome for the term.
 Outcome compiledOutcome(const std::string& term);
 
-}  // namespace quolivar
+}  // namespace quolivar::testing

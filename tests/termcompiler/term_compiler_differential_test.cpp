@@ -10,7 +10,7 @@
 #include "reference_compiler.h"
 #include "term_generator.h"
 
-namespace quolivar {
+namespace quolivar::testing {
 namespace {
 
 TEST(CompilerDifferentialTest, AgreesWithTheReferenceOnRandomTerms) {
@@ -61,4 +61,4 @@ TEST(CompilerDifferentialTest, AgreesWithTheReferenceOnChosenTerms) {
 }
 
 }  // namespace
-}  // namespace quolivar
+}  // namespace quolivar::testing

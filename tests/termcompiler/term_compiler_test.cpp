@@ -14,7 +14,7 @@
 #include "reference_compiler.h"
 #include "text/cp437.h"
 
-namespace quolivar {
+namespace quolivar::testing {
 namespace {
 
 std::vector<std::uint8_t> bytesFromHex(std::string_view hex) {
@@ -310,4 +310,4 @@ TEST(CompileTermTest, PreparedTextsAbove254CharactersAreRejected) {
 }
 
 }  // namespace
-}  // namespace quolivar
+}  // namespace quolivar::testing

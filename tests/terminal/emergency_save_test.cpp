@@ -13,7 +13,7 @@
 #include "test_files.h"
 #include "text/cp437.h"
 
-namespace quolivar {
+namespace quolivar::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -166,4 +166,4 @@ TEST_F(EmergencySaveTest, TheMessageShowsNoControlsOfTheFileName) {
 }
 
 }  // namespace
-}  // namespace quolivar
+}  // namespace quolivar::testing

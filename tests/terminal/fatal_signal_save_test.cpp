@@ -28,7 +28,7 @@
 #include "test_files.h"
 #include "text/cp437.h"
 
-namespace quolivar {
+namespace quolivar::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -215,4 +215,4 @@ TEST_F(FatalSignalSaveTest, AnEmergencySaveCutShortIsSettledAndReported) {
 }
 
 }  // namespace
-}  // namespace quolivar
+}  // namespace quolivar::testing

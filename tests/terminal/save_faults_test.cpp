@@ -22,7 +22,7 @@
 #include "terminal/emergency_save.h"
 #include "test_files.h"
 
-namespace quolivar {
+namespace quolivar::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -216,4 +216,4 @@ TEST_F(SaveFaultsTest, AHugeFileIsNotSavedInPlace) {
 }
 
 }  // namespace
-}  // namespace quolivar
+}  // namespace quolivar::testing

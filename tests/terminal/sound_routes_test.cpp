@@ -9,7 +9,7 @@
 #include "terminal/alsa_output.h"
 #include "test_files.h"
 
-namespace quolivar {
+namespace quolivar::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -56,4 +56,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace quolivar
+}  // namespace quolivar::testing

@@ -319,7 +319,7 @@ TEST(TerminalDisplay, ANoticeWhileTheWindowIsTooSmall) {
 
 // A terminal that takes colours as 0xRRGGBB (the RGB flag) gets the PC's colours themselves.
 TEST(TerminalDisplay, ATerminalOfDirectColoursGetsThePcColoursThemselves) {
-    TemporaryDirectory terminfo("quolivar-terminfo");
+    testing::TemporaryDirectory terminfo("quolivar-terminfo");
     const std::string source = (terminfo.path() / "direct.src").string();
     std::ofstream(source)
         << "q-direct|colours as RGB,\n\tam, xenl, RGB, colors#0x1000000, cols#80, lines#25,\n"

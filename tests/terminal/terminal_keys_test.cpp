@@ -12,7 +12,7 @@
 #include "run_program.h"
 #include "terminal/terminal_description.h"
 
-namespace quolivar {
+namespace quolivar::testing {
 namespace {
 
 // A key string as the terminfo tools read it from the entry; empty where it has none.
@@ -92,4 +92,4 @@ TEST(TerminalKeys, AltAndEscSequencesAsThePcHadThem) {
 }
 
 }  // namespace
-}  // namespace quolivar
+}  // namespace quolivar::testing
