@@ -146,15 +146,15 @@ run_tests() {
     check_format
     build build "${main_build_options[@]}" "${with_tests[@]}"
     check_tidy
-    (cd "$root/build" && ctest --output-on-failure -j "$jobs")
+    (cd "$root/build" && ctest --output-on-failure --no-tests=error -j "$jobs")
     echo "setup: fuzz targets, built with clang"
     build build-fuzz -DQUOLIVAR_WERROR=ON -DQUOLIVAR_FUZZ=ON -DQUOLIVAR_BENCH=OFF \
         -DCMAKE_CXX_COMPILER=clang++
-    (cd "$root/build-fuzz" && ctest --output-on-failure -j "$jobs" -L fuzz)
+    (cd "$root/build-fuzz" && ctest --output-on-failure --no-tests=error -j "$jobs" -L fuzz)
     echo "setup: every test again under AddressSanitizer and UndefinedBehaviorSanitizer"
     build build-asan -DQUOLIVAR_WERROR=ON -DQUOLIVAR_SANITIZE=ON -DQUOLIVAR_BENCH=OFF \
         -DCMAKE_BUILD_TYPE=Debug
-    (cd "$root/build-asan" && ctest --output-on-failure -j "$jobs")
+    (cd "$root/build-asan" && ctest --output-on-failure --no-tests=error -j "$jobs")
     echo "setup: the programs alone (no test libraries), installed and packaged"
     build build-package -DQUOLIVAR_WERROR=ON -DBUILD_TESTING=OFF -DQUOLIVAR_BENCH=OFF \
         -DCMAKE_CXX_FLAGS="$(package_flags CPPFLAGS) $(package_flags CXXFLAGS)" \
