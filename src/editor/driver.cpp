@@ -256,9 +256,8 @@ int runEditor(Console& console, const std::filesystem::path& file, const RecordW
     if (!session.load.recordRead()) {
         consoleWrite(console.screen, Cp437Text(kLoadFailureBells, '\a'));
     }
-    // A term longer than its capacity cannot come from this editor: the record holds what the
-    // form shows, and so the emergency file and a save write that.
-    limitTermLengths(state.record);
+    // A length byte above 40 is read as 40 (term()), and stays in the record until a commit
+    // changes that term: a save and the emergency file keep it, as quolivar-def set does.
     const DefinitionsRecord loaded = state.record;
     if (watch.begin) {
         watch.begin(state.record, loaded);

@@ -120,12 +120,6 @@ std::span<const std::uint8_t> bytesBehindTerm(const DefinitionsRecord& record, i
     return termArea(record, function).subspan(1 + term(record, function).size());
 }
 
-void limitTermLengths(DefinitionsRecord& record) {
-    for (int function = kFirstUserFunction; function <= kLastUserFunction; ++function) {
-        setTerm(record, function, term(record, function));
-    }
-}
-
 Real48 parameterDefault(const DefinitionsRecord& record, int function, int slot) {
     return readReal(record, realOffset(kParameterDefaultsOffset, function, slot));
 }

@@ -36,10 +36,6 @@ std::span<std::uint8_t> termArea(DefinitionsRecord& record, int function);
 // The bytes of the area behind the term's characters: kept, but shown by no field.
 std::span<const std::uint8_t> bytesBehindTerm(const DefinitionsRecord& record, int function);
 
-// Makes each length byte above 40 a 40, so that a record that no editor wrote holds, and a
-// save writes, the terms as they are read.
-void limitTermLengths(DefinitionsRecord& record);
-
 // function 1..10, slot 1..5
 Real48 parameterDefault(const DefinitionsRecord& record, int function, int slot);
 void setParameterDefault(DefinitionsRecord& record, int function, int slot, Real48 value);

@@ -189,23 +189,43 @@ TEST_F(DriverTest, TheRecordWatchSeesTheEditsUntilTheEnd) {
 
 // A term's length byte above 40 cannot come from this editor: the form shows 40 characters,
 // and the record as loaded (which a hang-up keeps) and a save hold the length 40.
-TEST_F(DriverTest, ATermLengthAboveFortyIsTakenAsForty) {
+// A length byte above 40 is read as 40, and a save keeps it where nothing of that term
+// changed, as quolivar-def set does: moving through the field, Enter on it, F4 and Enter.
+TEST_F(DriverTest, ATermLengthAboveFortyIsReadAsFortyAndKeptUntilTheTermChanges) {
+    struct LengthCase {
+        std::vector<KeyCode> keys;  // before Esc and J
+        std::uint8_t saved;         // f7's length byte in the file
+    };
+    const LengthCase cases[] = {
+        {{}, 200},
+        {{kKeyDown, kKeyEnter, kKeyRight, kKeyLeft}, 200},
+        {{kKeyDown, kKeyF4, kKeyEnter}, 200},
+        {{kKeyDown, 'x', kKeyEnter}, 1},
+    };
     std::vector<std::uint8_t> bytes = someRecordBytes();
     bytes[41] = 200;  // f7's
-    writeFileBytes(file, bytes);
-    editor.keyboard.press({kKeyEsc, 'J'});
-    DefinitionsRecord loadedAtBegin;
-    const RecordWatch watch{
-        [&](const DefinitionsRecord&, const DefinitionsRecord& loaded) { loadedAtBegin = loaded; },
-        {}};
-    EXPECT_EQ(runEditor(editor.console, file, watch), 0);
+    for (const LengthCase& c : cases) {
+        InMemoryEditor fresh;
+        writeFileBytes(file, bytes);
+        for (KeyCode key : c.keys) {
+            fresh.keyboard.press({key});
+        }
+        fresh.keyboard.press({kKeyEsc, 'J'});
+        DefinitionsRecord loadedAtBegin;
+        const RecordWatch watch{[&](const DefinitionsRecord&, const DefinitionsRecord& loaded) {
+                                    loadedAtBegin = loaded;
+                                },
+                                {}};
+        EXPECT_EQ(runEditor(fresh.console, file, watch), 0);
 
-    // Its 39th and 40th characters lie under field 2.
-    EXPECT_EQ(textAt(atWait(0), 3, 10, 38), cp437FromBytes(std::span(bytes).subspan(42, 38)));
-    std::vector<std::uint8_t> expected = bytes;
-    expected[41] = 40;
-    EXPECT_EQ(fileBytes(file), expected);
-    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), loadedAtBegin.bytes.begin()));
+        // Its 39th and 40th characters lie under field 2.
+        EXPECT_EQ(textAt(fresh.keyboard.screensAtWaits.at(0), 3, 10, 38),
+                  cp437FromBytes(std::span(bytes).subspan(42, 38)));
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), loadedAtBegin.bytes.begin()));
+        const std::vector<std::uint8_t> saved = fileBytes(file);
+        EXPECT_EQ(saved[41], c.saved) << c.keys.size();
+        EXPECT_TRUE(std::equal(saved.begin() + 82, saved.end(), bytes.begin() + 82));
+    }
 }
 
 volatile std::sig_atomic_t terminationsSeen = 0;

@@ -155,20 +155,11 @@ TEST(DefinitionsRecordTest, TermLengthIsLimitedToFortyCharacters) {
     EXPECT_EQ(term(record, 10), Cp437Text(40, 'X'));
     EXPECT_EQ(record.bytes[205], kUntouched);  // the first byte behind the last term
 
-    // A length byte above 40 from elsewhere reads as 40 characters, and is made 40 only on
-    // request; nothing else changes.
+    // A length byte above 40 from elsewhere reads as 40 characters.
     for (std::uint8_t length : {41, 200, 255}) {
         record = recordFilledWith('Z');
         record.bytes[0] = length;
-        for (const std::size_t other : {41, 82, 123, 164}) {
-            record.bytes[other] = static_cast<std::uint8_t>(other / 41 * 10);  // 10 to 40
-        }
         EXPECT_EQ(term(record, 6), Cp437Text(40, 'Z')) << int{length};
-        DefinitionsRecord limited = record;
-        limitTermLengths(limited);
-        DefinitionsRecord expected = record;
-        expected.bytes[0] = 40;
-        EXPECT_EQ(limited, expected) << int{length};
     }
 }
 
