@@ -22,10 +22,6 @@ namespace {
 
 constexpr std::array<int, 8> kErrorTuneEffects = {5, 6, 6, 6, 5, 6, 6, 6};
 
-bool isStartKey(KeyCode key) {
-    return std::ranges::find(StartKeys, key) != StartKeys.end();
-}
-
 // Nothing typed keeps the stored value exactly, all its precision or bits, and the term its
 // bytes. The stored term is checked again, so that a term the compiler rejects (only a file
 // can bring one in) plays the error tune at every key on its field, moving away included: a
@@ -45,16 +41,6 @@ CommitOutcome keepStoredValue(EditorState& state, const Field& field) {
             pointingToF4(termMessage(verdict, verdict.compiled, shown, TermSource::stored));
     }
     return outcome;
-}
-
-// For a printable key that opens no input (nor moves, as the cursor keys are no printable
-// ones): how such an input is typed. A point or a comma begins a number in any field.
-std::optional<Message> hintForKey(KeyCode key, const Field& field) {
-    if (!isPrintableKey(key) || isStartKey(key)) {
-        return std::nullopt;
-    }
-    const bool number = field.kind != FieldKind::term || key == '.' || key == ',';
-    return Message{Cp437Text(number ? kNumberHint : kTermHint), std::nullopt};
 }
 
 // One step within first..last; true when it wrapped around to the other end.
@@ -124,16 +110,14 @@ KeyCode editOneKey(EditorState& state, FieldLoop& loop) {
     showPendingMessage(state);
     tellWholeTextIfCut(state, loop);
     const KeyCode key = readFormKey(state, selection);
-    const InputResult input = isStartKey(key) ? fieldInputLine(state, selection, key)
+    // Every printable key opens the input line: what the user types is never dropped.
+    const InputResult input = isPrintableKey(key) ? fieldInputLine(state, selection, key)
                               : key == kKeyF4 ? correctFieldText(state, selection)
                                               : InputResult{std::nullopt, key};
     const CommitOutcome commit = commitField(state, selection, input.entry);
     redrawFieldRow(screen, state.record, selection.function, selection.field, commit.shown);
-    // A fault of the value comes before the hint.
-    if (const std::optional<Message> told =
-            commit.message ? commit.message
-                           : hintForKey(key, formField(selection.function, selection.field))) {
-        showMessage(state, *told);
+    if (commit.message) {
+        showMessage(state, *commit.message);
     }
     const Selection committed = selection;
     moveSelection(selection, input.endKey);

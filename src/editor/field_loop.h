@@ -2,7 +2,6 @@
 // keys move the selection with wrap-around, and Esc on the form ends the loop.
 #pragma once
 
-#include <array>
 #include <optional>
 
 #include "editor/editor_state.h"
@@ -10,11 +9,6 @@
 #include "text/cp437_text.h"
 
 namespace quolivar {
-
-// The keys that open the input line on the form; they become its first character.
-inline constexpr std::array<KeyCode, 25> StartKeys = {'(', ')', '-', '0', '1', '2', '3', '4', '5',
-                                                      '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'F',
-                                                      'X', 'a', 'b', 'c', 'd', 'f', 'x'};
 
 // Runs until Esc on the form; returns with no field highlighted and the help area hidden.
 // Starts at f6, field 1. The terminal's cursor stands on the selected field's first cell, and

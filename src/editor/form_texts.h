@@ -9,7 +9,7 @@
 
 namespace quolivar {
 
-// FieldTable, HelpTexts, StartKeys and EndKeys keep the names the form's design gives them;
+// FieldTable, HelpTexts and EndKeys keep the names the form's design gives them;
 // every other constant is named kLikeThis.
 
 struct HelpText {
@@ -44,12 +44,6 @@ inline constexpr Cp437View kStatusLineText = "Cursortasten:Auswahl, <ESC>:Ende"_
 inline constexpr Cp437View kInputPrompt = "<ESC>: Widerrufen,    <ENTER>: Bestätigen"_cp437;
 inline constexpr Cp437View kCorrectionPrompt =
     "<ESC>: Widerrufen, <ENTER>: Bestätigen, ← → Pos1 Ende, Rück Entf: löschen"_cp437;
-// On the message row after a printable key that opens no input on the form: how a term and
-// how a number is typed there.
-inline constexpr Cp437View kTermHint =
-    "Term mit Funktion vorn: (SIN(X)) oder 1*SIN(X) eingeben, oder F4"_cp437;
-inline constexpr Cp437View kNumberHint =
-    "Zahl mit Ziffer vorn: 0.5 statt .5 eingeben, oder F4"_cp437;
 // Where a key is awaited only to go on.
 inline constexpr Cp437View kAnyKeyText = "Weiter mit beliebiger Taste"_cp437;
 

@@ -31,6 +31,15 @@ bool enterCharacter(Cp437Text& buffer, KeyCode key) {
     return true;
 }
 
+// Backspace empties the last position that holds a character: the characters stand together
+// from the first position on, as each goes into the first blank.
+void deleteLastCharacter(Cp437Text& buffer) {
+    const std::size_t last = Cp437View(buffer).find_last_not_of(' ');
+    if (last != Cp437Text::npos) {
+        buffer[last] = ' ';
+    }
+}
+
 }  // namespace
 
 void dropCharacter(EditorState& state, std::size_t capacity) {
@@ -54,16 +63,19 @@ InputResult fieldInputLine(EditorState& state, const Selection& selection, KeyCo
         // One blank, then the buffer: exactly the field's width.
         writeAt(screen, entry.column, row, " "_cp437 + buffer, kInputColours);
         key = readKeyClearingMessage(state);
-        if (!isEndKey(key) && !enterCharacter(buffer, key)) {
+        if (key == kKeyBackspace) {
+            deleteLastCharacter(buffer);
+        } else if (!isEndKey(key) && !enterCharacter(buffer, key)) {
             dropCharacter(state, buffer.size());
         }
     } while (!isEndKey(key));
     endDropRun(state);
     restoreStatusRow(screen);
-    if (key == kKeyEsc) {
+    Cp437Text typed = typedEntry(buffer);
+    if (key == kKeyEsc || typed.empty()) {
         return {std::nullopt, key};
     }
-    return {typedEntry(buffer), key};
+    return {std::move(typed), key};
 }
 
 }  // namespace quolivar

@@ -1,5 +1,5 @@
-// The input line of the selected field: characters are only ever added, each into the
-// first blank of a fixed buffer that fills the field; Esc revokes the whole input.
+// The input line of the selected field: each character goes into the first blank of a fixed
+// buffer that fills the field, Backspace takes the last one back; Esc revokes the whole input.
 #pragma once
 
 #include <array>
@@ -19,9 +19,10 @@ struct InputResult {
     KeyCode endKey;                  // one of the EndKeys
 };
 
-// Opens the line on the selected field with firstKey, one of the StartKeys, as its first
-// character, and takes keys until one of the EndKeys. A character that no longer fits is
-// dropped, with a message (see dropCharacter).
+// Opens the line on the selected field with firstKey, a printable key, as its first character,
+// and takes keys until one of the EndKeys. A character that no longer fits is dropped, with a
+// message (see dropCharacter). A line that holds only blanks gives no entry, as nothing was
+// typed.
 InputResult fieldInputLine(EditorState& state, const Selection& selection, KeyCode firstKey);
 
 // A character that a line of this capacity no longer holds: the message row says so, and the

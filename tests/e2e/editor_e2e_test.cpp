@@ -414,8 +414,8 @@ TEST_F(EditorE2eTest, F1ShowsTheHelpOverTheFormAndAnyKeyBringsItBack) {
     session->sendKey("F1");
     ASSERT_TRUE(session->waitForText("Q U O L I V A R  - Hilfe")) << session->screenText();
     expectShown(*session, {2, 14, "Q U O L I V A R  - Hilfe", kBlue, kCyan});
-    expectShown(*session,
-                {9, 4, "also ein Term mit einer Funktion vorn so: (SIN(X))*A", kYellow, kCyan});
+    expectShown(*session, {9, 4, "Rück löscht das letzte Zeichen; Leerzeichen füllen nichts.",
+                           kYellow, kCyan});
     expectShown(*session, {25, 26, "Weiter mit beliebiger Taste", kBlue, kCyan});
     EXPECT_TRUE(session->waitFor([&] {
         return session->screenText().find("Funktion f6(x)") == std::string::npos;

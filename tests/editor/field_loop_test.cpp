@@ -101,18 +101,42 @@ TEST_F(FieldLoopTest, AcceptedTermIsStoredWithoutTrailingBlanks) {
     EXPECT_TRUE(paintedAs(lastWait(), 41, 7, 6, kYellowOnBrown));  // Right went on to field 2
 }
 
-TEST_F(FieldLoopTest, OnlyStartKeysOpenTheInputLine) {
-    // S, I and N only commit the field unchanged; "(" opens the line and takes "X)".
-    editor.keyboard.type("SIN(X)");
-    editor.keyboard.press({kKeyEnter, kKeyEsc});
-    run();
+// Every printable key opens the input line as its first character; nothing typed is dropped.
+TEST_F(FieldLoopTest, EveryPrintableKeyOpensTheInputLine) {
+    struct TypedCase {
+        int field;
+        const char* typed;
+        bool accepted;
+        Cp437View shown;  // the field's text after Enter
+    };
+    const TypedCase cases[] = {
+        {1, "sin(x)*a", true, " SIN(X)*A"_cp437},
+        {1, "e*x", false, " A*SIN(B*SQR(SIN(C*X)))"_cp437},  // E is no name, and is told so
+        {1, ".5*x", false, " A*SIN(B*SQR(SIN(C*X)))"_cp437},  // no digit before the point
+        {2, ".5", true, " 0.500"_cp437},                      // a number may begin with it
+        {2, " 5", true, " 5.000"_cp437},                      // a blank opens, and fills nothing
+        {6, "+9", true, "   9"_cp437},
+    };
+    for (const TypedCase& c : cases) {
+        InMemoryEditor fresh;
+        drawForm(fresh);
+        for (int step = 1; step < c.field; ++step) {
+            fresh.keyboard.press({kKeyRight});
+        }
+        fresh.keyboard.type(c.typed);
+        fresh.keyboard.press({kKeyEnter, kKeyEsc});
+        editFields(fresh.state);
 
-    EXPECT_EQ(term(editor.state.record, 6), "(X)"_cp437);
-    for (int wait = 0; wait < 4; ++wait) {
-        EXPECT_TRUE(paintedAs(editor.keyboard.screensAtWaits[wait], 2, 7, 37, kYellowOnBrown));
+        const FieldEntry& entry = fieldEntry(c.field);
+        // At the second key the line is open with the first, as typed.
+        const TextScreen& open = fresh.keyboard.screensAtWaits.at(c.field);
+        EXPECT_TRUE(paintedAs(open, entry.column, 7, entry.width, kYellowOnMagenta)) << c.typed;
+        EXPECT_EQ(textAt(open, entry.column + 1, 7, 1), Cp437Text(1, c.typed[0])) << c.typed;
+        EXPECT_EQ(textAt(fresh.screen(), entry.column, 7, int(c.shown.size())), c.shown)
+            << c.typed;
+        EXPECT_EQ(fresh.state.record == presets, !c.accepted) << c.typed;
+        EXPECT_EQ(tonesOf(fresh.speaker).empty(), c.accepted) << c.typed;
     }
-    EXPECT_EQ(textAt(editor.keyboard.screensAtWaits[5], 2, 7, 4), " (X "_cp437);
-    EXPECT_TRUE(paintedAs(editor.keyboard.screensAtWaits[5], 2, 7, 37, kYellowOnMagenta));
 }
 
 TEST_F(FieldLoopTest, EscInTheInputLineKeepsValueAndSelection) {
@@ -333,7 +357,7 @@ TEST_F(FieldLoopTest, F1ShowsTheHelpAndAnyKeyBringsTheFormBackAsItWas) {
         all += pageRow(help, row) + "\n";
     }
     for (const char* shown :
-         {"(SIN(X))*A", "1*SIN(X)", "A+B^C*D = (A+B^C)*D", "-X^2 = (-X)^2", "2^3^4 = (2^3)^4",
+         {"SIN(X)*A", "das letzte Zeichen", "A+B^C*D = (A+B^C)*D", "-X^2 = (-X)^2", "2^3^4 = (2^3)^4",
           "36 Zeichen", "1E$10", "PI", "SQRT", "mirelvax.def", "DATEI.save", "255",
           "F2: Vorschau des Graphen", "F4: Feld bearbeiten", "40 Zeichen"}) {
         EXPECT_NE(all.find(shown), std::string::npos) << shown << "\n" << all;
@@ -344,7 +368,7 @@ TEST_F(FieldLoopTest, F1ShowsTheHelpAndAnyKeyBringsTheFormBackAsItWas) {
     }
     // What the page shows as terms and numbers in terms, the compiler takes.
     for (const Cp437View term :
-         {"(SIN(X))*A"_cp437, "1*SIN(X)"_cp437, "A+B^C*D"_cp437, "-X^2"_cp437, "X*-2"_cp437,
+         {"SIN(X)*A"_cp437, "A+B^C*D"_cp437, "-X^2"_cp437, "X*-2"_cp437,
           "2^3^4"_cp437, "A+(B^C)*D"_cp437, "2.5"_cp437, "0.5"_cp437, "1.5E-3"_cp437, "1E$10"_cp437,
           "1E16"_cp437}) {
         CompiledCode code;

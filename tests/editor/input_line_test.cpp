@@ -43,7 +43,8 @@ TEST_P(InputLineTest, CollectsCharactersIntoTheFirstBlank) {
     EXPECT_TRUE(editor.keyboard.finished());
 }
 
-// The entry comes in capitals without the buffer's blanks behind it; Esc leaves none.
+// The entry comes in capitals without the buffer's blanks behind it; Esc and a line with
+// nothing in it leave none.
 INSTANTIATE_TEST_SUITE_P(
     Cases, InputLineTest,
     ::testing::Values(
@@ -51,7 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"TermInCapitals", 1, {'a', '*', 'x', 13}, "A*X"_cp437, 13},
         InputCase{"IntegerTakesThree", 6, {'1', '2', '3', '4', 13}, "123"_cp437, 13},
         InputCase{"BlankChangesNothing", 8, {'1', ' ', '2', 13}, "12"_cp437, 13},
-        InputCase{"BackspaceIsEntered", 3, {'1', '2', 8, 13}, "12\b"_cp437, 13},
+        InputCase{"BackspaceDeletesTheLastCharacter", 3, {'1', '2', 8, 13}, "1"_cp437, 13},
+        InputCase{"BackspaceDeletesTheFirstToo", 3, {'1', 8, 8, '5', 13}, "5"_cp437, 13},
+        InputCase{"BackspaceMakesRoom", 6, {'1', '2', '3', '4', 8, '9', 13}, "129"_cp437, 13},
+        InputCase{"ABlankOpensAndFillsNothing", 2, {' ', '5', 13}, "5"_cp437, 13},
+        InputCase{"NothingLeftIsNoEntry", 2, {'1', 8, 13}, std::nullopt, 13},
+        InputCase{"OnlyBlanksAreNoEntry", 1, {' ', ' ', 5}, std::nullopt, 5},
         InputCase{"OtherKeysAreEntered", 4, {'x', 201, 9, 'q', 13}, "X╔\tQ"_cp437, 13},
         InputCase{"F4IsACharacterToo", 4, {'x', 204, 13}, "X╠"_cp437, 13},
         InputCase{"UmlautsStay", 5, {'a', 132, 13}, "Aä"_cp437, 13},

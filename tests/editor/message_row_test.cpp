@@ -90,7 +90,7 @@ TEST(MessageRowTest, ARefusedEntrySaysWhyAndWhereUntilTheNextKey) {
          false},
         {2, "0,5", "Dezimalpunkt statt Komma, Stelle 2: 0,5", ",5"},
         {2, "1..2", "ungültige Zahl, Stelle 3: 1..2", ".2"},
-        {2, "1\b", "ungültige Zahl, Stelle 2: 1◘", "◘"},  // the glyph of byte 8
+        {2, "1\t", "ungültige Zahl, Stelle 2: 1○", "○"},  // the glyph of byte 9
         {2, "1E", "Zahl unvollständig, Stelle 3: 1E", ""},
         {2, "-", "Zahl unvollständig, Stelle 2: -", ""},
         {2, "1E39", "Zahl außerhalb des Wertebereichs: 1E39", nullptr},
@@ -124,49 +124,16 @@ TEST(MessageRowTest, ARefusedEntrySaysWhyAndWhereUntilTheNextKey) {
     }
 }
 
-// A printable key that opens no input and moves nothing says how such an input is typed,
-// and leaves the form as it is; Enter, Tab, the editing and the function keys stay silent.
-TEST(MessageRowTest, KeysThatOpenNothingSayHowAnInputIsTyped) {
-    const std::string term = "Term mit Funktion vorn: (SIN(X)) oder 1*SIN(X) eingeben, oder F4";
-    const std::string number = "Zahl mit Ziffer vorn: 0.5 statt .5 eingeben, oder F4";
+// The keys that the form ignores (no printable ones: those type) say nothing and leave the
+// form as Enter does.
+TEST(MessageRowTest, KeysTheFormIgnoresSayNothing) {
     struct KeyCase {
         int field;
         KeyCode key;
-        std::string told;  // empty: nothing
     };
     const KeyCase cases[] = {
-        {1, 'S', term},
-        {1, 'I', term},
-        {1, 'N', term},
-        {1, 'E', term},
-        {1, 'e', term},
-        {1, ' ', term},
-        {1, '+', term},
-        {1, '*', term},
-        {1, '.', number},
-        {1, ',', number},
-        {2, 'S', number},
-        {2, 'E', number},
-        {2, '.', number},
-        {2, ' ', number},
-        {2, '+', number},
-        {6, ',', number},
-        {13, '$', number},
-        {1, kKeyEnter, ""},
-        {2, 9, ""},
-        {1, kKeyBackspace, ""},
-        {1, 7, ""},
-        {6, 23, ""},
-        {6, 26, ""},
-        {1, 18, ""},
-        {1, 3, ""},
-        {1, 17, ""},
-        {1, 203, ""},
-        {2, 211, ""},
-        {1, kKeyShiftTab, ""},
-        {1, kKeyAlt, ""},
-        {1, 127, ""},
-        {1, 132, ""},
+        {1, kKeyBackspace}, {1, 7},  {6, 23},  {6, 26},       {1, 18},  {1, 3},
+        {1, 17},            {2, 211}, {1, 230}, {1, kKeyAlt}, {1, 127}, {1, 132},
     };
     // On the preset form: to the field of f6, the key, then Esc.
     const auto afterKey = [](int field, KeyCode key) {
@@ -182,10 +149,9 @@ TEST(MessageRowTest, KeysThatOpenNothingSayHowAnInputIsTyped) {
     };
     for (const KeyCase& c : cases) {
         const auto pressed = afterKey(c.field, c.key);
-        // What the form is to show: the same field after a key that does nothing.
         const auto silent = afterKey(c.field, kKeyEnter);
         const TextScreen& after = pressed->keyboard.screensAtWaits.at(c.field);
-        EXPECT_EQ(messageRow(after), padded(c.told)) << int(c.key);
+        EXPECT_EQ(messageRow(after), padded("")) << int(c.key);
         EXPECT_TRUE(sameOutsideMessageRow(after, silent->keyboard.screensAtWaits.at(c.field)))
             << int(c.key);
         EXPECT_EQ(pressed->state.record, presetRecord()) << int(c.key);
