@@ -17,6 +17,7 @@ inline constexpr KeyCode kKeyRight = 4;
 inline constexpr KeyCode kKeyUp = 5;
 inline constexpr KeyCode kKeyDelete = 7;
 inline constexpr KeyCode kKeyBackspace = 8;
+inline constexpr KeyCode kKeyTab = 9;
 inline constexpr KeyCode kKeyEnter = 13;
 inline constexpr KeyCode kKeyShiftTab = 15;
 inline constexpr KeyCode kKeyLeft = 19;

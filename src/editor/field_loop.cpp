@@ -112,8 +112,8 @@ KeyCode editOneKey(EditorState& state, FieldLoop& loop) {
     const KeyCode key = readFormKey(state, selection);
     // Every printable key opens the input line: what the user types is never dropped.
     const InputResult input = isPrintableKey(key) ? fieldInputLine(state, selection, key)
-                              : key == kKeyF4 ? correctFieldText(state, selection)
-                                              : InputResult{std::nullopt, key};
+                              : key == kKeyF4     ? correctFieldText(state, selection)
+                                                  : InputResult{std::nullopt, key};
     const CommitOutcome commit = commitField(state, selection, input.entry);
     redrawFieldRow(screen, state.record, selection.function, selection.field, commit.shown);
     if (commit.message) {
@@ -175,11 +175,13 @@ void moveSelection(Selection& selection, KeyCode key) {
             }
             break;
         case kKeyLeft:
+        case kKeyShiftTab:
             if (stepWraps(field, 1, kFieldCount, -1)) {
                 stepWraps(function, kFirstUserFunction, kLastUserFunction, -1);
             }
             break;
         case kKeyRight:
+        case kKeyTab:
             if (stepWraps(field, 1, kFieldCount, +1)) {
                 stepWraps(function, kFirstUserFunction, kLastUserFunction, +1);
             }

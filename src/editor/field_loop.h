@@ -28,7 +28,8 @@ CommitOutcome commitField(EditorState& state, const Selection& selection,
                           const std::optional<Cp437Text>& entry);
 
 // One step for Up, Down, Left or Right: Left/Right walk all 65 fields function by
-// function, Up/Down field by field; both wrap around. Other keys change nothing.
+// function, Up/Down field by field; both wrap around. Tab and Shift+Tab move as Right and
+// Left. Other keys change nothing.
 void moveSelection(Selection& selection, KeyCode key);
 
 // Effects 5, 6, 6, 6, 5, 6, 6, 6; with no sound device, also the terminal bell once.

@@ -27,11 +27,25 @@ struct Move {
 
 TEST(MoveSelectionTest, StepsAndWrapsInBothRings) {
     const Move moves[] = {
-        {{6, 1}, kKeyUp, {10, 13}},    {{6, 1}, kKeyLeft, {10, 13}}, {{10, 13}, kKeyDown, {6, 1}},
-        {{10, 13}, kKeyRight, {6, 1}}, {{6, 5}, kKeyUp, {10, 4}},    {{10, 5}, kKeyDown, {6, 6}},
-        {{8, 1}, kKeyLeft, {7, 13}},   {{8, 13}, kKeyRight, {9, 1}}, {{7, 8}, kKeyUp, {6, 8}},
-        {{7, 8}, kKeyDown, {8, 8}},    {{7, 8}, kKeyLeft, {7, 7}},   {{7, 8}, kKeyRight, {7, 9}},
-        {{7, 8}, kKeyEnter, {7, 8}},   {{7, 8}, 'S', {7, 8}},
+        {{6, 1}, kKeyUp, {10, 13}},
+        {{6, 1}, kKeyLeft, {10, 13}},
+        {{10, 13}, kKeyDown, {6, 1}},
+        {{10, 13}, kKeyRight, {6, 1}},
+        {{6, 5}, kKeyUp, {10, 4}},
+        {{10, 5}, kKeyDown, {6, 6}},
+        {{8, 1}, kKeyLeft, {7, 13}},
+        {{8, 13}, kKeyRight, {9, 1}},
+        {{7, 8}, kKeyUp, {6, 8}},
+        {{7, 8}, kKeyDown, {8, 8}},
+        {{7, 8}, kKeyLeft, {7, 7}},
+        {{7, 8}, kKeyRight, {7, 9}},
+        {{7, 8}, kKeyEnter, {7, 8}},
+        {{7, 8}, 'S', {7, 8}},
+        // Tab and Shift+Tab as Right and Left.
+        {{7, 8}, kKeyTab, {7, 9}},
+        {{7, 8}, kKeyShiftTab, {7, 7}},
+        {{10, 13}, kKeyTab, {6, 1}},
+        {{6, 1}, kKeyShiftTab, {10, 13}},
     };
     for (const Move& move : moves) {
         Selection selection = move.from;
@@ -111,7 +125,7 @@ TEST_F(FieldLoopTest, EveryPrintableKeyOpensTheInputLine) {
     };
     const TypedCase cases[] = {
         {1, "sin(x)*a", true, " SIN(X)*A"_cp437},
-        {1, "e*x", false, " A*SIN(B*SQR(SIN(C*X)))"_cp437},  // E is no name, and is told so
+        {1, "e*x", false, " A*SIN(B*SQR(SIN(C*X)))"_cp437},   // E is no name, and is told so
         {1, ".5*x", false, " A*SIN(B*SQR(SIN(C*X)))"_cp437},  // no digit before the point
         {2, ".5", true, " 0.500"_cp437},                      // a number may begin with it
         {2, " 5", true, " 5.000"_cp437},                      // a blank opens, and fills nothing
@@ -132,8 +146,7 @@ TEST_F(FieldLoopTest, EveryPrintableKeyOpensTheInputLine) {
         const TextScreen& open = fresh.keyboard.screensAtWaits.at(c.field);
         EXPECT_TRUE(paintedAs(open, entry.column, 7, entry.width, kYellowOnMagenta)) << c.typed;
         EXPECT_EQ(textAt(open, entry.column + 1, 7, 1), Cp437Text(1, c.typed[0])) << c.typed;
-        EXPECT_EQ(textAt(fresh.screen(), entry.column, 7, int(c.shown.size())), c.shown)
-            << c.typed;
+        EXPECT_EQ(textAt(fresh.screen(), entry.column, 7, int(c.shown.size())), c.shown) << c.typed;
         EXPECT_EQ(fresh.state.record == presets, !c.accepted) << c.typed;
         EXPECT_EQ(tonesOf(fresh.speaker).empty(), c.accepted) << c.typed;
     }
@@ -162,9 +175,9 @@ TEST_F(FieldLoopTest, KeysWithoutTypingKeepStoredValuesExactly) {
     const DefinitionsRecord before = record;
     SetUp();  // draw the changed values
 
-    // Enter, Tab, F3 and moving away on the term, real and integer fields.
-    editor.keyboard.press({kKeyEnter, 9, kKeyRight, 203, kKeyEnter, kKeyRight, kKeyRight, kKeyRight,
-                           kKeyRight, 13, kKeyLeft, kKeyEsc});
+    // Enter, End, F3 and moving away on the term, real and integer fields.
+    editor.keyboard.press({kKeyEnter, kKeyEnd, kKeyRight, 203, kKeyEnter, kKeyRight, kKeyRight,
+                           kKeyRight, kKeyRight, 13, kKeyLeft, kKeyEsc});
     run();
 
     EXPECT_EQ(record, before);
@@ -357,9 +370,9 @@ TEST_F(FieldLoopTest, F1ShowsTheHelpAndAnyKeyBringsTheFormBackAsItWas) {
         all += pageRow(help, row) + "\n";
     }
     for (const char* shown :
-         {"SIN(X)*A", "das letzte Zeichen", "A+B^C*D = (A+B^C)*D", "-X^2 = (-X)^2", "2^3^4 = (2^3)^4",
-          "36 Zeichen", "1E$10", "PI", "SQRT", "mirelvax.def", "DATEI.save", "255",
-          "F2: Vorschau des Graphen", "F4: Feld bearbeiten", "40 Zeichen"}) {
+         {"SIN(X)*A", "das letzte Zeichen", "A+B^C*D = (A+B^C)*D", "-X^2 = (-X)^2",
+          "2^3^4 = (2^3)^4", "36 Zeichen", "1E$10", "PI", "SQRT", "mirelvax.def", "DATEI.save",
+          "255", "F2: Vorschau des Graphen", "F4: Feld bearbeiten", "40 Zeichen"}) {
         EXPECT_NE(all.find(shown), std::string::npos) << shown << "\n" << all;
     }
     // Every line whole: none reaches the last column, where it would be cut.
@@ -367,10 +380,9 @@ TEST_F(FieldLoopTest, F1ShowsTheHelpAndAnyKeyBringsTheFormBackAsItWas) {
         EXPECT_EQ(help.cells[static_cast<std::size_t>(row * 80 - 1)].glyph, U' ') << row;
     }
     // What the page shows as terms and numbers in terms, the compiler takes.
-    for (const Cp437View term :
-         {"SIN(X)*A"_cp437, "A+B^C*D"_cp437, "-X^2"_cp437, "X*-2"_cp437,
-          "2^3^4"_cp437, "A+(B^C)*D"_cp437, "2.5"_cp437, "0.5"_cp437, "1.5E-3"_cp437, "1E$10"_cp437,
-          "1E16"_cp437}) {
+    for (const Cp437View term : {"SIN(X)*A"_cp437, "A+B^C*D"_cp437, "-X^2"_cp437, "X*-2"_cp437,
+                                 "2^3^4"_cp437, "A+(B^C)*D"_cp437, "2.5"_cp437, "0.5"_cp437,
+                                 "1.5E-3"_cp437, "1E$10"_cp437, "1E16"_cp437}) {
         CompiledCode code;
         EXPECT_TRUE(checkTypedTerm(term, code).result.accepted()) << term;
     }
