@@ -21,10 +21,6 @@ namespace {
 
 constexpr int kPromptColumn = 6;
 
-std::size_t capacityOf(const Field& field) {
-    return field.kind == FieldKind::term ? kTermCapacity : kNumberTextCapacity;
-}
-
 // The cursor in view, and as much text as the window holds shown.
 void scrollToCursor(CorrectionLine& line) {
     line.scroll = std::min(line.scroll, line.cursor);
@@ -65,9 +61,13 @@ Cp437Text storedValueText(const DefinitionsRecord& record, const Field& field) {
 
 }  // namespace
 
+std::size_t correctionCapacity(const Field& field) {
+    return field.kind == FieldKind::term ? kTermCapacity : kNumberTextCapacity;
+}
+
 CorrectionLine openCorrectionLine(const Selection& selection, Cp437View text) {
     CorrectionLine line;
-    line.capacity = capacityOf(formField(selection.function, selection.field));
+    line.capacity = correctionCapacity(formField(selection.function, selection.field));
     line.text = Cp437Text(text.substr(0, line.capacity));
     line.cursor = line.text.size();
     line.window = fieldEntry(selection.field).width - 1u;
@@ -132,6 +132,7 @@ InputResult correctFieldText(EditorState& state, const Selection& selection) {
     const Cp437Text opened = textToCorrect(state, selection);
     const bool storedValue = state.refusedEntries[formFieldIndex(selection)].empty();
     CorrectionLine line = openCorrectionLine(selection, opened);
+    const Message full = fullLineMessage(line.capacity, std::nullopt);
     showPrompt(screen, kPromptColumn, kCorrectionPrompt);
     setCursorShape(screen, cursorUnderline);
     CorrectionStep step = CorrectionStep::goOn;
@@ -141,11 +142,12 @@ InputResult correctFieldText(EditorState& state, const Selection& selection) {
         key = readKeyClearingMessage(state);
         step = applyCorrectionKey(line, key);
         if (step == CorrectionStep::dropped) {
-            dropCharacter(state, line.capacity);
+            dropCharacter(state, full);
         } else {
             endDropRun(state);
         }
     }
+    closeFullLine(state);
     setCursorShape(screen, cursorHidden);
     restoreStatusRow(screen);
     if (step == CorrectionStep::revoke) {

@@ -9,6 +9,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/input_line.h"
+#include "fields/field.h"
 #include "text/cp437.h"
 
 namespace quolivar {
@@ -17,6 +18,9 @@ namespace quolivar {
 // shortest exact text of any value ("-0.0000" and 14 digits), since the input line's 5 or 3
 // would not hold 0.0625 or 65531.
 inline constexpr std::size_t kNumberTextCapacity = 21;
+
+// Of the field's kind.
+std::size_t correctionCapacity(const Field& field);
 
 struct CorrectionLine {
     Cp437Text text;  // never longer than capacity

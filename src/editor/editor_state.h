@@ -23,6 +23,7 @@ struct EditorState {
     Console& console;           // screen in memory, keyboard, speaker and the sound switch
     DefinitionsRecord record;   // the one record; field commits change it in place
     bool messageShown = false;  // the message row holds a message, until the next key
+    bool fullLineTold = false;  // it tells that the open line is full, until the line closes
     // Messages for the row once it is free, one a key: what the start found, say.
     std::deque<Message> pendingMessages{};
     // Of each field of the form (see formFieldIndex), the text of its last refused entry until

@@ -1,13 +1,14 @@
 #include "editor/input_line.h"
 
 #include <algorithm>
-#include <chrono>
 
+#include "editor/correction_line.h"
 #include "editor/form.h"
 #include "editor/form_layout.h"
 #include "editor/form_texts.h"
 #include "editor/message_row.h"
 #include "editor/palette.h"
+#include "fields/field.h"
 #include "fields/typed_entry.h"
 #include "text/cp437.h"
 
@@ -42,13 +43,24 @@ void deleteLastCharacter(Cp437Text& buffer) {
 
 }  // namespace
 
-void dropCharacter(EditorState& state, std::size_t capacity) {
-    showMessage(state, fullInputMessage(capacity));
+void dropCharacter(EditorState& state, const Message& full) {
+    if (!state.fullLineTold) {
+        showMessage(state, full);
+        state.fullLineTold = true;
+    }
     ringForRefusedKey(state);
 }
 
 void endDropRun(EditorState& state) {
     endRefusedRun(state);
+}
+
+void closeFullLine(EditorState& state) {
+    endDropRun(state);
+    if (state.fullLineTold) {
+        state.fullLineTold = false;
+        clearMessage(state);
+    }
 }
 
 InputResult fieldInputLine(EditorState& state, const Selection& selection, KeyCode firstKey) {
@@ -58,6 +70,8 @@ InputResult fieldInputLine(EditorState& state, const Selection& selection, KeyCo
     showPrompt(screen, kPromptColumn, kInputPrompt);
     Cp437Text buffer(static_cast<std::size_t>(entry.width - 1), ' ');
     buffer[0] = static_cast<char>(firstKey);
+    const Message full = fullLineMessage(
+        buffer.size(), correctionCapacity(formField(selection.function, selection.field)));
     KeyCode key = 0;
     do {
         // One blank, then the buffer: exactly the field's width.
@@ -65,11 +79,12 @@ InputResult fieldInputLine(EditorState& state, const Selection& selection, KeyCo
         key = readKeyClearingMessage(state);
         if (key == kKeyBackspace) {
             deleteLastCharacter(buffer);
+            endDropRun(state);
         } else if (!isEndKey(key) && !enterCharacter(buffer, key)) {
-            dropCharacter(state, buffer.size());
+            dropCharacter(state, full);
         }
     } while (!isEndKey(key));
-    endDropRun(state);
+    closeFullLine(state);
     restoreStatusRow(screen);
     Cp437Text typed = typedEntry(buffer);
     if (key == kKeyEsc || typed.empty()) {

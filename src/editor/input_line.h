@@ -25,11 +25,13 @@ struct InputResult {
 // typed.
 InputResult fieldInputLine(EditorState& state, const Selection& selection, KeyCode firstKey);
 
-// A character that a line of this capacity no longer holds: the message row says so, and the
-// bell rings for the first of a run of them, so that a paste into a full line rings once. A
-// run goes on while such characters keep coming; a pause or a key of another kind
-// (endDropRun) ends it.
-void dropCharacter(EditorState& state, std::size_t capacity);
+// A character that the open line no longer holds: the message row says so (full) until the
+// line closes (closeFullLine), and the bell rings for the first of a run of them, so that a
+// paste into a full line rings once. A run goes on while such characters keep coming; a pause
+// or a key of another kind (endDropRun) ends it.
+void dropCharacter(EditorState& state, const Message& full);
 void endDropRun(EditorState& state);
+// The line closes: its full line's message goes, and a run with it.
+void closeFullLine(EditorState& state);
 
 }  // namespace quolivar

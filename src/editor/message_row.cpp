@@ -80,9 +80,12 @@ Message wholeTextMessage(Cp437View shown) {
     return withExcerpt(Cp437Text("Vollständig: "_cp437), withoutLeadingBlanks(shown));
 }
 
-Message fullInputMessage(std::size_t capacity) {
-    return {"höchstens "_cp437 + cp437Decimal(capacity) + " Zeichen"_cp437, std::nullopt,
-            MessageKind::refusal};
+Message fullLineMessage(std::size_t capacity, std::optional<std::size_t> correctionCapacity) {
+    Cp437Text text = "höchstens "_cp437 + cp437Decimal(capacity) + " Zeichen"_cp437;
+    if (correctionCapacity) {
+        text += " - F4 auf dem Feld nimmt bis zu "_cp437 + cp437Decimal(*correctionCapacity);
+    }
+    return {std::move(text), std::nullopt, MessageKind::refusal};
 }
 
 std::optional<Message> startMessage(const LoadResult& load) {
@@ -147,7 +150,9 @@ void clearMessage(EditorState& state) {
 
 KeyCode readKeyClearingMessage(EditorState& state) {
     const KeyCode key = readKey(state.console);
-    clearMessage(state);
+    if (!state.fullLineTold) {
+        clearMessage(state);
+    }
     return key;
 }
 

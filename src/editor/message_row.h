@@ -29,8 +29,9 @@ Message numberMessage(const Verdict& verdict, Cp437View number);
 Message pointingToF4(Message refusal);
 // The whole text of the selected field where the fields after it cut it short.
 Message wholeTextMessage(Cp437View shown);
-// A character dropped because the input line holds no more.
-Message fullInputMessage(std::size_t capacity);
+// A character dropped because the line open in a field holds no more; from the input line,
+// with what F4's line on the field holds.
+Message fullLineMessage(std::size_t capacity, std::optional<std::size_t> correctionCapacity);
 // Which way the file could not be used, and that the presets are shown; after a load, that a
 // longer file keeps only its first record on a save, else none.
 std::optional<Message> startMessage(const LoadResult& load);
@@ -40,7 +41,8 @@ void showMessage(EditorState& state, const Message& message);
 void showPendingMessage(EditorState& state);
 // Cyan blanks again, if a message is shown.
 void clearMessage(EditorState& state);
-// Waits for a key; a message shown goes once the key is there.
+// Waits for a key; a message shown goes once the key is there, a full line's only once the
+// line closes.
 KeyCode readKeyClearingMessage(EditorState& state);
 
 }  // namespace quolivar

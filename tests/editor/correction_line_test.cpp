@@ -312,9 +312,11 @@ TEST_F(CorrectionLoopTest, AFullLineDropsACharacterWithOneBellARun) {
     run();
 
     EXPECT_EQ(editor.display.bells, 2);  // for "5" and for "9"; "6" and "7" ran on
-    EXPECT_EQ(textAt(atWait(2), 14, 24, 20),
-              "hö"_cp437
-              "chstens 40 Zeichen"_cp437);
+    // Told from the first character dropped until the line closes.
+    for (std::size_t wait = 2; wait <= 7; ++wait) {
+        EXPECT_EQ(textAt(atWait(wait), 14, 24, 21), "höchstens 40 Zeichen "_cp437) << wait;
+    }
+    EXPECT_EQ(textAt(atWait(8), 14, 24, 13), "Vollständig: "_cp437);
     EXPECT_EQ(term(editor.state.record, 6), "X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+1234"_cp437);
 }
 

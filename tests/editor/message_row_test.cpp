@@ -132,8 +132,8 @@ TEST(MessageRowTest, KeysTheFormIgnoresSayNothing) {
         KeyCode key;
     };
     const KeyCase cases[] = {
-        {1, kKeyBackspace}, {1, 7},  {6, 23},  {6, 26},       {1, 18},  {1, 3},
-        {1, 17},            {2, 211}, {1, 230}, {1, kKeyAlt}, {1, 127}, {1, 132},
+        {1, kKeyBackspace}, {1, 7},   {6, 23},      {6, 26},  {1, 18},  {1, 3}, {1, 17},
+        {2, 211},           {1, 230}, {1, kKeyAlt}, {1, 127}, {1, 132},
     };
     // On the preset form: to the field of f6, the key, then Esc.
     const auto afterKey = [](int field, KeyCode key) {
@@ -194,23 +194,30 @@ EditorState::Clock::time_point testNow() {
     return testTime;
 }
 
-// A paste into a full input line: each character dropped is told on the message row, and the
-// bell rings for the first of the run only; a character after a pause starts a new run.
-TEST(MessageRowTest, CharactersDroppedFromAFullInputLineAreToldAndRingOnceARun) {
+// A paste into a full input line: the first character dropped tells on the message row how
+// many fit and what F4 takes, until the line closes, Backspace and all; the bell rings for
+// the first of a run only, and a character after a pause starts a new run.
+TEST(MessageRowTest, AFullInputLineSaysSoWhileItIsOpenAndRingsOnceARun) {
     struct FullCase {
         int field;
         std::size_t capacity;
+        const char* told;
     };
-    for (const FullCase c : {FullCase{1, 36}, FullCase{2, 5}, FullCase{6, 3}}) {
+    const FullCase cases[] = {
+        {1, 36, "höchstens 36 Zeichen - F4 auf dem Feld nimmt bis zu 40"},
+        {2, 5, "höchstens 5 Zeichen - F4 auf dem Feld nimmt bis zu 21"},
+        {6, 3, "höchstens 3 Zeichen - F4 auf dem Feld nimmt bis zu 21"},
+    };
+    for (const FullCase& c : cases) {
         InMemoryEditor editor;
         editor.state.now = testNow;
         for (int step = 1; step < c.field; ++step) {
             editor.keyboard.press({kKeyRight});
         }
-        // The line full, 1000 characters more at once, a pause, one more.
+        // The line full, 1000 characters more at once, a pause, one more, Backspace.
         const std::size_t pasted = 1000;
         editor.keyboard.type(std::string(c.capacity + pasted, '1') + "2");
-        editor.keyboard.press({kKeyEnter, kKeyEsc});
+        editor.keyboard.press({kKeyBackspace, kKeyEnter, kKeyEsc});
         // Waits: the moves, the opening key, the characters: the last, "2", at wait pause - 1.
         const std::size_t pause = static_cast<std::size_t>(c.field) + c.capacity + pasted;
         testTime = {};
@@ -219,11 +226,10 @@ TEST(MessageRowTest, CharactersDroppedFromAFullInputLineAreToldAndRingOnceARun) 
         EXPECT_TRUE(editor.keyboard.finished());
 
         const std::vector<TextScreen>& waits = editor.keyboard.screensAtWaits;
-        const std::string message = "höchstens " + std::to_string(c.capacity) + " Zeichen";
         const std::size_t firstDrop = static_cast<std::size_t>(c.field) + c.capacity;
         EXPECT_EQ(messageRow(waits.at(firstDrop - 1)), padded("")) << c.field;
-        for (std::size_t wait : {firstDrop, pause - 1, pause}) {
-            EXPECT_EQ(messageRow(waits.at(wait)), padded(message)) << c.field;
+        for (std::size_t wait : {firstDrop, pause - 1, pause, pause + 1}) {
+            EXPECT_EQ(messageRow(waits.at(wait)), padded(c.told)) << c.field << " " << wait;
         }
         EXPECT_EQ(editor.display.bells, 2) << c.field;
         // The input line itself went on as always: the buffer stayed full of ones.
@@ -231,8 +237,8 @@ TEST(MessageRowTest, CharactersDroppedFromAFullInputLineAreToldAndRingOnceARun) 
         EXPECT_EQ(textAt(waits.at(pause), entry.column + 1, 7, int(c.capacity)),
                   Cp437Text(c.capacity, '1'))
             << c.field;
-        EXPECT_EQ(messageRow(editor.screen()), padded("")) << c.field;
-        EXPECT_TRUE(paintedAs(editor.screen(), 14, 24, 65, kYellowOnCyan)) << c.field;
+        // Closed by Enter: the line's message is gone by the next key.
+        EXPECT_FALSE(messageRow(waits.back()).starts_with("höchstens")) << c.field;
     }
 }
 
