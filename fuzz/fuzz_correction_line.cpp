@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     running = &state;
     state.refusedEntries[formFieldIndex(selection)] = Cp437Text(refused);
     for (int function = kFirstUserFunction; function <= kLastUserFunction; ++function) {
-        drawFunctionBlock(console.screen, state.record, function);
+        drawFunctionBlock(console.screen, state.shown, state.record, function);
     }
     const InputResult result = correctFieldText(state, selection);
     require(state.record == original);

@@ -75,7 +75,7 @@ void drawScreen(EditorState& state) {
     clearScreen(screen);
     writeAt(screen, kHeaderColumn, kHeaderRow, kHeader, kLabelColours);
     for (int function = kFirstUserFunction; function <= kLastUserFunction; ++function) {
-        drawFunctionBlock(screen, state.record, function);
+        drawFunctionBlock(screen, state.shown, state.record, function);
     }
     writeStatusLine(screen);
     setTextBackground(screen, kFormBackground);

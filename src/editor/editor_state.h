@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "console/console.h"
+#include "editor/form.h"
+#include "editor/form_layout.h"
 #include "editor/message.h"
 #include "fields/field.h"
 #include "record/definitions_record.h"
@@ -16,12 +18,10 @@
 
 namespace quolivar {
 
-inline constexpr std::size_t kFormFields =
-    (kLastUserFunction - kFirstUserFunction + 1) * static_cast<std::size_t>(kFieldCount);
-
 struct EditorState {
     Console& console;           // screen in memory, keyboard, speaker and the sound switch
     DefinitionsRecord record;   // the one record; field commits change it in place
+    FieldTexts shown{};         // what each field of the form shows
     bool messageShown = false;  // the message row holds a message, until the next key
     bool fullLineTold = false;  // it tells that the open line is full, until the line closes
     // Messages for the row once it is free, one a key: what the start found, say.
@@ -62,10 +62,8 @@ struct Selection {
     friend bool operator==(const Selection&, const Selection&) = default;
 };
 
-// 0 for f6 field 1 to 64 for f10 field 13.
 inline std::size_t formFieldIndex(const Selection& selection) {
-    return static_cast<std::size_t>((selection.function - kFirstUserFunction) * kFieldCount +
-                                    selection.field - 1);
+    return formFieldIndex(selection.function, selection.field);
 }
 
 }  // namespace quolivar

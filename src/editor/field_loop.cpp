@@ -79,19 +79,10 @@ KeyCode readFormKey(EditorState& state, const Selection& selection) {
     }
 }
 
-// The selected field, and what it shows: the text of its last commit while the selection
-// stays there, which may differ from the text of the block (an integer's bits read as signed).
-struct FieldLoop {
-    Selection selection;
-    std::optional<Cp437Text> committedText;
-};
-
 // Before a key: the message row shows the whole text of the selected field where the fields
 // after it cut it short, unless it has something else to say.
-void tellWholeTextIfCut(EditorState& state, const FieldLoop& loop) {
-    const Selection& selection = loop.selection;
-    const Cp437Text shown =
-        loop.committedText.value_or(blockText(state.record, selection.function, selection.field));
+void tellWholeTextIfCut(EditorState& state, const Selection& selection) {
+    const Cp437View shown = shownText(state.shown, selection.function, selection.field);
     if (!state.messageShown && shown.size() > fieldTextRoom(selection.field)) {
         showMessage(state, wholeTextMessage(shown));
     }
@@ -100,29 +91,25 @@ void tellWholeTextIfCut(EditorState& state, const FieldLoop& loop) {
 // One key on the form, from the help and the highlight to the commit and the move; returns
 // the key read on the form. Esc ends an input line without ending the form: only the key
 // that ended the line steers the selection.
-KeyCode editOneKey(EditorState& state, FieldLoop& loop) {
+KeyCode editOneKey(EditorState& state, Selection& selection) {
     TextScreen& screen = state.console.screen;
-    Selection& selection = loop.selection;
     const std::uint8_t row = fieldRow(selection.function, selection.field);
     showFieldHelp(screen, selection.function, selection.field);
     highlightField(screen, selection.field, row);
     screen.focus = ScreenPlace{fieldEntry(selection.field).column, row};
     showPendingMessage(state);
-    tellWholeTextIfCut(state, loop);
+    tellWholeTextIfCut(state, selection);
     const KeyCode key = readFormKey(state, selection);
     // Every printable key opens the input line: what the user types is never dropped.
     const InputResult input = isPrintableKey(key) ? fieldInputLine(state, selection, key)
                               : key == kKeyF4     ? correctFieldText(state, selection)
                                                   : InputResult{std::nullopt, key};
     const CommitOutcome commit = commitField(state, selection, input.entry);
-    redrawFieldRow(screen, state.record, selection.function, selection.field, commit.shown);
+    showFieldText(screen, state.shown, selection.function, selection.field, commit.shown);
     if (commit.message) {
         showMessage(state, *commit.message);
     }
-    const Selection committed = selection;
     moveSelection(selection, input.endKey);
-    loop.committedText =
-        selection == committed ? std::optional<Cp437Text>(commit.shown) : std::nullopt;
     hideFieldHelp(screen);
     return key;
 }
@@ -192,8 +179,8 @@ void moveSelection(Selection& selection, KeyCode key) {
 }
 
 void editFields(EditorState& state) {
-    FieldLoop loop;
-    while (editOneKey(state, loop) != kKeyEsc) {
+    Selection selection;
+    while (editOneKey(state, selection) != kKeyEsc) {
     }
     state.console.screen.focus.reset();
 }

@@ -1,5 +1,6 @@
 #include "editor/form.h"
 
+#include <algorithm>
 #include <array>
 
 #include "editor/form_texts.h"
@@ -93,41 +94,84 @@ std::size_t fieldTextRoom(int field) {
     return static_cast<std::size_t>(end - entry.column);
 }
 
-// The fields of one row of a block on a cleared row: all painted at rest, then their texts
-// in the order of FieldTable, the field `replaced` (0: none) with `text` instead of its own.
-void drawFieldRow(TextScreen& screen, const DefinitionsRecord& record, int function, int rowOffset,
-                  int replaced, Cp437View text) {
+Cp437View shownText(const FieldTexts& shown, int function, int field) {
+    return shown.texts[formFieldIndex(function, field)];
+}
+
+namespace {
+
+// Cells first..end - 1 of a row, columns from 1.
+struct ColumnSpan {
+    int first;
+    int end;
+};
+
+// The part of a run of cells from column that lies in the span.
+struct Clipped {
+    int column;
+    std::size_t skipped;  // cells of the run before the span
+    int count;
+};
+
+Clipped clip(int column, int count, ColumnSpan span) {
+    const int first = std::max(column, span.first);
+    const int end = std::min(column + count, span.end);
+    return {first, static_cast<std::size_t>(first - column), std::max(end - first, 0)};
+}
+
+// The cells of the span in one row of a function's fields, as on a cleared row: blank, the
+// fields at rest, then each field's text up to the row's end.
+void drawRowSpan(TextScreen& screen, const FieldTexts& shown, int function, int rowOffset,
+                 ColumnSpan span) {
     const int row = firstFieldRow(function) + rowOffset;
+    // Column 1 holds no field: it keeps what clearing the screen left in the row.
+    const TextAttribute cleared =
+        cellAttribute(screen, cellIndex(1, static_cast<std::uint8_t>(row)));
+    writeText(screen,
+              cellIndex(static_cast<std::uint8_t>(span.first), static_cast<std::uint8_t>(row)),
+              Cp437Text(static_cast<std::size_t>(span.end - span.first), ' '), cleared);
     for (const FieldEntry& entry : FieldTable) {
-        if (entry.rowOffset == rowOffset) {
-            paintAt(screen, entry.column, row, entry.width, kFieldColours);
+        const Clipped cells = clip(entry.column, entry.width, span);
+        if (entry.rowOffset == rowOffset && cells.count > 0) {
+            paintAt(screen, cells.column, row, cells.count, kFieldColours);
         }
     }
     for (int field = 1; field <= kFieldCount; ++field) {
         const FieldEntry& entry = fieldEntry(field);
-        if (entry.rowOffset == rowOffset) {
-            const Cp437Text shown =
-                field == replaced ? Cp437Text(text) : blockText(record, function, field);
-            writeAt(screen, entry.column, row, Cp437View(shown).substr(0, fieldTextRoom(field)),
+        const Cp437View text = shownText(shown, function, field);
+        const Clipped cells = clip(entry.column, static_cast<int>(text.size()), span);
+        if (entry.rowOffset == rowOffset && cells.count > 0) {
+            writeAt(screen, cells.column, row,
+                    text.substr(cells.skipped, static_cast<std::size_t>(cells.count)),
                     kFieldColours);
         }
     }
 }
 
-void drawFunctionBlock(TextScreen& screen, const DefinitionsRecord& record, int function) {
+constexpr ColumnSpan kWholeRow{1, kScreenColumns + 1};
+
+}  // namespace
+
+void drawFunctionBlock(TextScreen& screen, FieldTexts& shown, const DefinitionsRecord& record,
+                       int function) {
     writeAt(screen, kBlockLabelColumn, blockLabelRow(function), blockLabel(function),
             kLabelColours);
+    for (int field = 1; field <= kFieldCount; ++field) {
+        shown.texts[formFieldIndex(function, field)] = blockText(record, function, field);
+    }
     for (int rowOffset : {0, 1}) {
-        drawFieldRow(screen, record, function, rowOffset, 0, {});
+        drawRowSpan(screen, shown, function, rowOffset, kWholeRow);
     }
 }
 
-void redrawFieldRow(TextScreen& screen, const DefinitionsRecord& record, int function, int field,
-                    Cp437View text) {
-    const std::uint16_t rowStart = cellIndex(1, fieldRow(function, field));
-    // Column 1 holds no field: it keeps what clearing the screen left in the row.
-    writeText(screen, rowStart, Cp437Text(kScreenColumns, ' '), cellAttribute(screen, rowStart));
-    drawFieldRow(screen, record, function, fieldEntry(field).rowOffset, field, text);
+void showFieldText(TextScreen& screen, FieldTexts& shown, int function, int field, Cp437View text) {
+    Cp437Text& held = shown.texts[formFieldIndex(function, field)];
+    const FieldEntry& entry = fieldEntry(field);
+    // The cell after the field too, which the F4 line takes.
+    const std::size_t covered = std::max({held.size(), text.size(), entry.width + std::size_t{1}});
+    held = Cp437Text(text);
+    drawRowSpan(screen, shown, function, entry.rowOffset,
+                {entry.column, std::min(entry.column + static_cast<int>(covered), kWholeRow.end)});
 }
 
 void showFieldHelp(TextScreen& screen, int function, int field) {

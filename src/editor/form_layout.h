@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 
 #include "fields/field.h"
@@ -37,6 +38,14 @@ inline constexpr std::array<FieldEntry, kFieldCount> FieldTable = {{
 inline const FieldEntry& fieldEntry(int field) {
     assert(field >= 1 && field <= static_cast<int>(FieldTable.size()));
     return FieldTable[field - 1];
+}
+
+inline constexpr std::size_t kFormFields =
+    (kLastUserFunction - kFirstUserFunction + 1) * static_cast<std::size_t>(kFieldCount);
+
+// 0 for f6 field 1 to 64 for f10 field 13.
+inline std::size_t formFieldIndex(int function, int field) {
+    return static_cast<std::size_t>((function - kFirstUserFunction) * kFieldCount + field - 1);
 }
 
 // Each function's block is three rows: its label, then its two rows of fields. The fields

@@ -58,7 +58,7 @@ DefinitionsRecord presetRecord() {
 
 void drawForm(InMemoryEditor& editor) {
     for (int function = kFirstUserFunction; function <= kLastUserFunction; ++function) {
-        drawFunctionBlock(editor.console.screen, editor.state.record, function);
+        drawFunctionBlock(editor.console.screen, editor.state.shown, editor.state.record, function);
     }
 }
 

@@ -232,11 +232,22 @@ TEST_F(FieldLoopTest, AStoredTermOfFortyCharactersLeavesTheNextFieldItsOwnText) 
     EXPECT_TRUE(tonesOf(editor.speaker).empty());
 }
 
-// A text longer than the rest of its row: typed into a field, it stands in the field and the
-// gap after it, and nowhere else: the other fields of both rows, the gaps and the next row
-// show what they show with the presets. While the field is selected, the message row shows
-// the whole text.
-TEST_F(FieldLoopTest, ATextLongerThanItsRoomEndsAtTheNextFieldAndIsShownWholeBelow) {
+// Whether a cell of a function's row of fields lies in no field: a gap or the row's end.
+bool betweenFields(int column, int rowOffset) {
+    for (const FieldEntry& entry : FieldTable) {
+        if (entry.rowOffset == rowOffset && column >= entry.column &&
+            column < entry.column + entry.width) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A text longer than its room, typed into a field, as the form draws it: whole up to the row's
+// end, the later fields over it, so that it shows in its room and in the gaps after the later
+// fields, in the fields' colours; every other cell of the blocks shows what it shows with the
+// presets. While the field is selected, the message row shows the whole text.
+TEST_F(FieldLoopTest, ATextLongerThanItsRoomShowsItsTailBetweenTheLaterFields) {
     struct LongCase {
         int field;
         const char* typed;
@@ -264,17 +275,21 @@ TEST_F(FieldLoopTest, ATextLongerThanItsRoomEndsAtTheNextFieldAndIsShownWholeBel
         const TextScreen& after = fresh.keyboard.screensAtWaits.back();
         const FieldEntry& entry = fieldEntry(c.field);
         const int room = static_cast<int>(fieldTextRoom(c.field));
-        EXPECT_EQ(textAt(after, entry.column, fieldRow(6, c.field), room), c.shown.substr(0, room))
-            << c.typed;
+        const int textEnd = std::min(entry.column + int(c.shown.size()), kScreenColumns + 1);
         std::string differing;
         for (int row = 6; row <= 10; ++row) {
             for (int column = 1; column <= kScreenColumns; ++column) {
-                const bool inRoom = row == fieldRow(6, c.field) && column >= entry.column &&
-                                    column < entry.column + room;
-                if (!inRoom &&
-                    (textAt(after, column, row, 1) != textAt(presetsShown, column, row, 1) ||
-                     attributeAt(after, column, row) >> 4 !=
-                         attributeAt(presetsShown, column, row) >> 4)) {
+                const bool ofText =
+                    row == fieldRow(6, c.field) && column >= entry.column && column < textEnd &&
+                    (column < entry.column + room || betweenFields(column, entry.rowOffset));
+                const TextScreen& model = ofText ? after : presetsShown;
+                const bool asText =
+                    !ofText || (textAt(after, column, row, 1) ==
+                                    c.shown.substr(std::size_t(column - entry.column), 1) &&
+                                (column < entry.column + entry.width ||  // still selected
+                                 attributeAt(after, column, row) == kBlackOnLightGrey));
+                if (!asText || textAt(after, column, row, 1) != textAt(model, column, row, 1) ||
+                    attributeAt(after, column, row) >> 4 != attributeAt(model, column, row) >> 4) {
                     differing += " " + std::to_string(column) + "/" + std::to_string(row);
                 }
             }
@@ -319,6 +334,7 @@ TEST_F(FieldLoopTest, IntegerFieldsStoreSixteenBitsAndRefuseWhatTheyCannotHold) 
     };
     for (const IntegerCase& c : cases) {
         InMemoryEditor fresh;
+        drawForm(fresh);
         fresh.keyboard.press(
             {kKeyRight, kKeyRight, kKeyRight, kKeyRight, kKeyRight});  // to the x scale
         fresh.keyboard.type(c.typed);

@@ -24,7 +24,7 @@ struct ShownText {
 
 TEST(FormTest, PresetBlockOfF6StandsWhereAndHowTheFormPutsIt) {
     InMemoryEditor editor;
-    drawFunctionBlock(editor.console.screen, editor.state.record, 6);
+    drawFunctionBlock(editor.console.screen, editor.state.shown, editor.state.record, 6);
     const TextScreen& screen = editor.screen();
 
     const ShownText expected[] = {
@@ -65,7 +65,7 @@ TEST(FormTest, LabelsAndRowsOfEachFunction) {
         EXPECT_EQ(fieldRow(function, 13), firstRows[function - 6] + 1);
     }
     InMemoryEditor editor;
-    drawFunctionBlock(editor.console.screen, editor.state.record, 10);
+    drawFunctionBlock(editor.console.screen, editor.state.shown, editor.state.record, 10);
     EXPECT_EQ(textAt(editor.screen(), 3, 18, 15), "Funktion f10(x)"_cp437);
 }
 
@@ -80,7 +80,7 @@ TEST(FormTest, EachStepWidthStandsUnderItsOwnParameter) {
     EXPECT_EQ(fieldValueText(record, formField(7, 9)), " 2.000"_cp437);
     EXPECT_EQ(fieldValueText(record, formField(7, 10)), " 3.000"_cp437);
     EXPECT_EQ(fieldValueText(record, formField(7, 11)), " 4.000"_cp437);
-    drawFunctionBlock(editor.console.screen, record, 7);
+    drawFunctionBlock(editor.console.screen, editor.state.shown, record, 7);
     EXPECT_EQ(textAt(editor.screen(), 41, 11, 27), " 1.000  2.000  3.000  4.000"_cp437);
 }
 
@@ -92,7 +92,7 @@ TEST(FormTest, IntegersReadUnsignedAndLongTextsCoverTheCellsToTheirRight) {
     setParameterDefault(record, 6, 1, real("12345.5"));
     setParameterDefault(record, 6, 4, real("1E38"));
     setTerm(record, 6, "X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+1234"_cp437);  // 40 characters
-    drawFunctionBlock(editor.console.screen, record, 6);
+    drawFunctionBlock(editor.console.screen, editor.state.shown, record, 6);
     const TextScreen& screen = editor.screen();
 
     EXPECT_EQ(textAt(screen, 70, 7, 5), "65531"_cp437);
@@ -102,10 +102,11 @@ TEST(FormTest, IntegersReadUnsignedAndLongTextsCoverTheCellsToTheirRight) {
     // takes its own cells back.
     EXPECT_EQ(textAt(screen, 41, 7, 7), "12345.5"_cp437);
     EXPECT_EQ(textAt(screen, 48, 7, 6), " 1.000"_cp437);
-    // A text longer than the rest of its row ends where the next field begins: 1E38 in D,
-    // "1" and 38 zeros, leaves the scales, the row's end and the next row as they were.
-    EXPECT_EQ(textAt(screen, 62, 7, 19), "1000000065531  35  "_cp437);
-    EXPECT_EQ(attributeAt(screen, 79, 7) >> 4, 3);
+    // A text longer than the rest of its row runs to the row's end, under the later fields:
+    // 1E38 in D, "1" and 38 zeros, shows its 18th and 19th characters after the y scale, and
+    // nothing of it in the next row.
+    EXPECT_EQ(textAt(screen, 62, 7, 19), "1000000065531  3500"_cp437);
+    EXPECT_EQ(attributeAt(screen, 79, 7), kBlackOnLightGrey);
     EXPECT_EQ(textAt(screen, 1, 8, 1), " "_cp437);
     // Characters 37 and 38 of the term stand in columns 39 and 40; 39 and 40 lie under
     // field 2.
@@ -134,28 +135,67 @@ TEST(FormTest, HelpIsHiddenByColourOnlyAndShorterHelpLeavesNothingVisible) {
     EXPECT_TRUE(paintedAs(screen, 19, 23, 60, kCyanOnCyan));  // field 1 has no second line
 }
 
-TEST(FormTest, ARowDrawnAgainLooksAsOnAClearedScreenWithTheNewText) {
+// A long text as the form draws it: written to its row's end, the later fields over it, so
+// that the gaps after them show its tail.
+TEST(FormTest, ALongTextsTailShowsInTheGapsAfterTheLaterFields) {
+    InMemoryEditor editor;
+    DefinitionsRecord& record = editor.state.record;
+    setParameterDefault(record, 6, 1, real("1234567890"));  // "1234567890.000"
+    setStepWidth(record, 6, 3, real("1E20"));               // 21 digits and ".000"
+    drawFunctionBlock(editor.console.screen, editor.state.shown, record, 6);
+    const TextScreen& screen = editor.screen();
+
+    struct Tail {
+        int column;
+        int row;
+    };
+    for (const Tail tail : {Tail{54, 7}, Tail{68, 8}, Tail{69, 8}, Tail{74, 8}, Tail{79, 8}}) {
+        EXPECT_EQ(textAt(screen, tail.column, tail.row, 1), "0"_cp437) << tail.column;
+        EXPECT_EQ(attributeAt(screen, tail.column, tail.row), kBlackOnLightGrey) << tail.column;
+    }
+    EXPECT_EQ(textAt(screen, 41, 7, 20), "1234567 1.0000 1.000"_cp437);
+    EXPECT_EQ(textAt(screen, 55, 8, 26), "1000000 0.10000 3100 1550 "_cp437);
+}
+
+// A field's new text draws its row again only where its old or its new text lies (the cell
+// after the field included), as on a cleared row: the other fields keep what they show.
+TEST(FormTest, ANewTextRedrawsOnlyTheCellsItsOldOrNewTextCovers) {
     InMemoryEditor editor;
     TextScreen& screen = editor.console.screen;
-    const DefinitionsRecord& record = editor.state.record;
-    drawFunctionBlock(screen, record, 6);
+    FieldTexts& shown = editor.state.shown;
+    DefinitionsRecord& record = editor.state.record;
+    setParameterDefault(record, 6, 1, real("1234567890"));
+    drawFunctionBlock(screen, shown, record, 6);
+    const TextAttribute cleared = attributeAt(screen, 1, 7);
     highlightField(screen, 1, 7);
     EXPECT_TRUE(paintedAs(screen, 2, 7, 37, kYellowOnBrown));
     EXPECT_EQ(textAt(screen, 3, 7, 5), "A*SIN"_cp437);  // highlighting keeps the characters
 
-    // An old text over fields 1 and 2, as an input line leaves it.
-    writeText(screen, cellIndex(39, 7), "stale"_cp437, kYellowOnMagenta);
-    redrawFieldRow(screen, record, 6, 1, " X*X"_cp437);
+    // A line's cells, the field's and the one after it, as the F4 line leaves them.
+    writeText(screen, cellIndex(2, 7), Cp437Text(38, 'Q'), kYellowOnMagenta);
+    showFieldText(screen, shown, 6, 1, " X*X"_cp437);
     EXPECT_EQ(textAt(screen, 2, 7, 37), " X*X"_cp437 + Cp437Text(33, ' '));
     EXPECT_TRUE(paintedAs(screen, 2, 7, 37, kBlackOnLightGrey));
-    EXPECT_EQ(textAt(screen, 39, 7, 8), "   1.000"_cp437);
-    EXPECT_EQ(attributeAt(screen, 39, 7), attributeAt(screen, 1, 7));  // cleared between fields
+    EXPECT_EQ(textAt(screen, 39, 7, 2), "  "_cp437);
+    EXPECT_EQ(attributeAt(screen, 39, 7), cleared);
+    EXPECT_EQ(shownText(shown, 6, 1), " X*X"_cp437);
 
-    // A text longer than its field runs on only until the next field's text.
-    redrawFieldRow(screen, record, 6, 6, "-25536"_cp437);
-    EXPECT_EQ(textAt(screen, 70, 7, 9), "-2553  35"_cp437);
-    EXPECT_TRUE(paintedAs(screen, 70, 7, 9, kBlackOnLightGrey));
-    EXPECT_EQ(textAt(screen, 2, 7, 23), " A*SIN(B*SQR(SIN(C*X)))"_cp437);  // from the record
+    // A shorter text takes its old tail away, in the gap after B too.
+    EXPECT_EQ(textAt(screen, 54, 7, 1), "0"_cp437);
+    showFieldText(screen, shown, 6, 2, " 1.000"_cp437);
+    EXPECT_EQ(textAt(screen, 41, 7, 14), " 1.000  1.000 "_cp437);
+    EXPECT_EQ(attributeAt(screen, 47, 7), cleared);
+    EXPECT_EQ(attributeAt(screen, 54, 7), cleared);
+
+    // An integer read as signed right after its commit keeps showing so while the next field
+    // is committed; a longer one runs under that field and shows nothing after it.
+    showFieldText(screen, shown, 6, 6, "  -5"_cp437);
+    showFieldText(screen, shown, 6, 7, "-25536"_cp437);
+    EXPECT_EQ(textAt(screen, 70, 7, 11), "  -5 -25536"_cp437);
+    showFieldText(screen, shown, 6, 6, "-25536"_cp437);
+    EXPECT_EQ(textAt(screen, 70, 7, 11), "-2553-25536"_cp437);
+    EXPECT_TRUE(paintedAs(screen, 70, 7, 11, kBlackOnLightGrey));
+    EXPECT_EQ(textAt(screen, 2, 7, 5), " X*X "_cp437);  // the term as it was shown
 }
 
 }  // namespace
