@@ -74,15 +74,18 @@ void requireInLine(const CorrectionLine& line) {
 
 constexpr int kMessageRow = kStatusRow - 1;
 
-// The screen's cells that the line may write: its field, the message row (a character
-// dropped) and the prompt row.
-bool mayWrite(const Selection& selection, int cell) {
+// The screen's cells that the line may write: its field and the cell after it, the rest of
+// the field's text (a long one's tail, taken away while the line is open), the message row (a
+// character dropped) and the prompt row.
+bool mayWrite(const Selection& selection, Cp437View fieldText, int cell) {
     const FieldEntry& entry = fieldEntry(selection.field);
     const int row = cell / kScreenColumns + 1;
     const int column = cell % kScreenColumns + 1;
+    const auto covered =
+        static_cast<int>(std::max<std::size_t>(entry.width + 1u, fieldText.size()));
     return row == kStatusRow || row == kMessageRow ||
            (row == fieldRow(selection.function, selection.field) && column >= entry.column &&
-            column < entry.column + entry.width);
+            column < entry.column + covered);
 }
 
 }  // namespace
@@ -108,6 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Console modelConsole{{}, true, display, unused, speaker};
     EditorState model{modelConsole, original};
     model.refusedEntries[formFieldIndex(selection)] = Cp437Text(refused);
+    // What the fields show, which F4 opens an integer with.
+    drawFunctionBlock(modelConsole.screen, model.shown, model.record, selection.function);
     CorrectionLine line = openCorrectionLine(selection, textToCorrect(model, selection));
     requireInLine(line);
     for (char key : keys) {
@@ -121,6 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The line on a console: the record as it was at every key, the screen changed only in the
     // field and the prompt row.
     TextScreen opened{};
+    Cp437Text fieldText;
     bool first = true;
     EditorState* running = nullptr;
     FuzzKeyboard keyboard(keys, [&] {
@@ -131,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             first = false;
         }
         for (int cell = 0; cell < kScreenCells; ++cell) {
-            require(mayWrite(selection, cell) ||
+            require(mayWrite(selection, fieldText, cell) ||
                     (now.cells[2 * cell] == opened.cells[2 * cell] &&
                      now.cells[2 * cell + 1] == opened.cells[2 * cell + 1]));
         }
@@ -143,6 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int function = kFirstUserFunction; function <= kLastUserFunction; ++function) {
         drawFunctionBlock(console.screen, state.shown, state.record, function);
     }
+    fieldText = Cp437Text(shownText(state.shown, selection.function, selection.field));
     const InputResult result = correctFieldText(state, selection);
     require(state.record == original);
     // What the line hands on: no entry, or the entry of its text, an emptied line's included.

@@ -38,25 +38,29 @@ void showCorrectionLine(TextScreen& screen, const Selection& selection,
     const FieldEntry& entry = fieldEntry(selection.field);
     const std::uint8_t row = fieldRow(selection.function, selection.field);
     Cp437Text shown = " "_cp437 + line.text.substr(line.scroll, line.window);
-    shown.resize(entry.width, ' ');
+    shown.resize(line.window + 1, ' ');
     writeAt(screen, entry.column, row, shown, kInputColours);
     moveCursor(screen, static_cast<std::uint8_t>(entry.column + 1 + line.cursor - line.scroll),
                row);
 }
 
 // The stored value exactly, as a text the commit reads back to it.
-Cp437Text storedValueText(const DefinitionsRecord& record, const Field& field) {
+Cp437Text storedValueText(const EditorState& state, const Selection& selection) {
+    const Field field = formField(selection.function, selection.field);
     if (field.kind == FieldKind::term) {
-        return Cp437Text(term(record, field.function));
+        return Cp437Text(term(state.record, field.function));
     }
     if (isReal(field)) {
         // No text gives a zero whose other bytes are set: the form's text then, kept
         // unchanged like any other.
-        if (std::optional<std::string> exact = shortestReal(realValue(record, field))) {
+        if (std::optional<std::string> exact = shortestReal(realValue(state.record, field))) {
             return cp437FromAscii([&] { return *std::move(exact); });
         }
+        return Cp437Text(withoutLeadingBlanks(fieldValueText(state.record, field)));
     }
-    return Cp437Text(withoutLeadingBlanks(fieldValueText(record, field)));
+    // Both readings of an integer's bits give them back.
+    return Cp437Text(
+        withoutLeadingBlanks(shownText(state.shown, selection.function, selection.field)));
 }
 
 }  // namespace
@@ -70,7 +74,7 @@ CorrectionLine openCorrectionLine(const Selection& selection, Cp437View text) {
     line.capacity = correctionCapacity(formField(selection.function, selection.field));
     line.text = Cp437Text(text.substr(0, line.capacity));
     line.cursor = line.text.size();
-    line.window = fieldEntry(selection.field).width - 1u;
+    line.window = fieldEntry(selection.field).width;
     scrollToCursor(line);
     return line;
 }
@@ -105,6 +109,14 @@ CorrectionStep applyCorrectionKey(CorrectionLine& line, KeyCode key) {
                 line.text.erase(line.cursor, 1);
             }
             break;
+        case kKeyDeleteToEnd:
+            line.text.erase(line.cursor);
+            break;
+        case kKeyEmptyLine:
+        case kKeyEmptyLineToo:
+            line.text.clear();
+            line.cursor = 0;
+            break;
         default:
             // No term or number holds a code above 126; a blank goes in, as the user may want
             // one inside a term.
@@ -122,9 +134,7 @@ CorrectionStep applyCorrectionKey(CorrectionLine& line, KeyCode key) {
 
 Cp437Text textToCorrect(const EditorState& state, const Selection& selection) {
     const Cp437Text& refused = state.refusedEntries[formFieldIndex(selection)];
-    return refused.empty()
-               ? storedValueText(state.record, formField(selection.function, selection.field))
-               : refused;
+    return refused.empty() ? storedValueText(state, selection) : refused;
 }
 
 InputResult correctFieldText(EditorState& state, const Selection& selection) {
@@ -133,6 +143,9 @@ InputResult correctFieldText(EditorState& state, const Selection& selection) {
     const bool storedValue = state.refusedEntries[formFieldIndex(selection)].empty();
     CorrectionLine line = openCorrectionLine(selection, opened);
     const Message full = fullLineMessage(line.capacity, std::nullopt);
+    // Nothing of the field's text stays beside the line, a long term's tail in the gap say: the
+    // commit that follows shows the field's text again.
+    showFieldText(screen, state.shown, selection.function, selection.field, {});
     showPrompt(screen, kPromptColumn, kCorrectionPrompt);
     setCursorShape(screen, cursorUnderline);
     CorrectionStep step = CorrectionStep::goOn;

@@ -1,8 +1,12 @@
 // The line that F4 opens on the selected field, to correct its text in place instead of
 // typing it anew: the text of the last refused entry there, else the stored value exactly.
 // Unlike the input line it has a cursor: Left, Right, Home and End move it, Backspace and Del
-// delete, a character is inserted. Enter, Up and Down hand the text to the field's commit, Esc
-// revokes it.
+// delete, Ctrl-U and Ctrl-Y empty the line, Ctrl-K deletes to its end, a character is
+// inserted. Enter, Up and Down hand the text to the field's commit, Esc revokes it.
+//
+// The line takes the field's cells and the cell after it, which every field of the form has
+// free: a text as long as the field shows whole with the cursor behind it, and only a longer
+// one scrolls.
 #pragma once
 
 #include <cstddef>
@@ -26,7 +30,7 @@ struct CorrectionLine {
     Cp437Text text;  // never longer than capacity
     std::size_t capacity = 0;
     std::size_t cursor = 0;  // 0..text.size(): where a character goes in, before text[cursor]
-    std::size_t window = 0;  // how many characters the field shows, its width - 1
+    std::size_t window = 0;  // how many characters the line shows: the field's width
     std::size_t scroll = 0;  // the first character shown; the cursor always shows
 };
 
@@ -40,16 +44,23 @@ enum class CorrectionStep {
     revoke,   // Esc
 };
 
+// Ctrl-K, Ctrl-U and Ctrl-Y.
+inline constexpr KeyCode kKeyDeleteToEnd = 11;
+inline constexpr KeyCode kKeyEmptyLine = 21;
+inline constexpr KeyCode kKeyEmptyLineToo = 25;
+
 // One key: printable characters (small letters as capitals) go in at the cursor while the
 // line has room.
 CorrectionStep applyCorrectionKey(CorrectionLine& line, KeyCode key);
 
 // What F4 opens the selected field with: the last refused entry there, if no entry was
 // stored there since (see commitField); else the stored value as text: the term as stored, a
-// real as its shortest exact text, an integer as the form shows it.
+// real as its shortest exact text, an integer as the field shows it (signed right after its
+// commit).
 Cp437Text textToCorrect(const EditorState& state, const Selection& selection);
 
-// Opens the line on the selected field with textToCorrect and takes keys until it ends. There is
+// Opens the line on the selected field with textToCorrect, the field's own text taken away
+// meanwhile, and takes keys until it ends. There is
 // no entry after Esc, nor when the stored value's text comes back unchanged, so that the commit
 // keeps the value exactly; Esc comes back as Enter, as from the input line.
 InputResult correctFieldText(EditorState& state, const Selection& selection);

@@ -670,7 +670,7 @@ TEST_F(EditorE2eTest, F4CorrectsAFieldsTextInPlace) {
     session->sendKey("Right");
     expectShown(*session, {7, 41, " 0.063", kYellow, kBrown});
     session->sendKey("F4");
-    expectCorrectionLine(*session, 7, 41, " 0625 ", 46);  // "0.0625" scrolled to its end
+    expectCorrectionLine(*session, 7, 41, " .0625 ", 47);  // "0.0625" scrolled to its end
     session->sendKey("Enter");
     expectShown(*session, {7, 41, " 0.063", kYellow, kBrown});
 

@@ -103,7 +103,34 @@ TEST(CorrectionLineTest, KeysMoveTheCursorDeleteAndInsert) {
          0,
          0,
          CorrectionStep::dropped},
-        {"nor a full number", integerField, nines, {'9'}, nines, 21, 19, CorrectionStep::dropped},
+        {"nor a full number", integerField, nines, {'9'}, nines, 21, 18, CorrectionStep::dropped},
+        // A text as long as the field shows whole, the cursor in the cell after the field.
+        {"a whole real", realField, "0.075"_cp437, {}, "0.075"_cp437, 5, 0, CorrectionStep::goOn},
+        {"a whole integer", integerField, "155"_cp437, {}, "155"_cp437, 3, 0, CorrectionStep::goOn},
+        {"Ctrl-K deletes to the end",
+         termField,
+         "A*SIN(X)"_cp437,
+         {kHome, kKeyRight, kKeyRight, 11},
+         "A*"_cp437,
+         2,
+         0,
+         CorrectionStep::goOn},
+        {"Ctrl-U empties the line",
+         realField,
+         "0.0625"_cp437,
+         {kKeyLeft, 21},
+         ""_cp437,
+         0,
+         0,
+         CorrectionStep::goOn},
+        {"Ctrl-Y too",
+         termField,
+         "A*X"_cp437,
+         {kHome, 25, 'x'},
+         "X"_cp437,
+         1,
+         0,
+         CorrectionStep::goOn},
         {"a long text scrolls to the cursor",
          realField,
          "0.0625"_cp437,
@@ -184,11 +211,71 @@ TEST(CorrectionLineTest, OpensWithTheStoredValueAsText) {
     for (const OpenedCase& c : cases) {
         InMemoryEditor editor;
         c.store(editor.state.record);
+        drawForm(editor);
         EXPECT_EQ(textToCorrect(editor.state, {6, c.field}), c.opened) << c.opened;
     }
 }
 
 class CorrectionLoopTest : public FieldLoopFixture {};
+
+// F4 shows every character of a value that fits the field, the cursor in the cell after the
+// field; a value just typed negative into an integer field as the field shows it; and of a
+// term longer than its field nothing stays beside the line.
+TEST_F(CorrectionLoopTest, TheLineShowsTheWholeValueAndNothingOfTheFieldsOldText) {
+    struct WholeCase {
+        const char* name;
+        std::vector<KeyCode> keys;  // to the field, up to F4 and the keys in the line
+        int column;                 // of the field
+        int width;
+        int row;
+        Cp437View shown;  // from the field's column, its cells and two more
+        int cursorColumn;
+    };
+    constexpr Cp437View forty = "X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+1234"_cp437;
+    const WholeCase cases[] = {
+        {"155", {kKeyLeft, kKeyF4}, 75, 4, 20, " 155 "_cp437, 79},
+        {"0.075",
+         {kKeyRight, '0', '.', '0', '7', '5', kKeyEnter, kKeyF4},
+         41,
+         6,
+         7,
+         " 0.075  "_cp437,
+         47},
+        {"-5",
+         {kKeyLeft, kKeyLeft, kKeyLeft, kKeyLeft, kKeyLeft, kKeyLeft, kKeyLeft, '-', '5', kKeyEnter,
+          kKeyF4},
+         75,
+         4,
+         19,
+         " -5  "_cp437,
+         78},
+        // Cells 39 and 40 showed the term's last two characters.
+        {"forty",
+         {kKeyDown, kKeyF4, kHome, kDelete, kDelete, kDelete, kDelete},
+         2,
+         37,
+         10,
+         " X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+1234  "_cp437,
+         3},
+    };
+    for (const WholeCase& c : cases) {
+        InMemoryEditor fresh;
+        setTerm(fresh.state.record, 7, forty);
+        drawForm(fresh);
+        for (KeyCode key : c.keys) {
+            fresh.keyboard.press({key});
+        }
+        fresh.keyboard.press({kKeyEsc, kKeyEsc});
+        editFields(fresh.state);
+
+        const TextScreen& open = fresh.keyboard.screensAtWaits.at(c.keys.size());
+        EXPECT_EQ(textAt(open, c.column, c.row, int(c.shown.size())), c.shown) << c.name;
+        EXPECT_EQ(open.cursorColumn, c.cursorColumn) << c.name;
+        EXPECT_EQ(open.cursorRow, c.row) << c.name;
+        // The line takes the cell after the field too.
+        EXPECT_TRUE(paintedAs(open, c.column, c.row, c.width + 1, kYellowOnMagenta)) << c.name;
+    }
+}
 
 TEST_F(CorrectionLoopTest, ARefusedEntryIsCorrectedInsteadOfTypedAgain) {
     editor.keyboard.type("a*sin(b*x");
