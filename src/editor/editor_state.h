@@ -18,12 +18,21 @@
 
 namespace quolivar {
 
+// The selected field of the form.
+struct Selection {
+    int function = kFirstUserFunction;  // 6..10, shown as f6(x) to f10(x)
+    int field = 1;                      // 1..13, see FieldTable
+    friend bool operator==(const Selection&, const Selection&) = default;
+};
+
 struct EditorState {
     Console& console;           // screen in memory, keyboard, speaker and the sound switch
     DefinitionsRecord record;   // the one record; field commits change it in place
     FieldTexts shown{};         // what each field of the form shows
     bool messageShown = false;  // the message row holds a message, until the next key
     bool fullLineTold = false;  // it tells that the open line is full, until the line closes
+    // The field whose refusal it tells, until the next key: F4 then goes back to it.
+    std::optional<Selection> toldRefusal = std::nullopt;
     // Messages for the row once it is free, one a key: what the start found, say.
     std::deque<Message> pendingMessages{};
     // Of each field of the form (see formFieldIndex), the text of its last refused entry until
@@ -54,13 +63,6 @@ inline void ringForRefusedKey(EditorState& state) {
 inline void endRefusedRun(EditorState& state) {
     state.lastDrop.reset();
 }
-
-// The selected field of the form.
-struct Selection {
-    int function = kFirstUserFunction;  // 6..10, shown as f6(x) to f10(x)
-    int field = 1;                      // 1..13, see FieldTable
-    friend bool operator==(const Selection&, const Selection&) = default;
-};
 
 inline std::size_t formFieldIndex(const Selection& selection) {
     return formFieldIndex(selection.function, selection.field);

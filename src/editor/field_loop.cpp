@@ -26,7 +26,7 @@ constexpr std::array<int, 8> kErrorTuneEffects = {5, 6, 6, 6, 5, 6, 6, 6};
 // bytes. The stored term is checked again, so that a term the compiler rejects (only a file
 // can bring one in) plays the error tune at every key on its field, moving away included: a
 // warning. The term itself is only ever replaced by a typed one.
-CommitOutcome keepStoredValue(EditorState& state, const Field& field) {
+CommitOutcome keepStoredValue(EditorState& state, const Field& field, Cp437View named) {
     if (field.kind != FieldKind::term) {
         return {fieldValueText(state.record, field), std::nullopt};
     }
@@ -38,7 +38,7 @@ CommitOutcome keepStoredValue(EditorState& state, const Field& field) {
     if (!verdict.accepted()) {
         playErrorTune(state.console);
         outcome.message =
-            pointingToF4(termMessage(verdict, verdict.compiled, shown, TermSource::stored));
+            pointingToF4(termMessage(verdict, verdict.compiled, shown, TermSource::stored, named));
     }
     return outcome;
 }
@@ -91,6 +91,19 @@ void tellWholeTextIfCut(EditorState& state, const Selection& selection) {
 // One key on the form, from the help and the highlight to the commit and the move; returns
 // the key read on the form. Esc ends an input line without ending the form: only the key
 // that ended the line steers the selection.
+// F4 while a refusal is told goes back to the refused field, where the key that ended the
+// entry moved the selection on: that field at rest again, the refused one selected.
+void goBackToRefusedField(EditorState& state, Selection& selection, const Selection& refused) {
+    TextScreen& screen = state.console.screen;
+    restField(screen, selection.field, fieldRow(selection.function, selection.field));
+    selection = refused;
+    showFieldHelp(screen, selection.function, selection.field);
+    highlightField(screen, selection.field, fieldRow(selection.function, selection.field));
+}
+
+// One key on the form, from the help and the highlight to the commit and the move; returns
+// the key read on the form. Esc ends an input line without ending the form: only the key
+// that ended the line steers the selection.
 KeyCode editOneKey(EditorState& state, Selection& selection) {
     TextScreen& screen = state.console.screen;
     const std::uint8_t row = fieldRow(selection.function, selection.field);
@@ -99,17 +112,25 @@ KeyCode editOneKey(EditorState& state, Selection& selection) {
     screen.focus = ScreenPlace{fieldEntry(selection.field).column, row};
     showPendingMessage(state);
     tellWholeTextIfCut(state, selection);
+    // Taken before the key, which clears the message.
+    const std::optional<Selection> refused = state.toldRefusal;
     const KeyCode key = readFormKey(state, selection);
+    if (key == kKeyF4 && refused && *refused != selection) {
+        goBackToRefusedField(state, selection, *refused);
+    }
     // Every printable key opens the input line: what the user types is never dropped.
     const InputResult input = isPrintableKey(key) ? fieldInputLine(state, selection, key)
                               : key == kKeyF4     ? correctFieldText(state, selection)
                                                   : InputResult{std::nullopt, key};
-    const CommitOutcome commit = commitField(state, selection, input.entry);
+    Selection next = selection;
+    moveSelection(next, input.endKey);
+    const CommitOutcome commit = commitField(state, selection, input.entry, next != selection);
     showFieldText(screen, state.shown, selection.function, selection.field, commit.shown);
     if (commit.message) {
         showMessage(state, *commit.message);
+        state.toldRefusal = selection;
     }
-    moveSelection(selection, input.endKey);
+    selection = next;
     hideFieldHelp(screen);
     return key;
 }
@@ -126,10 +147,12 @@ void playErrorTune(Console& console) {
 }
 
 CommitOutcome commitField(EditorState& state, const Selection& selection,
-                          const std::optional<Cp437Text>& entry) {
+                          const std::optional<Cp437Text>& entry, bool movesAway) {
     const Field field = formField(selection.function, selection.field);
+    const Cp437Text named =
+        movesAway ? fieldLabel(selection.function, selection.field) : Cp437Text();
     if (!entry) {
-        return keepStoredValue(state, field);
+        return keepStoredValue(state, field, named);
     }
     const FieldCommit commit = commitTypedText(state.record, field, *entry);
     CommitOutcome outcome{commit.shown, std::nullopt};
@@ -141,9 +164,9 @@ CommitOutcome commitField(EditorState& state, const Selection& selection,
     refused = *entry;
     playErrorTune(state.console);
     outcome.message =
-        pointingToF4(field.kind == FieldKind::term
-                         ? termMessage(commit.verdict, commit.compiled, *entry, TermSource::typed)
-                         : numberMessage(commit.verdict, *entry));
+        pointingToF4(field.kind == FieldKind::term ? termMessage(commit.verdict, commit.compiled,
+                                                                 *entry, TermSource::typed, named)
+                                                   : numberMessage(commit.verdict, *entry, named));
     return outcome;
 }
 

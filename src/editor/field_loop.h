@@ -23,9 +23,10 @@ struct CommitOutcome {
 // Checks and stores the entry (typedEntry) in the selected field (commitTypedText) and gives the
 // text to show there; a refused entry plays the error tune, says why, and is kept for F4 until
 // an entry there is stored. No entry (nothing typed, or revoked) keeps the stored value exactly;
-// only a stored term is checked again.
+// only a stored term is checked again. movesAway: the key that ended the entry moves the
+// selection on, so that a refusal names its field.
 CommitOutcome commitField(EditorState& state, const Selection& selection,
-                          const std::optional<Cp437Text>& entry);
+                          const std::optional<Cp437Text>& entry, bool movesAway = false);
 
 // One step for Up, Down, Left or Right: Left/Right walk all 65 fields function by
 // function, Up/Down field by field; both wrap around. Tab and Shift+Tab move as Right and

@@ -193,4 +193,9 @@ void highlightField(TextScreen& screen, int field, std::uint8_t row) {
     paintAt(screen, entry.column, row, entry.width, kSelectedColours);
 }
 
+void restField(TextScreen& screen, int field, std::uint8_t row) {
+    const FieldEntry& entry = fieldEntry(field);
+    paintAt(screen, entry.column, row, entry.width, kFieldColours);
+}
+
 }  // namespace quolivar

@@ -51,6 +51,8 @@ void showFieldHelp(TextScreen& screen, int function, int field);
 // Hides by colour only: the old texts stay in the cells, invisible.
 void hideFieldHelp(TextScreen& screen);
 void highlightField(TextScreen& screen, int field, std::uint8_t row);
+// Paints the field at rest again, its characters kept.
+void restField(TextScreen& screen, int field, std::uint8_t row);
 // The field shows text from now on (as the term field or a commit gives it; empty: nothing,
 // its cells at rest), and of its row only the cells that its old or its new text covers, the
 // field and the cell after it included, are drawn again as drawFunctionBlock draws them: every

@@ -47,6 +47,18 @@ inline constexpr Cp437View kCorrectionPrompt =
 // Where a key is awaited only to go on.
 inline constexpr Cp437View kAnyKeyText = "Weiter mit beliebiger Taste"_cp437;
 
+// What the message row calls field n of a function after its number: kFieldNames[n - 1].
+inline constexpr std::array<Cp437View, kFieldCount> kFieldNames = {
+    "Term"_cp437,      "A"_cp437,          "B"_cp437,          "C"_cp437,         "D"_cp437,
+    "x-Maßstab"_cp437, "y-Maßstab"_cp437,  "Schritt A"_cp437,  "Schritt B"_cp437, "Schritt C"_cp437,
+    "Schritt D"_cp437, "x-Ursprung"_cp437, "y-Ursprung"_cp437,
+};
+
+// "f6 A", "f10 Schritt D".
+inline Cp437Text fieldLabel(int function, int field) {
+    return "f"_cp437 + cp437Decimal(function) + " "_cp437 + kFieldNames[field - 1];
+}
+
 // "Funktion f6(x)" and "Für f6(x):".
 inline Cp437Text blockLabel(int function) {
     return "Funktion f"_cp437 + cp437Decimal(function) + "(x)"_cp437;

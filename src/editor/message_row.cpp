@@ -20,6 +20,11 @@ constexpr Cp437View kPresetsShown = " - Vorgaben gezeigt"_cp437;
 constexpr Cp437View kPresetsShownShort = " - Vorgaben"_cp437;
 constexpr Cp437View kCorrectWithF4 = " - F4: korrigieren"_cp437;
 
+// "f6 A: " before a refusal's words, where they name the field.
+Cp437Text namedField(Cp437View field) {
+    return field.empty() ? Cp437Text() : field + ": "_cp437;
+}
+
 Cp437Text atPosition(Cp437View what, std::size_t position) {
     return what + ", Stelle "_cp437 + cp437Decimal(position) + ": "_cp437;
 }
@@ -54,19 +59,23 @@ Message asRefusal(Message message) {
 }  // namespace
 
 Message termMessage(const Verdict& verdict, const CompileResult& compiled, Cp437View term,
-                    TermSource source) {
-    Cp437Text prefix(source == TermSource::stored ? "Gespeicherter Term: "_cp437 : ""_cp437);
+                    TermSource source, Cp437View field) {
+    // A stored term's field is its term field: "f6 Term (gespeichert): ".
+    Cp437Text prefix = source == TermSource::typed ? namedField(field)
+                       : field.empty()             ? Cp437Text("Gespeicherter Term: "_cp437)
+                                                   : field + " (gespeichert): "_cp437;
     prefix += atPosition(compileErrorWords(compiled), verdict.errorPosition);
     return asRefusal(withExcerpt(std::move(prefix), term, verdict.errorPosition));
 }
 
-Message numberMessage(const Verdict& verdict, Cp437View number) {
+Message numberMessage(const Verdict& verdict, Cp437View number, Cp437View field) {
     const NumberRefusal refusal = numberRefusal(verdict, number);
     if (!refusal.placed) {
-        return asRefusal(withExcerpt(refusal.words + ": "_cp437, number));
+        return asRefusal(withExcerpt(namedField(field) + refusal.words + ": "_cp437, number));
     }
-    return asRefusal(withExcerpt(atPosition(refusal.words, verdict.errorPosition), number,
-                                 verdict.errorPosition));
+    return asRefusal(
+        withExcerpt(namedField(field) + atPosition(refusal.words, verdict.errorPosition), number,
+                    verdict.errorPosition));
 }
 
 Message pointingToF4(Message refusal) {
@@ -145,6 +154,7 @@ void clearMessage(EditorState& state) {
         writeAt(state.console.screen, kMessageColumn, kMessageRow, Cp437Text(kMessageWidth, ' '),
                 kHelpColours);
         state.messageShown = false;
+        state.toldRefusal.reset();
     }
 }
 

@@ -20,11 +20,13 @@ enum class TermSource { typed, stored };
 
 // A refused term: the compiler's words for its first error (when the compiler refused it), the
 // position in the term, and as much of the term as fits, the character at the error set apart.
+// field: the field's name ("f6 Term", see fieldLabel) first, where the selection moved away
+// from it; empty: none.
 Message termMessage(const Verdict& verdict, const CompileResult& compiled, Cp437View term,
-                    TermSource source);
+                    TermSource source, Cp437View field = {});
 // A refused number: where the typed text stops being one, a decimal comma named as such; out
-// of range, the range.
-Message numberMessage(const Verdict& verdict, Cp437View number);
+// of range, the range. field as above.
+Message numberMessage(const Verdict& verdict, Cp437View number, Cp437View field = {});
 // A refusal, ending with the key that corrects the text where the row has room for it.
 Message pointingToF4(Message refusal);
 // The whole text of the selected field where the fields after it cut it short.

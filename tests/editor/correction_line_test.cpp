@@ -407,5 +407,49 @@ TEST_F(CorrectionLoopTest, AFullLineDropsACharacterWithOneBellARun) {
     EXPECT_EQ(term(editor.state.record, 6), "X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+1234"_cp437);
 }
 
+// A refusal whose key moved the selection on names its field; while it is told, F4 goes back
+// to that field with the refused text, from an input line or from the F4 line alike. Once
+// another key has come, F4 corrects the field selected.
+TEST(CorrectionLoopF4Test, F4FindsTheRefusedFieldWhileItsRefusalIsTold) {
+    struct FindCase {
+        const char* name;
+        std::vector<KeyCode> keys;  // from f6 A, up to the F4 that is to find the field
+        Cp437View opened;           // the F4 line's text
+        int row;                    // where it stands: f6 A's row 7, or f7 A's row 10
+    };
+    const FindCase cases[] = {
+        {"after the input line", {'0', ',', '5', kKeyDown, kKeyF4}, "0,5"_cp437, 7},
+        {"after Right", {'0', ',', '5', kKeyRight, kKeyF4}, "0,5"_cp437, 7},
+        {"after the F4 line", {kKeyF4, ',', '5', kKeyDown, kKeyF4}, "1,5"_cp437, 7},
+        {"not after another key", {'0', ',', '5', kKeyDown, kKeyEnter, kKeyF4}, "2.5"_cp437, 10},
+    };
+    for (const FindCase& c : cases) {
+        InMemoryEditor fresh;
+        drawForm(fresh);
+        fresh.keyboard.press({kKeyRight});
+        for (KeyCode key : c.keys) {
+            fresh.keyboard.press({key});
+        }
+        fresh.keyboard.press({kKeyEnd, kKeyEsc, kKeyEsc});
+        editFields(fresh.state);
+
+        const std::vector<TextScreen>& waits = fresh.keyboard.screensAtWaits;
+        const TextScreen& told = waits.at(c.keys.size());  // at the F4
+        if (c.row == 7) {
+            EXPECT_EQ(textAt(told, 14, 24, 6), "f6 A: "_cp437) << c.name;
+        }
+        const TextScreen& open = waits.at(c.keys.size() + 1);
+        Cp437Text line = " "_cp437 + c.opened;
+        line.resize(7, ' ');
+        EXPECT_EQ(textAt(open, 41, c.row, 7), line) << c.name;
+        EXPECT_TRUE(paintedAs(open, 41, c.row, 7, kYellowOnMagenta)) << c.name;
+        EXPECT_EQ(textAt(open, 14, 22, 10), c.row == 7 ? "Für f6(x):"_cp437 : "Für f7(x):"_cp437)
+            << c.name;
+        // The field left is at rest.
+        EXPECT_TRUE(paintedAs(open, 41, c.row == 7 ? 10 : 7, 6, kBlackOnLightGrey)) << c.name;
+        EXPECT_EQ(fresh.state.record, presetRecord()) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace quolivar::testing

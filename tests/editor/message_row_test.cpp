@@ -183,8 +183,13 @@ TEST(MessageRowTest, AStoredTermThatFailsIsToldAsTheStoredOneAtEveryKeyOnIt) {
         const TextScreen& afterEnter = editor.keyboard.screensAtWaits[1];
         EXPECT_EQ(messageRow(afterEnter), padded(c.message)) << c.term;
         EXPECT_EQ(attributeAt(afterEnter, 14 + int(c.marked), 24), kBlackOnLightGrey) << c.term;
-        // Moving away commits it once more, and the message stands again.
-        EXPECT_EQ(messageRow(editor.keyboard.screensAtWaits[2]), messageRow(afterEnter)) << c.term;
+        // Moving away commits it once more, and the message stands again, naming the field.
+        std::string named = "f6 Term (gespeichert): " + c.message.substr(20);
+        const std::size_t f4 = named.find(" - F4: korrigieren");
+        if (utf8CharacterCount(named) > 65 && f4 != std::string::npos) {
+            named.erase(f4);
+        }
+        EXPECT_EQ(messageRow(editor.keyboard.screensAtWaits[2]), padded(named)) << c.term;
     }
 }
 
