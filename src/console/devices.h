@@ -28,7 +28,9 @@ inline constexpr KeyCode kKeyEsc = 27;
 inline constexpr KeyCode kKeyAlt = 200;  // a press of Alt alone
 inline constexpr KeyCode kKeyF1 = 201;   // F1 to F10 are 201 to 210
 inline constexpr KeyCode kKeyF2 = 202;
+inline constexpr KeyCode kKeyF3 = 203;
 inline constexpr KeyCode kKeyF4 = 204;
+inline constexpr KeyCode kKeyShiftF3 = 213;  // Shift+F1 to Shift+F10 are 211 to 220
 
 // A key that stands for a character of its own, ASCII 32 to 126: the codes above are also the
 // codes of keys (Ctrl+PgUp is 132, the code of ä), those below the control and cursor keys'.

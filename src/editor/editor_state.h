@@ -12,6 +12,7 @@
 #include "editor/form.h"
 #include "editor/form_layout.h"
 #include "editor/message.h"
+#include "editor/undo.h"
 #include "fields/field.h"
 #include "record/definitions_record.h"
 #include "text/cp437.h"
@@ -38,6 +39,7 @@ struct EditorState {
     // Of each field of the form (see formFieldIndex), the text of its last refused entry until
     // an entry there is stored, for F4 to correct; empty: none.
     std::array<Cp437Text, kFormFields> refusedEntries{};
+    UndoHistory history{};  // the commits that changed the record, for F3 and Shift+F3
 
     using Clock = std::chrono::steady_clock;
     // When a key was last refused (a character a full line dropped, a step beyond the reals

@@ -88,9 +88,6 @@ void tellWholeTextIfCut(EditorState& state, const Selection& selection) {
     }
 }
 
-// One key on the form, from the help and the highlight to the commit and the move; returns
-// the key read on the form. Esc ends an input line without ending the form: only the key
-// that ended the line steers the selection.
 // F4 while a refusal is told goes back to the refused field, where the key that ended the
 // entry moved the selection on: that field at rest again, the refused one selected.
 void goBackToRefusedField(EditorState& state, Selection& selection, const Selection& refused) {
@@ -99,6 +96,29 @@ void goBackToRefusedField(EditorState& state, Selection& selection, const Select
     selection = refused;
     showFieldHelp(screen, selection.function, selection.field);
     highlightField(screen, selection.field, fieldRow(selection.function, selection.field));
+}
+
+// F3 takes back the last commit that changed the record, Shift+F3 makes again the last one
+// taken back: the field selected, its bytes as they were, its text shown, and the message row
+// says what came back. False for any other key.
+bool undoOrRedo(EditorState& state, Selection& selection, KeyCode key) {
+    if (key != kKeyF3 && key != kKeyShiftF3) {
+        return false;
+    }
+    const UndoStep step = key == kKeyF3 ? UndoStep::undo : UndoStep::redo;
+    const std::optional<FieldChange> change =
+        step == UndoStep::undo ? changeToUndo(state.history) : changeToRedo(state.history);
+    if (!change) {
+        showMessage(state, nothingToUndoMessage(step));
+        return true;
+    }
+    selection = {change->function, change->field};
+    restoreFieldBytes(state.record, formField(selection.function, selection.field),
+                      step == UndoStep::undo ? change->before : change->after);
+    const Cp437Text shown = blockText(state.record, selection.function, selection.field);
+    showFieldText(state.console.screen, state.shown, selection.function, selection.field, shown);
+    showMessage(state, undoMessage(step, fieldLabel(selection.function, selection.field), shown));
+    return true;
 }
 
 // One key on the form, from the help and the highlight to the commit and the move; returns
@@ -131,6 +151,9 @@ KeyCode editOneKey(EditorState& state, Selection& selection) {
         state.toldRefusal = selection;
     }
     selection = next;
+    if (undoOrRedo(state, selection, key)) {
+        state.toldRefusal.reset();
+    }
     hideFieldHelp(screen);
     return key;
 }
@@ -154,11 +177,15 @@ CommitOutcome commitField(EditorState& state, const Selection& selection,
     if (!entry) {
         return keepStoredValue(state, field, named);
     }
+    const FieldBytes before = fieldBytes(state.record, field);
     const FieldCommit commit = commitTypedText(state.record, field, *entry);
     CommitOutcome outcome{commit.shown, std::nullopt};
     Cp437Text& refused = state.refusedEntries[formFieldIndex(selection)];
     if (commit.verdict.accepted()) {
         refused.clear();
+        if (const FieldBytes after = fieldBytes(state.record, field); after != before) {
+            recordChange(state.history, {selection.function, selection.field, before, after});
+        }
         return outcome;
     }
     refused = *entry;

@@ -85,6 +85,18 @@ Message pointingToF4(Message refusal) {
     return refusal;
 }
 
+Message undoMessage(UndoStep step, Cp437View field, Cp437View value) {
+    Cp437Text prefix(step == UndoStep::undo ? "Rückgängig: "_cp437 : "Wiederholt: "_cp437);
+    prefix += field + " wieder "_cp437;
+    return withExcerpt(std::move(prefix), withoutLeadingBlanks(value));
+}
+
+Message nothingToUndoMessage(UndoStep step) {
+    return {Cp437Text(step == UndoStep::undo ? "Nichts mehr rückgängig zu machen"_cp437
+                                             : "Nichts zu wiederholen"_cp437),
+            std::nullopt};
+}
+
 Message wholeTextMessage(Cp437View shown) {
     return withExcerpt(Cp437Text("Vollständig: "_cp437), withoutLeadingBlanks(shown));
 }

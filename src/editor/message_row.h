@@ -31,6 +31,11 @@ Message numberMessage(const Verdict& verdict, Cp437View number, Cp437View field 
 Message pointingToF4(Message refusal);
 // The whole text of the selected field where the fields after it cut it short.
 Message wholeTextMessage(Cp437View shown);
+// What F3 took back or Shift+F3 made again: the field and the text of its value now
+// ("Rückgängig: f6 A wieder 1.000"); or that there was nothing to.
+enum class UndoStep { undo, redo };
+Message undoMessage(UndoStep step, Cp437View field, Cp437View value);
+Message nothingToUndoMessage(UndoStep step);
 // A character dropped because the line open in a field holds no more; from the input line,
 // with what F4's line on the field holds.
 Message fullLineMessage(std::size_t capacity, std::optional<std::size_t> correctionCapacity);

@@ -1,5 +1,8 @@
 #include "fields/field_commit.h"
 
+#include <algorithm>
+#include <span>
+
 #include "fields/value_text.h"
 #include "system/signal_hold.h"
 
@@ -62,6 +65,9 @@ Cp437Text shownAfter(const DefinitionsRecord& record, const Field& field, const 
                : realFieldText(checked.real);
 }
 
+// The two bytes of an axis setting, low first, as the record holds them.
+constexpr int kByteBits = 8;
+
 }  // namespace
 
 FieldCommit commitTypedText(DefinitionsRecord& record, const Field& field, Cp437View entry) {
@@ -71,6 +77,54 @@ FieldCommit commitTypedText(DefinitionsRecord& record, const Field& field, Cp437
         store(record, field, checked);
     }
     return {checked.verdict, checked.compiled, shownAfter(record, field, checked)};
+}
+
+FieldBytes fieldBytes(const DefinitionsRecord& record, const Field& field) {
+    FieldBytes value;
+    switch (field.kind) {
+        case FieldKind::term: {
+            const std::span<const std::uint8_t> area = termArea(record, field.function);
+            std::ranges::copy(area, value.bytes.begin());
+            value.size = area.size();
+            return value;
+        }
+        case FieldKind::axisSetting: {
+            const std::uint16_t bits = axisSetting(record, field.function, axisSettingOf(field));
+            value.bytes[0] = static_cast<std::uint8_t>(bits);
+            value.bytes[1] = static_cast<std::uint8_t>(bits >> kByteBits);
+            value.size = 2;
+            return value;
+        }
+        case FieldKind::parameterDefault:
+        case FieldKind::stepWidth:
+            break;
+    }
+    const Real48 real = realValue(record, field);
+    std::ranges::copy(real.bytes, value.bytes.begin());
+    value.size = real.bytes.size();
+    return value;
+}
+
+void restoreFieldBytes(DefinitionsRecord& record, const Field& field, const FieldBytes& value) {
+    const TerminationSignalHold wholeValue;
+    switch (field.kind) {
+        case FieldKind::term:
+            std::ranges::copy_n(value.bytes.begin(), static_cast<std::ptrdiff_t>(value.size),
+                                termArea(record, field.function).begin());
+            return;
+        case FieldKind::axisSetting:
+            setAxisSetting(
+                record, field.function, axisSettingOf(field),
+                static_cast<std::uint16_t>(value.bytes[0] | value.bytes[1] << kByteBits));
+            return;
+        case FieldKind::parameterDefault:
+        case FieldKind::stepWidth:
+            break;
+    }
+    Real48 real;
+    std::ranges::copy_n(value.bytes.begin(), static_cast<std::ptrdiff_t>(real.bytes.size()),
+                        real.bytes.begin());
+    setRealValue(record, field, real);
 }
 
 }  // namespace quolivar

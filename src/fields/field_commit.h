@@ -2,6 +2,10 @@
 // alike: checked by the field's rules, stored whole, and told back as the form shows it.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
 #include "fields/commit_rules.h"
 #include "fields/field.h"
 #include "record/definitions_record.h"
@@ -24,5 +28,17 @@ struct FieldCommit {
 // TerminationSignalHold: a hang-up writes the record to the emergency file from its signal handler,
 // and must never find a value half stored.
 FieldCommit commitTypedText(DefinitionsRecord& record, const Field& field, Cp437View entry);
+
+// A field's value byte for byte as the record holds it: a term's whole area (its length byte
+// and the 40 bytes for its characters, those behind the term included), a real's six bytes,
+// an axis setting's two.
+struct FieldBytes {
+    std::array<std::uint8_t, 1 + kTermCapacity> bytes{};
+    std::size_t size = 0;
+    friend bool operator==(const FieldBytes&, const FieldBytes&) = default;
+};
+FieldBytes fieldBytes(const DefinitionsRecord& record, const Field& field);
+// Puts the bytes back, under a TerminationSignalHold as a commit stores.
+void restoreFieldBytes(DefinitionsRecord& record, const Field& field, const FieldBytes& value);
 
 }  // namespace quolivar

@@ -142,6 +142,23 @@ TEST_F(DriverTest, AnyOtherAnswerRedrawsTheFormWithTheEditsKept) {
     }
 }
 
+// The commits stay to be taken back across the save question, and J saves the record as it
+// then stands.
+TEST_F(DriverTest, F3TakesBackACommitOfAnEarlierScreenCycle) {
+    editor.keyboard.press({kKeyRight});
+    editor.keyboard.type("2.5");
+    editor.keyboard.press({kKeyDown});
+    editor.keyboard.type("7");
+    editor.keyboard.press({kKeyEnter, kKeyEsc, 'N', 203, kKeyEsc, 'J'});
+    EXPECT_EQ(run(), 0);
+
+    DefinitionsRecord expected = presetRecord();
+    setParameterDefault(expected, 6, 1, parseReal("2.5").value);
+    EXPECT_EQ(fileBytes(file),
+              std::vector<std::uint8_t>(expected.bytes.begin(), expected.bytes.end()));
+    EXPECT_EQ(messageAt(10), padded(Cp437Text("Rückgängig: f7 A wieder 2.500"_cp437)));
+}
+
 TEST_F(DriverTest, AFailedSaveIsReportedAndLosesNothing) {
     file = directory / "missing" / kDefinitionsFileName;
     editor.keyboard.press({kKeyRight});
