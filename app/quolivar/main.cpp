@@ -66,12 +66,13 @@ enum class Action { edit, help, version, refuse };
 struct Arguments {
     Action action = Action::edit;
     std::filesystem::path file = quolivar::kDefinitionsFileName;
+    quolivar::FileGiven fileGiven = quolivar::FileGiven::no;
     std::string refusal;  // why the arguments are refused, a line for standard error
     quolivar::TerminalOptions terminal;
 };
 
 Arguments refused(std::string why) {
-    return {Action::refuse, {}, "quolivar: " + std::move(why) + "\n", {}};
+    return {Action::refuse, {}, quolivar::FileGiven::no, "quolivar: " + std::move(why) + "\n", {}};
 }
 
 // The only palette besides the PC's own.
@@ -84,10 +85,10 @@ Arguments parseArguments(int argc, char** argv) {
     quolivar::CommandLine line(words);
     const bool help = line.flag("--help");
     if (line.flag("-h") || help) {
-        return {Action::help, {}, {}, {}};
+        return {Action::help, {}, quolivar::FileGiven::no, {}, {}};
     }
     if (line.flag("--version")) {
-        return {Action::version, {}, {}, {}};
+        return {Action::version, {}, quolivar::FileGiven::no, {}, {}};
     }
     const std::optional<std::string_view> palette = line.option("--palette", "terminal");
     const std::vector<std::string_view> files = line.operands();
@@ -114,6 +115,7 @@ Arguments parseArguments(int argc, char** argv) {
         return refused("nur eine Datei, nicht auch " + quolivar::quotedText(files[1]));
     }
     arguments.file = files[0];
+    arguments.fileGiven = quolivar::FileGiven::yes;
     // A FILE named in the call that is a directory is the call's fault.
     if (namesDirectory(arguments.file)) {
         return refused(quolivar::quotedText(arguments.file.string()) +
@@ -191,5 +193,5 @@ int main(int argc, char** argv) {
             quolivar::armEmergencySave(file, live, loaded);
         },
         quolivar::disarmEmergencySave};
-    return quolivar::runEditor(console, file, keepEditsOnHangUp);
+    return quolivar::runEditor(console, file, keepEditsOnHangUp, arguments.fileGiven);
 }

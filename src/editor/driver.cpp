@@ -249,7 +249,8 @@ void shutDown(Console& console) {
 
 }  // namespace
 
-int runEditor(Console& console, const std::filesystem::path& file, const RecordWatch& watch) {
+int runEditor(Console& console, const std::filesystem::path& file, const RecordWatch& watch,
+              FileGiven given) {
     EditorState state{console, {}};
     setTextColor(console.screen, kStartTextColour);
     Session session{state, file, loadDefinitions(file, state.record), std::nullopt};
@@ -262,8 +263,11 @@ int runEditor(Console& console, const std::filesystem::path& file, const RecordW
     if (watch.begin) {
         watch.begin(state.record, loaded);
     }
-    // The first form tells what became of the file, one notice a key.
-    state.pendingMessages = startNotices(file, session.load);
+    // The first form tells what became of the file, one notice a key; F1 tells it too.
+    state.file = file;
+    state.leftOverSave = newerLeftOverSave(file);
+    state.pendingMessages =
+        startNotices(file, given == FileGiven::yes, session.load, state.leftOverSave);
     while (!runScreenCycle(session)) {
     }
     if (watch.end) {

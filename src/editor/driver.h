@@ -18,7 +18,12 @@ struct RecordWatch {
     std::function<void()> end;
 };
 
+// Whether the user named the file on the command line: the start's notices then name it too, so
+// that two windows on two files are told apart from the start.
+enum class FileGiven { no, yes };
+
 // Returns the exit status (0 after the save question was answered with J or Esc).
-int runEditor(Console& console, const std::filesystem::path& file, const RecordWatch& watch = {});
+int runEditor(Console& console, const std::filesystem::path& file, const RecordWatch& watch = {},
+              FileGiven given = FileGiven::no);
 
 }  // namespace quolivar

@@ -6,14 +6,17 @@
 #include <chrono>
 #include <cstddef>
 #include <deque>
+#include <filesystem>
 #include <optional>
 
 #include "console/console.h"
 #include "editor/form.h"
 #include "editor/form_layout.h"
 #include "editor/message.h"
+#include "editor/start_notices.h"
 #include "editor/undo.h"
 #include "fields/field.h"
+#include "record/definitions_file.h"
 #include "record/definitions_record.h"
 #include "text/cp437.h"
 
@@ -27,9 +30,12 @@ struct Selection {
 };
 
 struct EditorState {
-    Console& console;           // screen in memory, keyboard, speaker and the sound switch
-    DefinitionsRecord record;   // the one record; field commits change it in place
-    FieldTexts shown{};         // what each field of the form shows
+    Console& console;          // screen in memory, keyboard, speaker and the sound switch
+    DefinitionsRecord record;  // the one record; field commits change it in place
+    FieldTexts shown{};        // what each field of the form shows
+    // The file being edited, as given, and a hang-up's copy newer than it: F1 names them.
+    std::filesystem::path file = kDefinitionsFileName;
+    std::optional<LeftOverCopy> leftOverSave = std::nullopt;
     bool messageShown = false;  // the message row holds a message, until the next key
     bool fullLineTold = false;  // it tells that the open line is full, until the line closes
     // The field whose refusal it tells, until the next key: F4 then goes back to it.

@@ -59,7 +59,7 @@ bool stepWraps(int& value, int first, int last, int direction) {
 bool showPageOfKey(EditorState& state, const Selection& selection, KeyCode key) {
     switch (key) {
         case kKeyF1:
-            showPageUntilKey(state.console, helpPage());
+            showPageUntilKey(state.console, helpPage(state.file, state.leftOverSave));
             return true;
         case kKeyF2:
             showPlotPreview(state, selection.function);

@@ -1,10 +1,13 @@
 #include "editor/help_page.h"
 
 #include <array>
+#include <string>
 
 #include "editor/form_texts.h"
+#include "editor/message.h"
 #include "editor/palette.h"
 #include "text/cp437.h"
+#include "text/printable_text.h"
 
 namespace quolivar {
 
@@ -17,25 +20,29 @@ struct HelpLine {
     Cp437View text;
 };
 
-// One line a row, from row 1. The grouping told here is the term compiler's own.
+// One line a row, from row 1; the rows of kFileRow and kWayBackRows are filled in for the file
+// being edited. The grouping told here is the term compiler's own.
+constexpr int kFileRow = 3;
+constexpr std::array<int, 3> kWayBackRows = {22, 23, 24};
 constexpr std::array<HelpLine, kScreenRows> kHelpLines = {{
     {LineKind::text, ""_cp437},
     {LineKind::title, "Q U O L I V A R  - Hilfe"_cp437},
     {LineKind::text, ""_cp437},
     {LineKind::heading, "Formular"_cp437},
     {LineKind::text,
-     "Cursortasten, auch Strg+E, Strg+X, Strg+S, Strg+D: Feld wählen, mit Umlauf"_cp437},
+     "Cursortasten, Strg+E/X/S/D, Tab, Umschalt+Tab: Feld wählen, mit Umlauf"_cp437},
     {LineKind::text,
-     "F1: diese Hilfe   F2: Vorschau des Graphen   F4: Feld bearbeiten   Esc: Ende"_cp437},
+     "F1: Hilfe  F2: Vorschau  F3: rückgängig  Umschalt+F3: wiederholen  Esc: Ende"_cp437},
     {LineKind::heading, "Eingabe"_cp437},
     {LineKind::text,
      "Jede Zeichentaste öffnet die Eingabe als ihr erstes Zeichen: SIN(X)*A, .5"_cp437},
-    {LineKind::text, "Rück löscht das letzte Zeichen; Leerzeichen füllen nichts."_cp437},
     {LineKind::text,
-     "Enter oder eine Cursortaste übernimmt, Esc widerruft die ganze Eingabe."_cp437},
+     "Rück löscht das letzte, Enter oder Cursortaste übernimmt, Esc widerruft."_cp437},
     {LineKind::text, "Höchstens 36 Zeichen im Term, 5 in Zahlen, 3 in Maßstab und Ursprung."_cp437},
     {LineKind::text,
-     "F4: Text im Feld bearbeiten, nach einem Fehler die Eingabe; bis 40 Zeichen."_cp437},
+     "F4: Feld bearbeiten, nach einem Fehler die Eingabe; 40 Zeichen, Zahlen 21"_cp437},
+    {LineKind::text,
+     "In F4: ← → Pos1 Ende, Rück Entf, Strg+U leert, Strg+K löscht bis zum Ende"_cp437},
     {LineKind::heading, "Terme"_cp437},
     {LineKind::text,
      "X, A B C D, PI und Zahlen mit Ziffer vorn: 2.5 0.5 1.5E-3 1E$10 (=1E16)"_cp437},
@@ -50,14 +57,21 @@ constexpr std::array<HelpLine, kScreenRows> kHelpLines = {{
     {LineKind::heading, "Speichern und Datei"_cp437},
     {LineKind::text,
      "J speichert und endet, Esc endet ohne Speichern, andere Tasten: zurück."_cp437},
-    {LineKind::text,
-     "Wurde die Datei inzwischen geändert, fragt J noch einmal. Die Datei ist"_cp437},
-    {LineKind::text,
-     "mirelvax.def oder quolivar DATEI; SIGHUP, SIGTERM: Änderungen in DATEI.save"_cp437},
-    {LineKind::text,
-     "Status: 0 nach der Speicherfrage, 1 kein Start, 2 Aufruf, 255 Strg+C, 128+n"_cp437},
+    {LineKind::text, ""_cp437},
+    {LineKind::text, ""_cp437},
+    {LineKind::text, ""_cp437},
     {LineKind::anyKey, kAnyKeyText},
 }};
+
+// Without a hang-up's copy: saving meanwhile, the way back in general, the exit statuses.
+constexpr std::array<Cp437View, kWayBackRows.size()> kGeneralWayBack = {
+    "Geändert seit dem Laden: J fragt. SIGHUP, SIGTERM: Änderungen in DATEI.save"_cp437,
+    "Übernehmen: cp DATEI.save DATEI, ansehen: quolivar-def diff DATEI DATEI.save"_cp437,
+    "Status: 0 nach der Speicherfrage, 1 kein Start, 2 Aufruf, 255 Strg+C, 128+n"_cp437,
+};
+
+// A text row's cells, from its column to the one before the last, which stays blank.
+constexpr std::size_t kTextWidth = kScreenColumns - 4;
 
 struct LineStyle {
     int column;
@@ -75,13 +89,30 @@ constexpr std::array<LineStyle, 4> kLineStyles = {{
 
 }  // namespace
 
-Page helpPage() {
+Page helpPage(const std::filesystem::path& file, const std::optional<LeftOverCopy>& leftOverSave) {
     Page page = blankPage(attributeOf(kHelpColours));
     for (std::size_t i = 0; i < kHelpLines.size(); ++i) {
         const HelpLine& line = kHelpLines[i];
         const LineStyle& style = kLineStyles[static_cast<std::size_t>(line.kind)];
         writePageText(page, style.column, static_cast<int>(i) + 1, line.text,
                       attributeOf(style.colours));
+    }
+    const LineStyle& text = kLineStyles[static_cast<std::size_t>(LineKind::text)];
+    const auto writeText = [&](int row, Cp437View prefix, const std::string& fromOutside) {
+        const Cp437Text shown = prefix + shortenedInTheMiddle(printableOnScreen(fromOutside),
+                                                              kTextWidth - prefix.size());
+        writePageText(page, text.column, row, shown, attributeOf(text.colours));
+    };
+    writeText(kFileRow, "Datei: "_cp437, file.string());
+    if (leftOverSave) {
+        writeText(kWayBackRows[0], "Nach Auflegen übrig: "_cp437, leftOverSave->path.string());
+        writeText(kWayBackRows[1], "Ansehen: "_cp437, leftOverSave->compare);
+        writeText(kWayBackRows[2], "Übernehmen: "_cp437, leftOverSave->takeBack);
+    } else {
+        for (std::size_t i = 0; i < kWayBackRows.size(); ++i) {
+            writePageText(page, text.column, kWayBackRows[i], kGeneralWayBack[i],
+                          attributeOf(text.colours));
+        }
     }
     return page;
 }

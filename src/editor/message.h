@@ -23,4 +23,16 @@ struct Message {
     MessageKind kind = MessageKind::notice;
 };
 
+// A text from outside (a file's name, a command with it) in at most width cells: whole where it
+// fits, else its start and its end with "..." between them, as the end names the file.
+inline Cp437Text shortenedInTheMiddle(Cp437View text, std::size_t width) {
+    constexpr Cp437View kCut = "..."_cp437;
+    if (text.size() <= width || width <= kCut.size()) {
+        return Cp437Text(text.substr(0, width));
+    }
+    const std::size_t kept = width - kCut.size();
+    const std::size_t start = kept / 3;
+    return text.substr(0, start) + kCut + text.substr(text.size() - (kept - start));
+}
+
 }  // namespace quolivar

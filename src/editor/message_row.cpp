@@ -109,36 +109,50 @@ Message fullLineMessage(std::size_t capacity, std::optional<std::size_t> correct
     return {std::move(text), std::nullopt, MessageKind::refusal};
 }
 
-std::optional<Message> startMessage(const LoadResult& load) {
+std::optional<Message> startMessage(const LoadResult& load, Cp437View file) {
+    // What became of the file, after the word for it and its name.
     Cp437Text what;
+    Cp437View presets = kPresetsShown;
     switch (load.outcome) {
         case LoadOutcome::loaded:
             // The form shows the first record; what follows it a save does not keep.
             if (load.snapshot.content->size > kRecordSize) {
-                return Message{"Datei länger als "_cp437 + cp437Decimal(kRecordSize) +
-                                   " Bytes - J speichert nur die ersten "_cp437 +
-                                   cp437Decimal(kRecordSize),
-                               std::nullopt};
+                what = "länger als "_cp437 + cp437Decimal(kRecordSize) +
+                       " Bytes - J speichert nur die ersten "_cp437 + cp437Decimal(kRecordSize);
+            } else if (!file.empty()) {
+                what = Cp437Text("geladen"_cp437);
+            } else {
+                return std::nullopt;
             }
-            return std::nullopt;
+            presets = {};
+            break;
         case LoadOutcome::missing:
-            what = Cp437Text("Datei nicht gefunden"_cp437);
+            what = Cp437Text("nicht gefunden"_cp437);
             break;
         case LoadOutcome::tooShort:
-            what = "Datei zu kurz ("_cp437 + cp437Decimal(load.bytesRead) + " von "_cp437 +
+            what = "zu kurz ("_cp437 + cp437Decimal(load.bytesRead) + " von "_cp437 +
                    cp437Decimal(kRecordSize) + " Bytes)"_cp437;
             break;
         case LoadOutcome::unreadable:
-            what = "Datei nicht lesbar: "_cp437 + systemErrorText(load.failure(), Access::read);
+            what = "nicht lesbar: "_cp437 + systemErrorText(load.failure(), Access::read);
             break;
     }
-    // The longest reason leaves room only for the short note. A file not there yet is no
-    // failure: J makes it.
-    const bool fits = what.size() + kPresetsShown.size() <= kMessageWidth;
-    what += fits ? kPresetsShown : kPresetsShownShort;
-    return Message{
-        std::move(what), std::nullopt,
-        load.outcome == LoadOutcome::missing ? MessageKind::notice : MessageKind::refusal};
+    constexpr Cp437View kFile = "Datei "_cp437;
+    // The longest reason leaves room only for the short note, and the name what is left.
+    if (kFile.size() + what.size() + presets.size() > kMessageWidth) {
+        presets = kPresetsShownShort;
+    }
+    what += presets;
+    Cp437Text text(kFile);
+    const std::size_t room = kMessageWidth - std::min(kMessageWidth, text.size() + what.size());
+    if (!file.empty() && room > kFile.size()) {
+        text += shortenedInTheMiddle(file, room - 1) + " "_cp437;
+    }
+    // What the file could not give is a refusal; a file loaded, or not there yet, which J
+    // makes, is no failure.
+    const bool failed =
+        load.outcome == LoadOutcome::tooShort || load.outcome == LoadOutcome::unreadable;
+    return Message{text + what, std::nullopt, failed ? MessageKind::refusal : MessageKind::notice};
 }
 
 void showMessage(EditorState& state, const Message& message) {

@@ -40,8 +40,10 @@ Message nothingToUndoMessage(UndoStep step);
 // with what F4's line on the field holds.
 Message fullLineMessage(std::size_t capacity, std::optional<std::size_t> correctionCapacity);
 // Which way the file could not be used, and that the presets are shown; after a load, that a
-// longer file keeps only its first record on a save, else none.
-std::optional<Message> startMessage(const LoadResult& load);
+// longer file keeps only its first record on a save, or with a name that it was loaded, else
+// none. file: the file's name, where it is to be told (one given on the command line), as
+// much of it as the row holds.
+std::optional<Message> startMessage(const LoadResult& load, Cp437View file = {});
 
 void showMessage(EditorState& state, const Message& message);
 // The next of the messages waiting for the row, when the row is free.

@@ -24,8 +24,12 @@ namespace fs = std::filesystem;
 constexpr std::string_view kPlainInShell =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._/+-,:@%=";
 
-// A name as the user would type it into a shell: in single quotes where it needs them.
+// A name as the user would type it into a shell: in single quotes where it needs them, and
+// after "./" where it begins with "-", which a command would take for an option.
 std::string forShell(std::string_view name) {
+    if (name.starts_with('-')) {
+        return forShell("./" + std::string(name));
+    }
     if (!name.empty() && name.find_first_not_of(kPlainInShell) == std::string_view::npos) {
         return std::string(name);
     }
@@ -53,21 +57,34 @@ std::optional<Message> hardLinksNotice(const fs::path& file, const LoadResult& l
     return Message{cp437FromAscii([&] { return std::string(text.data()); }), std::nullopt};
 }
 
-// What a left-over copy is, with its name, then how to compare it with the file: with the
-// names as given where they fit, else with the placeholder of the help and the copy's suffix.
-std::deque<Message> leftOverNotices(Cp437View what, const fs::path& file, const fs::path& copy,
-                                    std::string_view suffix) {
-    constexpr Cp437View prefix = "Ansehen: quolivar-def diff "_cp437;
-    Cp437Text compare =
-        prefix + printableOnScreen(forShell(file.string()) + " " + forShell(copy.string()));
-    if (compare.size() > kMessageWidth) {
-        // FILE's name may be cut before the suffix, to fit the directory.
-        const std::string copyFile = copy.filename().string();
-        compare = prefix + "DATEI DATEI"_cp437 +
-                  printableOnScreen(copyFile.substr(copyFile.rfind(suffix)));
+LeftOverCopy leftOverCopy(const fs::path& file, fs::path copy) {
+    const std::string fileName = forShell(file.string());
+    const std::string copyName = forShell(copy.string());
+    return {std::move(copy), "quolivar-def diff " + fileName + " " + copyName,
+            "cp " + copyName + " " + fileName};
+}
+
+// A command on the message row: after what it does where the row has room for both, else
+// alone, cut in the middle where even that does not fit.
+Message commandNotice(Cp437View what, const std::string& command) {
+    const Cp437Text shown = printableOnScreen(command);
+    if (what.size() + shown.size() <= kMessageWidth) {
+        return {what + shown, std::nullopt};
     }
-    return {Message{what + printableOnScreen(copy.filename().string()), std::nullopt},
-            Message{std::move(compare), std::nullopt}};
+    return {shortenedInTheMiddle(shown, kMessageWidth), std::nullopt};
+}
+
+// What a left-over copy is, with its path, then how to compare it with the file, and for the
+// unsaved edits of a hang-up how to take them.
+std::deque<Message> leftOverNotices(Cp437View what, const LeftOverCopy& copy, bool takeable) {
+    std::deque<Message> notices{{what + shortenedInTheMiddle(printableOnScreen(copy.path.string()),
+                                                             kMessageWidth - what.size()),
+                                 std::nullopt},
+                                commandNotice("Ansehen: "_cp437, copy.compare)};
+    if (takeable) {
+        notices.push_back(commandNotice("Übernehmen: "_cp437, copy.takeBack));
+    }
+    return notices;
 }
 
 // The old bytes that a save into the file itself keeps until it is done: one that stayed
@@ -87,7 +104,7 @@ std::optional<fs::path> leftOverOldBytes(const fs::path& file) {
 
 }  // namespace
 
-std::optional<fs::path> newerLeftOverSave(const fs::path& file) {
+std::optional<LeftOverCopy> newerLeftOverSave(const fs::path& file) {
     // One stat a name: the last change of a regular file, none for anything else.
     const auto changed = [](const std::string& path) -> std::optional<timespec> {
         struct stat info {};
@@ -100,7 +117,7 @@ std::optional<fs::path> newerLeftOverSave(const fs::path& file) {
         return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
     };
     const std::optional<timespec> fileTime = changed(file.native());
-    std::optional<fs::path> newest;
+    std::optional<std::string> newest;
     timespec newestTime{};
     const SaveNames names(file);
     for (int number = 0; number <= kLastSaveNumber; ++number) {
@@ -112,26 +129,31 @@ std::optional<fs::path> newerLeftOverSave(const fs::path& file) {
             newestTime = *time;
         }
     }
-    return newest;
+    if (!newest) {
+        return std::nullopt;
+    }
+    return leftOverCopy(file, *std::move(newest));
 }
 
-std::deque<Message> startNotices(const fs::path& file, const LoadResult& load) {
+std::deque<Message> startNotices(const fs::path& file, bool named, const LoadResult& load,
+                                 const std::optional<LeftOverCopy>& save) {
     std::deque<Message> notices;
-    if (std::optional<Message> loaded = startMessage(load)) {
+    const Cp437Text name = named ? printableOnScreen(file.string()) : Cp437Text();
+    if (std::optional<Message> loaded = startMessage(load, name)) {
         notices.push_back(std::move(*loaded));
     }
     if (std::optional<Message> links = hardLinksNotice(file, load)) {
         notices.push_back(std::move(*links));
     }
-    if (const std::optional<fs::path> save = newerLeftOverSave(file)) {
-        for (Message& notice : leftOverNotices("Neuer als die Datei und nicht geladen: "_cp437,
-                                               file, *save, kSaveSuffix)) {
+    if (save) {
+        for (Message& notice :
+             leftOverNotices("Neuer als die Datei und nicht geladen: "_cp437, *save, true)) {
             notices.push_back(std::move(notice));
         }
     }
-    if (const std::optional<fs::path> copy = leftOverOldBytes(file)) {
-        for (Message& notice : leftOverNotices("Vom abgebrochenen Speichern übrig: "_cp437, file,
-                                               *copy, kOldBytesSuffix)) {
+    if (std::optional<fs::path> copy = leftOverOldBytes(file)) {
+        for (Message& notice : leftOverNotices("Vom abgebrochenen Speichern übrig: "_cp437,
+                                               leftOverCopy(file, *std::move(copy)), false)) {
             notices.push_back(std::move(notice));
         }
     }

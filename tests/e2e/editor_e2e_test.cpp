@@ -414,8 +414,9 @@ TEST_F(EditorE2eTest, F1ShowsTheHelpOverTheFormAndAnyKeyBringsItBack) {
     session->sendKey("F1");
     ASSERT_TRUE(session->waitForText("Q U O L I V A R  - Hilfe")) << session->screenText();
     expectShown(*session, {2, 14, "Q U O L I V A R  - Hilfe", kBlue, kCyan});
-    expectShown(*session, {9, 4, "Rück löscht das letzte Zeichen; Leerzeichen füllen nichts.",
-                           kYellow, kCyan});
+    expectShown(*session,
+                {9, 4, "Rück löscht das letzte, Enter oder Cursortaste übernimmt, Esc widerruft.",
+                 kYellow, kCyan});
     expectShown(*session, {25, 26, "Weiter mit beliebiger Taste", kBlue, kCyan});
     EXPECT_TRUE(session->waitFor([&] {
         return session->screenText().find("Funktion f6(x)") == std::string::npos;
@@ -714,7 +715,13 @@ TEST_F(EditorE2eTest, AFileArgumentInAnotherDirectoryIsEditedAndSavedThere) {
     writeFileBytes(other, someRecord());
     auto session = start({}, {}, {"--", "elsewhere/deeper/funktionen.def"});
     expectShown(*session, {13, 3, "X*X", kBlack, kLightGrey});  // that file's term of f8
-    EXPECT_EQ(session->rowText(23), std::string(80, ' '));      // loaded: nothing to tell
+    // Named as given, at the start and on F1.
+    EXPECT_EQ(session->rowText(23).substr(13, 45), "Datei elsewhere/deeper/funktionen.def geladen");
+    session->sendKey("F1");
+    ASSERT_TRUE(session->waitForText("Datei: elsewhere/deeper/funktionen.def"))
+        << session->screenText();
+    session->sendKey("Esc");
+    ASSERT_TRUE(session->waitForText("Cursortasten:Auswahl")) << session->screenText();
     session->sendText("7");
     session->sendKey("Enter");
     session->sendKey("Esc");
@@ -791,6 +798,44 @@ TEST_F(EditorE2eTest, AHangUpOrTerminationKeepsTheEditsBesideTheFile) {
         EXPECT_EQ(fs::status(kept).permissions(), fs::perms::owner_read | fs::perms::owner_write);
         EXPECT_NE(session->screenText().find(report), std::string::npos) << session->screenText();
     }
+}
+
+// After a hang-up the next start names the copy with its path beside the file, how to compare
+// it, and how to take it; that command, run in a shell, brings the edits back.
+TEST_F(EditorE2eTest, AfterAHangUpTheNextStartTellsTheWayBack) {
+    fs::create_directory(directory / "plot");
+    const fs::path named = directory / "plot" / "m.def";
+    const Bytes original = someRecord();
+    writeFileBytes(named, original);
+    // An hour old, so that the copy is newer at whatever grain the file system keeps times.
+    fs::last_write_time(named, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    auto session = start({}, {}, {"plot/m.def"});
+    session->sendText("9");
+    session->sendKey("Enter");
+    expectShown(*session, {7, 2, " 9 ", kYellow, kBrown});
+    session->sendSignal(SIGHUP);
+    expectEnd(*session, 128 + SIGHUP);
+
+    session = start({}, {}, {"plot/m.def"});
+    const std::string takeBack = "cp plot/m.def.save plot/m.def";
+    for (const std::string& told : std::vector<std::string>{
+             "Datei plot/m.def geladen", "Neuer als die Datei und nicht geladen: plot/m.def.save",
+             "Ansehen: quolivar-def diff plot/m.def plot/m.def.save", "Übernehmen: " + takeBack}) {
+        expectShown(*session, {24, 14, told, kBrightWhite, kBlue});
+        session->sendKey("Enter");
+    }
+    session->sendKey("F1");
+    ASSERT_TRUE(session->waitForText("Übernehmen: " + takeBack)) << session->screenText();
+    session->sendKey("Esc");
+    session->sendKey("Esc");
+    answerQuestion(*session, "Esc");
+    expectEnd(*session, 0);
+
+    EXPECT_EQ(std::system(("cd '" + directory.string() + "' && " + takeBack).c_str()), 0);
+    DefinitionsRecord edited;
+    std::copy(original.begin(), original.end(), edited.bytes.begin());
+    setTerm(edited, 6, "9"_cp437);
+    EXPECT_EQ(fileBytes(named), bytesOf(edited));
 }
 
 // SIGTERM sent about when J is pressed: either it came first, and the edits are kept beside the

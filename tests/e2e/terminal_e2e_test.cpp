@@ -39,7 +39,8 @@ std::vector<TextScreen> screensOfTheModel(const fs::path& file, const std::vecto
         keyboard.press({key});
     }
     Console console{{}, false, display, keyboard, speaker};
-    runEditor(console, file);
+    // As the editor runs, with the file named on its command line.
+    runEditor(console, file, {}, FileGiven::yes);
     return keyboard.screensAtWaits;
 }
 

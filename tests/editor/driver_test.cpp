@@ -350,13 +350,14 @@ class StartNoticesTest : public DriverTest {
     void TearDown() override { fs::current_path(before_); }
 
     // The message row at each of the first waits, blanks at the end taken off.
-    std::vector<std::string> messagesOnStart(const fs::path& named, std::size_t waits) {
+    std::vector<std::string> messagesOnStart(const fs::path& named, std::size_t waits,
+                                             FileGiven given = FileGiven::no) {
         InMemoryEditor fresh;
         for (std::size_t key = 0; key < waits; ++key) {
             fresh.keyboard.press({kKeyRight});
         }
         fresh.keyboard.press({kKeyEsc, kKeyEsc});
-        EXPECT_EQ(runEditor(fresh.console, named), 0);
+        EXPECT_EQ(runEditor(fresh.console, named, {}, given), 0);
         // The names are ASCII: the same bytes in code page 437 and in UTF-8.
         std::vector<std::string> messages;
         for (std::size_t wait = 0; wait < waits; ++wait) {
@@ -376,9 +377,8 @@ class StartNoticesTest : public DriverTest {
 
 TEST_F(StartNoticesTest, TheFirstFormsNoticesComeOneAKey) {
     const std::string compare = "Ansehen: quolivar-def diff ";
+    const std::string take = "Übernehmen: cp ";
     const std::string newer = "Neuer als die Datei und nicht geladen: ";
-    const std::string longName(60, 'n');
-    const std::string longestName(255, 'n');
     struct NoticeCase {
         const char* name;
         fs::path file;
@@ -390,7 +390,7 @@ TEST_F(StartNoticesTest, TheFirstFormsNoticesComeOneAKey) {
          "mirelvax.def",
          [] { writeFileBytes("mirelvax.def.save", {1}); },
          {"Datei nicht gefunden - Vorgaben gezeigt", newer + "mirelvax.def.save",
-          compare + "mirelvax.def mirelvax.def.save", ""}},
+          compare + "mirelvax.def mirelvax.def.save", take + "mirelvax.def.save mirelvax.def", ""}},
         {"the file newer than its saves",
          "mirelvax.def",
          [&] {
@@ -414,7 +414,8 @@ TEST_F(StartNoticesTest, TheFirstFormsNoticesComeOneAKey) {
              writeFileBytes("mirelvax.def.save", {1});
              aged("mirelvax.def.save", 9);
          },
-         {newer + "mirelvax.def.save.7", compare + "mirelvax.def mirelvax.def.save.7", ""}},
+         {newer + "mirelvax.def.save.7", compare + "mirelvax.def mirelvax.def.save.7",
+          take + "mirelvax.def.save.7 mirelvax.def", ""}},
         {"a file of two names with a save",
          "mirelvax.def",
          [&] {
@@ -424,7 +425,8 @@ TEST_F(StartNoticesTest, TheFirstFormsNoticesComeOneAKey) {
              writeFileBytes("mirelvax.def.save", {1});
          },
          {"Datei hat 2 harte Links: J ersetzt sie nur unter diesem Namen",
-          newer + "mirelvax.def.save", compare + "mirelvax.def mirelvax.def.save", ""}},
+          newer + "mirelvax.def.save", compare + "mirelvax.def mirelvax.def.save",
+          take + "mirelvax.def.save mirelvax.def", ""}},
         // A save into the file itself that was cut short left the file's old bytes.
         {"the old bytes of a save cut short",
          "mirelvax.def",
@@ -434,6 +436,18 @@ TEST_F(StartNoticesTest, TheFirstFormsNoticesComeOneAKey) {
          },
          {"Vom abgebrochenen Speichern übrig: mirelvax.def.vorher",
           compare + "mirelvax.def mirelvax.def.vorher", ""}},
+        // The names as the user gave them: with their path, quoted for a shell, and one that
+        // begins with "-" behind "./".
+        {"a file in a folder",
+         "plot/second.def",
+         [&] {
+             fs::create_directory("plot");
+             writeFileBytes("plot/second.def", someRecordBytes());
+             aged("plot/second.def", 1);
+             writeFileBytes("plot/second.def.save", {1});
+         },
+         {newer + "plot/second.def.save", compare + "plot/second.def plot/second.def.save",
+          take + "plot/second.def.save plot/second.def", ""}},
         {"a name with a quote",
          "it's.def",
          [&] {
@@ -441,33 +455,72 @@ TEST_F(StartNoticesTest, TheFirstFormsNoticesComeOneAKey) {
              aged("it's.def", 1);
              writeFileBytes("it's.def.save", {1});
          },
-         {newer + "it's.def.save", compare + "'it'\\''s.def' 'it'\\''s.def.save'", ""}},
-        {"a name too long for the command",
-         longName,
+         {newer + "it's.def.save", compare + "'it'\\''s.def' 'it'\\''s.def.save'",
+          take + "'it'\\''s.def.save' 'it'\\''s.def'", ""}},
+        {"a name like an option",
+         "-m.def",
          [&] {
-             writeFileBytes(longName, someRecordBytes());
-             aged(longName, 1);
-             writeFileBytes(longName + ".save.3", {1});
+             writeFileBytes("-m.def", someRecordBytes());
+             aged("-m.def", 1);
+             writeFileBytes("-m.def.save", {1});
          },
-         {(newer + longName).substr(0, 65), compare + "DATEI DATEI.save.3", ""}},
-        // The emergency save cuts such a name before ".save" to fit the directory.
-        {"a name at the file system's limit",
-         longestName,
-         [&] {
-             writeFileBytes(longestName, someRecordBytes());
-             aged(longestName, 1);
-             writeFileBytes(longestName.substr(0, 255 - 7) + ".save.1", {1});
-         },
-         {(newer + longestName).substr(0, 65), compare + "DATEI DATEI.save.1", ""}},
+         {newer + "-m.def.save", compare + "./-m.def ./-m.def.save",
+          take + "./-m.def.save ./-m.def", ""}},
     };
     for (const NoticeCase& c : cases) {
         SCOPED_TRACE(c.name);
         for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
-            fs::remove(entry.path());
+            fs::remove_all(entry.path());
         }
         c.prepare();
         EXPECT_EQ(messagesOnStart(c.file, c.messages.size()), c.messages);
     }
+}
+
+// Whether it is a message as long as the row that begins and ends so, cut in the middle.
+void expectCutInTheMiddle(const std::string& message, const std::string& start,
+                          const std::string& end) {
+    EXPECT_EQ(utf8CharacterCount(message), 65u) << message;
+    EXPECT_TRUE(message.starts_with(start)) << message;
+    EXPECT_TRUE(message.ends_with(end)) << message;
+    EXPECT_NE(message.find("..."), std::string::npos) << message;
+}
+
+// Too long for the row: the command alone, cut in the middle where even that does not fit (F1
+// has it in a wider row).
+TEST_F(StartNoticesTest, NamesTooLongForTheRowAreCutInTheMiddle) {
+    const std::string longName(60, 'n');
+    writeFileBytes(longName, someRecordBytes());
+    aged(longName, 1);
+    writeFileBytes(longName + ".save.3", {1});
+    const std::vector<std::string> messages = messagesOnStart(longName, 4);
+    expectCutInTheMiddle(messages[0], "Neuer als die Datei und nicht geladen: nnn", "n.save.3");
+    expectCutInTheMiddle(messages[1], "quolivar-def diff n", "n.save.3");
+    expectCutInTheMiddle(messages[2], "cp nnn", "nnnn");
+    EXPECT_EQ(messages[3], "");
+}
+
+// A file named on the command line is named at the start, with what became of it.
+TEST_F(StartNoticesTest, AFileNamedOnTheCommandLineIsNamedAtTheStart) {
+    fs::create_directory("plot");
+    EXPECT_EQ(
+        messagesOnStart("plot/second.def", 2, FileGiven::yes),
+        (std::vector<std::string>{"Datei plot/second.def nicht gefunden - Vorgaben gezeigt", ""}));
+    writeFileBytes("plot/second.def", someRecordBytes());
+    EXPECT_EQ(messagesOnStart("plot/second.def", 2, FileGiven::yes),
+              (std::vector<std::string>{"Datei plot/second.def geladen", ""}));
+    aged("plot/second.def", 1);
+    writeFileBytes("plot/second.def.save", {1});
+    EXPECT_EQ(messagesOnStart("plot/second.def", 3, FileGiven::yes),
+              (std::vector<std::string>{"Datei plot/second.def geladen",
+                                        "Neuer als die Datei und nicht geladen: "
+                                        "plot/second.def.save",
+                                        "Ansehen: quolivar-def diff plot/second.def "
+                                        "plot/second.def.save"}));
+    const std::string deep = std::string(70, 'd') + "/second.def";
+    fs::create_directory(std::string(70, 'd'));
+    expectCutInTheMiddle(messagesOnStart(deep, 1, FileGiven::yes).at(0), "Datei ddd",
+                         "d/second.def nicht gefunden - Vorgaben gezeigt");
 }
 
 TEST_F(DriverTest, AFileChangedMeanwhileIsReplacedOnlyWhenTheUserSaysSo) {

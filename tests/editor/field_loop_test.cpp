@@ -8,6 +8,7 @@
 #include "editor/form.h"
 #include "editor/form_layout.h"
 #include "editor/form_texts.h"
+#include "editor/help_page.h"
 #include "editor/input_line.h"
 #include "editor/palette.h"
 #include "editor_harness.h"
@@ -385,10 +386,26 @@ TEST_F(FieldLoopTest, F1ShowsTheHelpAndAnyKeyBringsTheFormBackAsItWas) {
     for (int row = 1; row <= kScreenRows; ++row) {
         all += pageRow(help, row) + "\n";
     }
-    for (const char* shown :
-         {"SIN(X)*A", "das letzte Zeichen", "A+B^C*D = (A+B^C)*D", "-X^2 = (-X)^2",
-          "2^3^4 = (2^3)^4", "36 Zeichen", "1E$10", "PI", "SQRT", "mirelvax.def", "DATEI.save",
-          "255", "F2: Vorschau des Graphen", "F4: Feld bearbeiten", "40 Zeichen"}) {
+    for (const char* shown : {"SIN(X)*A",
+                              "das letzte,",
+                              "A+B^C*D = (A+B^C)*D",
+                              "-X^2 = (-X)^2",
+                              "2^3^4 = (2^3)^4",
+                              "36 Zeichen",
+                              "1E$10",
+                              "PI",
+                              "SQRT",
+                              "Datei: mirelvax.def",
+                              "cp DATEI.save DATEI",
+                              "quolivar-def diff DATEI DATEI.save",
+                              "255",
+                              "F2: Vorschau",
+                              "Umschalt+F3",
+                              "Umschalt+Tab",
+                              "F4: Feld bearbeiten",
+                              "40 Zeichen",
+                              "Strg+U",
+                              "Strg+K"}) {
         EXPECT_NE(all.find(shown), std::string::npos) << shown << "\n" << all;
     }
     // Every line whole: none reaches the last column, where it would be cut.
@@ -408,6 +425,26 @@ TEST_F(FieldLoopTest, F1ShowsTheHelpAndAnyKeyBringsTheFormBackAsItWas) {
     }
     EXPECT_EQ(pageRow(help, 2).substr(13, 24), "Q U O L I V A R  - Hilfe");
     EXPECT_EQ(help.cells[80 + 13].attribute, kBlueOnCyan);
+}
+
+// F1 names the file as given, cut in the middle where the row is too short, and a hang-up's
+// copy newer than it in the rows of the way back, with the commands to compare and take it.
+TEST(HelpPageTest, NamesTheFileAndTheWayBackAfterAHangUp) {
+    const std::string deep = std::string(80, 'd') + "/second.def";
+    const LeftOverCopy save{"../plot/second.def.save",
+                            "quolivar-def diff ../plot/second.def ../plot/second.def.save",
+                            "cp ../plot/second.def.save ../plot/second.def"};
+    const Page named = helpPage("../plot/second.def", save);
+    EXPECT_EQ(pageRow(named, 3), "   Datei: ../plot/second.def" + std::string(52, ' '));
+    EXPECT_EQ(pageRow(named, 22),
+              "   Nach Auflegen #brig: ../plot/second.def.save" + std::string(33, ' '));
+    EXPECT_EQ(pageRow(named, 23).substr(3, 69), "Ansehen: " + save.compare);
+    EXPECT_EQ(pageRow(named, 24).substr(15, 45), save.takeBack);
+
+    const std::string row = pageRow(helpPage(deep, std::nullopt), 3);
+    EXPECT_TRUE(row.starts_with("   Datei: dddd")) << row;
+    EXPECT_TRUE(row.ends_with("d/second.def ")) << row;
+    EXPECT_NE(row.find("d...d"), std::string::npos) << row;
 }
 
 TEST_F(FieldLoopTest, F2PreviewsTheSelectedFunctionAndAnyOtherKeyBringsTheFormBack) {
