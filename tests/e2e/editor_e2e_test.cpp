@@ -838,6 +838,206 @@ TEST_F(EditorE2eTest, AfterAHangUpTheNextStartTellsTheWayBack) {
     EXPECT_EQ(fileBytes(named), bytesOf(edited));
 }
 
+// What is typed is what is stored, and F4 shows what it corrects, key by key as a user meets
+// them: each case from the form of its file to the saved file.
+TEST_F(EditorE2eTest, WhatIsTypedIsStoredAndF4ShowsWhatItCorrects) {
+    constexpr Cp437View forty = "X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+1234"_cp437;
+    struct TypedCase {
+        const char* name;
+        std::function<void(DefinitionsRecord&)> prepare;  // the file, from the presets
+        std::function<void(PtySession&)> steps;
+        std::function<void(DefinitionsRecord&)> stored;  // what the steps change in it
+    };
+    const auto nothing = [](DefinitionsRecord&) {};
+    const auto fourtyWithLengthByte200 = [&](DefinitionsRecord& r) {
+        setTerm(r, 7, forty);
+        termArea(r, 7)[0] = 200;
+    };
+    const TypedCase cases[] = {
+        {"every letter types", nothing,
+         [](PtySession& s) {
+             s.sendText("sin(x)*a");
+             s.sendKey("Enter");
+             expectShown(s, {7, 2, " SIN(X)*A ", kYellow, kBrown});
+         },
+         [](DefinitionsRecord& r) { setTerm(r, 6, "SIN(X)*A"_cp437); }},
+        {"a point begins a number", nothing,
+         [](PtySession& s) {
+             s.sendKey("Right");
+             s.sendText(".5");
+             s.sendKey("Enter");
+             expectShown(s, {7, 41, " 0.500", kYellow, kBrown});
+         },
+         [](DefinitionsRecord& r) { setParameterDefault(r, 6, 1, parseReal("0.5").value); }},
+        {"Backspace deletes in the input line", nothing,
+         [](PtySession& s) {
+             s.sendKey("Right");
+             s.sendText("12");
+             s.sendKey("Backspace");
+             s.sendText("5");
+             expectShown(s, {7, 41, " 15   ", kYellow, kMagenta});
+             s.sendKey("Enter");
+             expectShown(s, {7, 41, "15.000", kYellow, kBrown});
+         },
+         [](DefinitionsRecord& r) { setParameterDefault(r, 6, 1, parseReal("15").value); }},
+        {"a full line rings once and says so while it is open", nothing,
+         [](PtySession& s) {
+             s.sendKey("Right");
+             expectShown(s, {7, 41, " 1.000", kYellow, kBrown});
+             const int bells = s.bells();
+             s.sendText("1.23456");
+             const Shown told{24, 14, "höchstens 5 Zeichen - F4 auf dem Feld nimmt bis zu 21",
+                              kBrightWhite, kRed};
+             expectShown(s, told);
+             expectShown(s, {7, 41, " 1.234", kYellow, kMagenta});
+             EXPECT_TRUE(s.waitFor([&] { return s.bells() == bells + 1; })) << s.bells();
+             s.sendKey("Enter");
+             expectShown(s, {7, 41, " 1.234", kYellow, kBrown});
+             EXPECT_TRUE(s.waitFor([&] { return !isShown(s, told); }));
+             EXPECT_EQ(s.bells(), bells + 1);
+         },
+         [](DefinitionsRecord& r) { setParameterDefault(r, 6, 1, parseReal("1.234").value); }},
+        {"F4 after a refusal that moved on corrects the refused field", nothing,
+         [](PtySession& s) {
+             s.sendKey("Right");
+             s.sendText("0,5");
+             s.sendKey("Down");
+             expectShown(
+                 s, {24, 14, "f6 A: Dezimalpunkt statt Komma, Stelle 2: 0,5", kBrightWhite, kRed});
+             expectShown(s, {10, 41, " 2.500", kYellow, kBrown});  // f7 A selected
+             s.sendKey("F4");
+             expectCorrectionLine(s, 7, 41, " 0,5   ", 45);
+             s.sendKey("Left");
+             s.sendKey("Backspace");
+             s.sendText(".");
+             expectCorrectionLine(s, 7, 41, " 0.5   ", 44);
+             s.sendKey("Enter");
+             expectShown(s, {7, 41, " 0.500", kYellow, kBrown});
+         },
+         [](DefinitionsRecord& r) { setParameterDefault(r, 6, 1, parseReal("0.5").value); }},
+        {"F4 shows every character of 155", nothing,
+         [](PtySession& s) {
+             s.sendKey("Left");  // f10's y origin
+             s.sendKey("F4");
+             expectCorrectionLine(s, 20, 75, " 155 ", 79);
+             s.sendKey("Esc");
+         },
+         nothing},
+        {"and of 0.075", nothing,
+         [](PtySession& s) {
+             for (int i = 0; i < 6; ++i) {
+                 s.sendKey("Left");  // to f10's step of A
+             }
+             s.sendKey("F4");
+             expectCorrectionLine(s, 20, 41, " 0.075 ", 47);
+             s.sendKey("Esc");
+         },
+         nothing},
+        {"F4 on an integer just typed negative shows it so", nothing,
+         [](PtySession& s) {
+             for (int i = 0; i < 7; ++i) {
+                 s.sendKey("Left");  // to f10's y scale
+             }
+             s.sendText("-5");
+             s.sendKey("Enter");
+             expectShown(s, {19, 75, "  -5", kYellow, kBrown});
+             s.sendKey("F4");
+             expectCorrectionLine(s, 19, 75, " -5  ", 78);
+             s.sendKey("Enter");
+         },
+         [](DefinitionsRecord& r) { setAxisSetting(r, 10, AxisSetting::yScale, 65531); }},
+        // A term longer than its field leaves nothing beside the F4 line; its length byte
+        // above 40 stays, as nothing of the term changed.
+        {"F4 on a term of forty characters", fourtyWithLengthByte200,
+         [](PtySession& s) {
+             s.sendKey("Down");
+             s.sendKey("F4");
+             s.sendKey("Home");
+             for (int i = 0; i < 4; ++i) {
+                 s.sendKey("Del");
+             }
+             expectShown(s, {10, 2, " X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+X+1234 ", kYellow, kMagenta});
+             EXPECT_TRUE(s.waitFor([&] { return textAt(s, 10, 40, 2) == "  "; })) << s.rowText(9);
+             s.sendKey("Esc");
+             expectShown(s, {10, 39, "12 2.500", kBlack, kLightGrey});
+         },
+         nothing},
+    };
+    for (const TypedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DefinitionsRecord record = presets();
+        c.prepare(record);
+        writeFileBytes(file, bytesOf(record));
+        auto session = start();
+        c.steps(*session);
+        session->sendKey("Esc");
+        answerQuestion(*session, "J");
+        expectEnd(*session, 0);
+        c.stored(record);
+        EXPECT_EQ(fileBytes(file), bytesOf(record));
+    }
+}
+
+// F3 and Shift+F3 over commits on a term, a real and an integer: each run takes back or makes
+// again so many, then saves; the file holds the record as it then stood, byte for byte, and the
+// message row said what came back.
+TEST_F(EditorE2eTest, F3TakesBackTheCommitsAndShiftF3MakesThemAgain) {
+    const Bytes original = someRecord();
+    DefinitionsRecord loaded;
+    std::copy(original.begin(), original.end(), loaded.bytes.begin());
+    DefinitionsRecord afterTerm = loaded;
+    setTerm(afterTerm, 6, "X*X"_cp437);
+    DefinitionsRecord afterA = afterTerm;
+    setParameterDefault(afterA, 6, 1, parseReal("2").value);
+    DefinitionsRecord afterScale = afterA;
+    setAxisSetting(afterScale, 6, AxisSetting::yScale, 65531);
+    struct UndoCase {
+        int undo;
+        int redo;
+        const DefinitionsRecord& saved;
+        const char* told;  // after the last key
+    };
+    const UndoCase cases[] = {
+        {0, 0, afterScale, ""},
+        {1, 0, afterA, "Rückgängig: f6 y-Maßstab wieder 35"},
+        {2, 0, afterTerm, "Rückgängig: f6 A wieder 1.000"},
+        {3, 0, loaded, "Rückgängig: f6 Term wieder A*SIN(B*SQR(SIN(C*X)))"},
+        {4, 0, loaded, "Nichts mehr rückgängig zu machen"},
+        {3, 1, afterTerm, "Wiederholt: f6 Term wieder X*X"},
+        {3, 3, afterScale, "Wiederholt: f6 y-Maßstab wieder 65531"},
+        {3, 4, afterScale, "Nichts zu wiederholen"},
+    };
+    for (const UndoCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.undo) + " back, " + std::to_string(c.redo) + " again");
+        writeFileBytes(file, original);
+        auto session = start();
+        session->sendText("x*x");
+        session->sendKey("Enter");
+        session->sendKey("Right");
+        session->sendText("2");
+        session->sendKey("Enter");
+        for (int i = 0; i < 5; ++i) {
+            session->sendKey("Right");
+        }
+        session->sendText("-5");
+        session->sendKey("Enter");
+        expectShown(*session, {7, 75, "  -5", kYellow, kBrown});
+        for (int i = 0; i < c.undo; ++i) {
+            session->sendKey("F3");
+        }
+        for (int i = 0; i < c.redo; ++i) {
+            session->sendKey("Shift+F3");
+        }
+        if (*c.told != 0) {
+            expectShown(*session, {24, 14, c.told, kBrightWhite, kBlue});
+        }
+        session->sendKey("Esc");
+        answerQuestion(*session, "J");
+        expectEnd(*session, 0);
+        EXPECT_EQ(fileBytes(file), bytesOf(c.saved));
+    }
+}
+
 // SIGTERM sent about when J is pressed: either it came first, and the edits are kept beside the
 // file with status 143, or the file is saved and the status is 0; never both, never neither.
 TEST_F(EditorE2eTest, ASignalAtTheSaveEndsWithAStatusThatTellsTheTruth) {
