@@ -19,52 +19,12 @@
 #include "editor/form_layout.h"
 #include "fields/field_commit.h"
 #include "fields/typed_entry.h"
+#include "fuzz_console.h"
 
 namespace {
 
 using namespace quolivar;
-
-void require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-class QuietDisplay : public Display {
-  public:
-    void show(const TextScreen&) override {}
-    void ringBells(int) override {}
-    void showPage(const Page&) override {}
-    bool showsUnicode() const override { return true; }
-};
-
-class SilentSpeaker : public Speaker {
-  public:
-    void soundOn(std::uint16_t) override {}
-    void soundOff() override {}
-    void delayMs(std::uint16_t) override {}
-    bool audible() override { return false; }
-};
-
-// The keys of the input, then Esc for good; at each wait the check runs first.
-class FuzzKeyboard : public Keyboard {
-  public:
-    FuzzKeyboard(std::string_view keys, std::function<void()> check)
-        : keys_(keys), check_(std::move(check)) {}
-    KeyCode waitForKey() override {
-        check_();
-        if (next_ == keys_.size()) {
-            return kKeyEsc;
-        }
-        return static_cast<KeyCode>(keys_[next_++]);
-    }
-    void discardTypeAhead() override {}
-
-  private:
-    std::string_view keys_;
-    std::size_t next_ = 0;
-    std::function<void()> check_;
-};
+using namespace quolivar::fuzzing;
 
 void requireInLine(const CorrectionLine& line) {
     require(line.text.size() <= line.capacity);

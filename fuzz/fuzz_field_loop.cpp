@@ -14,53 +14,12 @@
 #include "editor/form.h"
 #include "editor/form_layout.h"
 #include "editor/palette.h"
+#include "fuzz_console.h"
 
 namespace {
 
 using namespace quolivar;
-
-void require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-class QuietDisplay : public Display {
-  public:
-    void show(const TextScreen&) override {}
-    void ringBells(int) override {}
-    void showPage(const Page&) override {}
-    bool showsUnicode() const override { return true; }
-};
-
-class SilentSpeaker : public Speaker {
-  public:
-    void soundOn(std::uint16_t) override {}
-    void soundOff() override {}
-    void delayMs(std::uint16_t) override {}
-    bool audible() override { return false; }
-};
-
-// The keys given, then Esc for good, which revokes a line, leaves a page and ends the form.
-class FuzzKeyboard : public Keyboard {
-  public:
-    KeyCode waitForKey() override {
-        if (next_ == keys_.size()) {
-            return kKeyEsc;
-        }
-        return static_cast<KeyCode>(keys_[next_++]);
-    }
-    void discardTypeAhead() override {}
-    void give(std::string_view keys) {
-        keys_ = keys;
-        next_ = 0;
-    }
-    bool done() const { return next_ == keys_.size(); }
-
-  private:
-    std::string_view keys_;
-    std::size_t next_ = 0;
-};
+using namespace quolivar::fuzzing;
 
 // The bytes of the record that a field of the form holds: the terms' areas, and of f6 to f10
 // the defaults and the steps of A to D and the four axis settings.

@@ -983,14 +983,18 @@ TEST_F(EditorE2eTest, WhatIsTypedIsStoredAndF4ShowsWhatItCorrects) {
 // message row said what came back.
 TEST_F(EditorE2eTest, F3TakesBackTheCommitsAndShiftF3MakesThemAgain) {
     const Bytes original = someRecord();
-    DefinitionsRecord loaded;
-    std::copy(original.begin(), original.end(), loaded.bytes.begin());
-    DefinitionsRecord afterTerm = loaded;
-    setTerm(afterTerm, 6, "X*X"_cp437);
-    DefinitionsRecord afterA = afterTerm;
-    setParameterDefault(afterA, 6, 1, parseReal("2").value);
-    DefinitionsRecord afterScale = afterA;
-    setAxisSetting(afterScale, 6, AxisSetting::yScale, 65531);
+    // The record after none, one, two and three of the session's commits.
+    std::vector<DefinitionsRecord> records(1);
+    std::copy(original.begin(), original.end(), records[0].bytes.begin());
+    const std::function<void(DefinitionsRecord&)> commits[] = {
+        [](DefinitionsRecord& r) { setTerm(r, 6, "X*X"_cp437); },
+        [](DefinitionsRecord& r) { setParameterDefault(r, 6, 1, parseReal("2").value); },
+        [](DefinitionsRecord& r) { setAxisSetting(r, 6, AxisSetting::yScale, 65531); },
+    };
+    for (const auto& commit : commits) {
+        records.push_back(records.back());
+        commit(records.back());
+    }
     struct UndoCase {
         int undo;
         int redo;
@@ -998,42 +1002,42 @@ TEST_F(EditorE2eTest, F3TakesBackTheCommitsAndShiftF3MakesThemAgain) {
         const char* told;  // after the last key
     };
     const UndoCase cases[] = {
-        {0, 0, afterScale, ""},
-        {1, 0, afterA, "Rückgängig: f6 y-Maßstab wieder 35"},
-        {2, 0, afterTerm, "Rückgängig: f6 A wieder 1.000"},
-        {3, 0, loaded, "Rückgängig: f6 Term wieder A*SIN(B*SQR(SIN(C*X)))"},
-        {4, 0, loaded, "Nichts mehr rückgängig zu machen"},
-        {3, 1, afterTerm, "Wiederholt: f6 Term wieder X*X"},
-        {3, 3, afterScale, "Wiederholt: f6 y-Maßstab wieder 65531"},
-        {3, 4, afterScale, "Nichts zu wiederholen"},
+        {0, 0, records[3], ""},
+        {1, 0, records[2], "Rückgängig: f6 y-Maßstab wieder 35"},
+        {2, 0, records[1], "Rückgängig: f6 A wieder 1.000"},
+        {3, 0, records[0], "Rückgängig: f6 Term wieder A*SIN(B*SQR(SIN(C*X)))"},
+        {4, 0, records[0], "Nichts mehr rückgängig zu machen"},
+        {3, 1, records[1], "Wiederholt: f6 Term wieder X*X"},
+        {3, 3, records[3], "Wiederholt: f6 y-Maßstab wieder 65531"},
+        {3, 4, records[3], "Nichts zu wiederholen"},
     };
     for (const UndoCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.undo) + " back, " + std::to_string(c.redo) + " again");
         writeFileBytes(file, original);
-        auto session = start();
-        session->sendText("x*x");
-        session->sendKey("Enter");
-        session->sendKey("Right");
-        session->sendText("2");
-        session->sendKey("Enter");
+        auto editor = start();
+        editor->sendText("x*x");
+        editor->sendKey("Enter");
+        editor->sendKey("Right");
+        editor->sendText("2");
+        editor->sendKey("Enter");
         for (int i = 0; i < 5; ++i) {
-            session->sendKey("Right");
+            editor->sendKey("Right");
         }
-        session->sendText("-5");
-        session->sendKey("Enter");
-        expectShown(*session, {7, 75, "  -5", kYellow, kBrown});
+        editor->sendText("-5");
+        editor->sendKey("Enter");
+        expectShown(*editor, {7, 75, "  -5", kYellow, kBrown});
         for (int i = 0; i < c.undo; ++i) {
-            session->sendKey("F3");
+            editor->sendKey("F3");
         }
         for (int i = 0; i < c.redo; ++i) {
-            session->sendKey("Shift+F3");
+            editor->sendKey("Shift+F3");
         }
         if (*c.told != 0) {
-            expectShown(*session, {24, 14, c.told, kBrightWhite, kBlue});
+            expectShown(*editor, {24, 14, c.told, kBrightWhite, kBlue});
         }
-        session->sendKey("Esc");
-        answerQuestion(*session, "J");
-        expectEnd(*session, 0);
+        editor->sendKey("Esc");
+        answerQuestion(*editor, "J");
+        expectEnd(*editor, 0);
         EXPECT_EQ(fileBytes(file), bytesOf(c.saved));
     }
 }
