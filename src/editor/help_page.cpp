@@ -91,6 +91,7 @@ constexpr std::array<LineStyle, 4> kLineStyles = {{
 
 Page helpPage(const std::filesystem::path& file, const std::optional<LeftOverCopy>& leftOverSave) {
     Page page = blankPage(attributeOf(kHelpColours));
+    page.focus = ScreenPlace{1, 1};  // the terminal's cursor where the page begins
     for (std::size_t i = 0; i < kHelpLines.size(); ++i) {
         const HelpLine& line = kHelpLines[i];
         const LineStyle& style = kLineStyles[static_cast<std::size_t>(line.kind)];

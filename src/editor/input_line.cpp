@@ -74,8 +74,11 @@ InputResult fieldInputLine(EditorState& state, const Selection& selection, KeyCo
         buffer.size(), correctionCapacity(formField(selection.function, selection.field)));
     KeyCode key = 0;
     do {
-        // One blank, then the buffer: exactly the field's width.
+        // One blank, then the buffer: exactly the field's width. The terminal's cursor stands
+        // where the next character goes, behind the field once it is full.
         writeAt(screen, entry.column, row, " "_cp437 + buffer, kInputColours);
+        const std::size_t typed = std::min(buffer.find(' '), buffer.size());
+        screen.focus = ScreenPlace{entry.column + 1 + static_cast<int>(typed), row};
         key = readKeyClearingMessage(state);
         if (key == kKeyBackspace) {
             deleteLastCharacter(buffer);

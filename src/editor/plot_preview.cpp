@@ -114,8 +114,13 @@ PreviewHeader headerOf(const DefinitionsRecord& record, const PreviewState& prev
 void writePreviewRows(Page& page, const PreviewHeader& header, const DefinitionsRecord& record,
                       const PreviewState& preview, const Plot& plot) {
     writePageText(page, 1, kHeaderRow, header.text, attributeOf(kLabelColours));
+    // The terminal's cursor on the chosen parameter's value, behind "A=", else where the page
+    // begins.
+    page.focus = ScreenPlace{1, kHeaderRow};
     if (preview.chosen) {
-        paintRowSpan(page, kHeaderRow, header.values[*preview.chosen], kChosenColours);
+        const RowSpan& chosen = header.values[*preview.chosen];
+        paintRowSpan(page, kHeaderRow, chosen, kChosenColours);
+        page.focus = ScreenPlace{static_cast<int>(chosen.start) + 3, kHeaderRow};
     }
     const PreviewBottomRow bottom = previewBottomRow(plot, keyHint(record, preview));
     writePageText(page, 1, kBottomRow, bottom.text, attributeOf(kLabelColours));

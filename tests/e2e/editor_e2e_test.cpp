@@ -213,8 +213,10 @@ TEST_F(EditorE2eTest, WithoutAFileShowsThePresetsAndSavesTheEdits) {
 }
 
 // The terminal's cursor stands where the user is, for the eye and for a screen reader that
-// follows it: on the selected field's first cell, hidden on the pages, behind the save
-// question; back on the form after each page and after the question.
+// follows it: on the selected field's first cell, where the next character goes in the input
+// line (behind the field once it is full), at the F4 line's cursor, where the help page
+// begins, on the chosen parameter's value in the preview, behind the save question; back on
+// the form after each line, page and question.
 TEST_F(EditorE2eTest, TheCursorStandsAtTheFocusKeyByKey) {
     auto session = start();
     expectCursor(*session, 7, 2);
@@ -224,8 +226,12 @@ TEST_F(EditorE2eTest, TheCursorStandsAtTheFocusKeyByKey) {
         int column;
     };
     const Step steps[] = {
-        {"Right", 7, 41}, {"Down", 10, 41}, {"Left", 10, 2}, {"F1", 0, 0}, {"Enter", 10, 2},
-        {"F2", 0, 0},     {"Enter", 10, 2}, {"Esc", 23, 58}, {"N", 7, 2},
+        {"Right", 7, 41}, {"1", 7, 43},     {"2", 7, 44},     {"Backspace", 7, 43},
+        {"3", 7, 44},     {"4", 7, 45},     {"5", 7, 46},     {"6", 7, 47},
+        {"7", 7, 47},     {"Enter", 7, 41}, {"F4", 7, 47},    {"Home", 7, 42},
+        {"Right", 7, 43}, {"Esc", 7, 41},   {"Down", 10, 41}, {"Left", 10, 2},
+        {"F1", 1, 1},     {"Enter", 10, 2}, {"F2", 1, 1},     {"b", 1, 0},
+        {"Up", 1, 0},     {"Enter", 10, 2}, {"Esc", 23, 58},  {"N", 7, 2},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.key);
@@ -234,8 +240,11 @@ TEST_F(EditorE2eTest, TheCursorStandsAtTheFocusKeyByKey) {
         } else {
             session->sendKey(step.key);
         }
-        if (step.row == 0) {
-            EXPECT_TRUE(session->waitFor([&] { return !session->cursorVisible(); }));
+        if (step.column == 0) {
+            // On B's value in the preview's top row, behind "B=".
+            ASSERT_TRUE(session->waitForText("Parameter B:")) << session->screenText();
+            const int value = static_cast<int>(session->rowText(0).find(" B=")) + 4;
+            expectCursor(*session, step.row, value);
         } else {
             expectCursor(*session, step.row, step.column);
         }
@@ -421,7 +430,7 @@ TEST_F(EditorE2eTest, F1ShowsTheHelpOverTheFormAndAnyKeyBringsItBack) {
     EXPECT_TRUE(session->waitFor([&] {
         return session->screenText().find("Funktion f6(x)") == std::string::npos;
     })) << session->screenText();
-    EXPECT_FALSE(session->cursorVisible());
+    expectCursor(*session, 1, 1);  // where the page begins
 
     // A 7 that went on to the form would open the input line there after the form came back;
     // the Esc below would only close that line, so that no question would follow.
@@ -537,7 +546,7 @@ TEST_F(EditorE2eTest, F2PreviewsEachPresetAndAParameterStepRedrawsWithFewBytes) 
         EXPECT_EQ(shown.yAxisTop.background, kBlack);
         expectShown(*session, {1, 1, "f" + std::to_string(shown.function) + "(x)=", kBlue, kCyan});
         expectShown(*session, {25, 2, "A B C D: Parameter wählen", kBlue, kCyan});
-        EXPECT_FALSE(session->cursorVisible());
+        expectCursor(*session, 1, 1);  // where the page begins
 
         // Choosing A, then one step: only the changed cells go out.
         session->sendText("a");
