@@ -7,12 +7,15 @@ namespace quolivar {
 namespace {
 
 constexpr double kLegibleContrast = 3.0;
+// A refusal is read, word for word, before the next key: the contrast WCAG asks of text.
+constexpr double kRefusalContrast = 4.5;
 constexpr int kBlack = 0;
+constexpr int kPcRed = 4;
 
 // The backgrounds of what the user reads at a glance: a notice (blue), a refusal (red), the
 // input and F4 lines (magenta), the selected field (brown).
 constexpr bool readAtAGlance(int pcBackground) {
-    return pcBackground == 1 || pcBackground == 4 || pcBackground == 5 || pcBackground == 6;
+    return pcBackground == 1 || pcBackground == kPcRed || pcBackground == 5 || pcBackground == 6;
 }
 
 struct Foreground {
@@ -31,20 +34,39 @@ Foreground bestForeground(int background, int colours) {
     return best;
 }
 
-CellLook legibleOnOwnPalette(CellLook look, int colours) {
-    if (leastContrast(look.foreground, look.background) >= kLegibleContrast) {
+// The look as it is where it reads at the goal; else the colour of the set that reads best on
+// its background; with sixteen colours else on the bright form of that background, which keeps
+// its hue (red stays the colour of a refusal); else on black, where every palette has colours
+// that read, and then a refusal underlined, so that it still differs from the help row and from
+// a notice.
+CellLook legibleOnOwnPalette(CellLook look, int colours, bool refusal) {
+    const double goal = refusal ? kRefusalContrast : kLegibleContrast;
+    if (leastContrast(look.foreground, look.background) >= goal) {
         return look;
     }
-    Foreground foreground = bestForeground(look.background, colours);
-    if (foreground.contrast < kLegibleContrast) {
-        look.background = kBlack;  // on black every palette has colours that read
-        if (leastContrast(look.foreground, kBlack) >= kLegibleContrast) {
-            return look;
+    const auto onBackground = [&](int background) {
+        const Foreground best = bestForeground(background, colours);
+        if (best.contrast < goal) {
+            return false;
         }
-        foreground = bestForeground(kBlack, colours);
+        look.foreground = best.colour;
+        look.background = background;
+        look.video &= static_cast<std::uint8_t>(~kVideoBold);
+        return true;
+    };
+    constexpr int kBright = 8;
+    if (onBackground(look.background) || (colours > kBright && look.background < kBright &&
+                                          onBackground(look.background + kBright))) {
+        return look;
     }
-    look.foreground = foreground.colour;
-    look.video &= static_cast<std::uint8_t>(~kVideoBold);
+    if (refusal) {
+        look.video |= kVideoUnderline;
+    }
+    if (leastContrast(look.foreground, kBlack) >= goal) {
+        look.background = kBlack;
+        return look;
+    }
+    onBackground(kBlack);
     return look;
 }
 
@@ -64,11 +86,11 @@ CellLook cellLook(TextAttribute attribute, ColourMode mode) {
         case ColourMode::eight: {
             const CellLook look{paletteColour(foreground % 8), paletteColour(background),
                                 static_cast<std::uint8_t>(bold | blink)};
-            return legibleFirst ? legibleOnOwnPalette(look, 8) : look;
+            return legibleFirst ? legibleOnOwnPalette(look, 8, background == kPcRed) : look;
         }
         case ColourMode::sixteen: {
             const CellLook look{paletteColour(foreground), paletteColour(background), blink};
-            return legibleFirst ? legibleOnOwnPalette(look, 16) : look;
+            return legibleFirst ? legibleOnOwnPalette(look, 16, background == kPcRed) : look;
         }
         case ColourMode::nearest256:
             return {kNearestPaletteEntry[foreground], kNearestPaletteEntry[background], blink};

@@ -128,9 +128,10 @@ constexpr int rgbNumber(Rgb colour) {
 // The look of an attribute in the rendering. On the terminal's own eight or sixteen colours,
 // what the user reads at a glance (the selected field, the input and F4 lines, a message) takes
 // another foreground where its own reads at less than 3:1 on one of the common palettes
-// (console/contrast.h): the one of the set that reads best on the background there; where none
-// reads, the background is black. Bold, which some terminals draw bright, then goes with the
-// bright foreground it stood for.
+// (console/contrast.h), a refusal (on red) at less than 4.5:1: the one of the set that reads
+// best on the background there; where none reads, with sixteen colours on the bright form of
+// the background, else on black, and a refusal there underlined. Bold, which some terminals
+// draw bright, goes with the bright foreground it stood for where the foreground changes.
 CellLook cellLook(TextAttribute attribute, ColourMode mode);
 
 // Foreground and background in one colour: the form's way of hiding a text, which a terminal

@@ -17,33 +17,43 @@ TEST(Contrast, TheRatioOfWcag) {
 }
 
 // What the user reads at a glance reads at 3:1 or more in every rendering on every common
-// palette, without bold drawn bright; a refusal at 4.5:1 where the colours are the PC's own.
-// On a terminal's own palette no colour reaches 4.5:1 on the red of Solarized dark, nor in
-// eight colours on those of Tango and the VGA, and there the refusal keeps the best of them.
+// palette, without bold drawn bright, and a refusal at 4.5:1. On a terminal's own palette no
+// colour reaches 4.5:1 on red or bright red on all of them (Solarized dark's red, Tango's bright
+// red on its black), so there a refusal is bright white on black, underlined: still unlike the
+// help row and a notice.
 TEST(Contrast, WhatIsReadAtAGlanceIsLegibleEverywhere) {
     struct Element {
         const char* name;
         TextAttribute attribute;
-        double onPcColours;
+        double goal;
     };
     const Element elements[] = {
         {"selected field", kYellowOnBrown, 3.0},  {"input line", kYellowOnMagenta, 3.0},
         {"refusal", kBrightWhiteOnRed, 4.5},      {"notice", kBrightWhiteOnBlue, 3.0},
         {"error's mark", kBlackOnLightGrey, 3.0},
     };
+    const ColourMode modes[] = {ColourMode::eight, ColourMode::sixteen, ColourMode::nearest256,
+                                ColourMode::direct};
     for (const Element& element : elements) {
         for (const NamedPalette& palette : kCommonPalettes) {
-            for (const ColourMode mode : {ColourMode::eight, ColourMode::sixteen,
-                                          ColourMode::nearest256, ColourMode::direct}) {
-                const bool pcColours = mode == ColourMode::nearest256 || mode == ColourMode::direct;
-                EXPECT_GE(renderedContrast(element.attribute, mode, palette),
-                          pcColours ? element.onPcColours : 3.0)
+            for (const ColourMode mode : modes) {
+                EXPECT_GE(renderedContrast(element.attribute, mode, palette), element.goal)
                     << element.name << " on " << palette.name << ", mode " << int(mode);
             }
         }
     }
-    for (int colour = 0; colour < 16; ++colour) {
-        EXPECT_LT(leastContrast(colour, 1), 4.5) << colour;
+    for (const int red : {1, 9}) {
+        for (int colour = 0; colour < 16; ++colour) {
+            EXPECT_LT(leastContrast(colour, red), 4.5) << colour << " on " << red;
+        }
+    }
+    const auto same = [](const CellLook& a, const CellLook& b) {
+        return a.foreground == b.foreground && a.background == b.background && a.video == b.video;
+    };
+    for (const ColourMode mode : modes) {
+        const CellLook refusal = cellLook(kBrightWhiteOnRed, mode);
+        EXPECT_FALSE(same(refusal, cellLook(kYellowOnCyan, mode))) << int(mode);
+        EXPECT_FALSE(same(refusal, cellLook(kBrightWhiteOnBlue, mode))) << int(mode);
     }
 }
 
@@ -62,8 +72,9 @@ TEST(Contrast, OnTheTerminalsOwnPaletteOnlyWhatIsHardToReadChanges) {
         {kYellowOnBrown, ColourMode::sixteen, {0, 3, 0}},
         {kYellowOnMagenta, ColourMode::eight, {3, 0, kVideoBold}},
         {kYellowOnMagenta, ColourMode::sixteen, {15, 5, 0}},
-        {kBrightWhiteOnRed, ColourMode::eight, {7, 1, kVideoBold}},
-        {kBrightWhiteOnRed, ColourMode::sixteen, {15, 1, 0}},
+        {kBrightWhiteOnRed, ColourMode::eight, {7, 0, kVideoBold | kVideoUnderline}},
+        {kBrightWhiteOnRed, ColourMode::sixteen, {15, 0, kVideoUnderline}},
+        {kBrightWhiteOnRed, ColourMode::nearest256, {231, 124, 0}},
         {makeAttribute(6, 6), ColourMode::eight, {3, 3, 0}},
         {makeAttribute(5, 5), ColourMode::sixteen, {5, 5, 0}},
         {kBlueOnCyan, ColourMode::eight, {4, 6, 0}},
