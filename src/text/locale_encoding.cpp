@@ -56,17 +56,25 @@ GlyphEncoding glyphEncodingOfLocaleName(std::string_view name) {
 
 // Glyphs in the character set of the user's locale: a terminal set up for another takes the
 // bytes of UTF-8 for other characters, on an 8-bit one 0x80 to 0x9F are controls.
-// A locale the system lacks (often so in containers) falls back to C, but its name still says
+// A name that says its codeset ("de_DE.UTF-8") is taken at its word, without loading the
+// locale: that costs more than the rest of the start's reading of the terminal. So is a locale
+// the system lacks (often so in containers), which falls back to C, but whose name still says
 // what the user's terminal takes.
 GlyphEncoding localeGlyphEncoding() {
-    if (std::setlocale(LC_CTYPE, "") == nullptr) {
-        for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-            const char* name = std::getenv(variable);
-            if (name != nullptr && *name != '\0') {
-                return glyphEncodingOfLocaleName(name);
-            }
+    const char* name = nullptr;
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        name = std::getenv(variable);
+        if (name != nullptr && *name != '\0') {
+            break;
         }
+    }
+    if (name == nullptr || *name == '\0' || std::string_view(name) == "C" ||
+        std::string_view(name) == "POSIX") {
         return GlyphEncoding::ascii;
+    }
+    if (std::string_view(name).find('.') != std::string_view::npos ||
+        std::setlocale(LC_CTYPE, "") == nullptr) {
+        return glyphEncodingOfLocaleName(name);
     }
     const GlyphEncoding encoding = glyphEncodingOfCodeset(nl_langinfo(CODESET));
     std::setlocale(LC_CTYPE, "C");

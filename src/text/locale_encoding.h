@@ -15,9 +15,9 @@ GlyphEncoding glyphEncodingOfCodeset(std::string_view codeset);
 // alone, "UTF-8"), for a locale the system does not have: its codeset as glibc normalises it,
 // ASCII where it names none.
 GlyphEncoding glyphEncodingOfLocaleName(std::string_view name);
-// The encoding of the locale the environment chooses (LC_ALL, LC_CTYPE, LANG). Only the
-// character type is read, and the C locale is set again afterwards: nothing else of the
-// programs depends on a locale.
+// The encoding of the locale the environment chooses (LC_ALL, LC_CTYPE, LANG): by its name
+// where that names a codeset, else its character type read and the C locale set again
+// afterwards: nothing else of the programs depends on a locale.
 GlyphEncoding localeGlyphEncoding();
 
 // A UTF-8 text of the programs' own (a message, a help text) in that encoding: as it is in

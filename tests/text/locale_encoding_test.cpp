@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <string>
 
 namespace quolivar {
@@ -32,6 +34,45 @@ TEST(LocaleEncoding, TheCodesetALocalesNameAsksFor) {
     for (const Case& c : cases) {
         EXPECT_EQ(glyphEncodingOfLocaleName(c.name), c.glyphs) << c.name;
     }
+}
+
+// The variable that chooses (LC_ALL, then LC_CTYPE, then LANG, an empty one skipped), a name
+// with its codeset taken at its word whether or not the system has it, and the C locale left
+// set, as the programs' texts expect.
+TEST(LocaleEncoding, TheEnvironmentsChoice) {
+    struct Case {
+        const char* all;
+        const char* type;
+        const char* lang;
+        GlyphEncoding glyphs;
+    };
+    const Case cases[] = {
+        {"C", "de_DE.UTF-8", "de_DE.UTF-8", GlyphEncoding::ascii},
+        {"", "POSIX", "de_DE.UTF-8", GlyphEncoding::ascii},
+        {nullptr, "", "C.UTF-8", GlyphEncoding::utf8},
+        {nullptr, nullptr, "xx_YY.ISO-8859-1", GlyphEncoding::latin1},
+        {"xx_YY.UTF-8", "C", "C", GlyphEncoding::utf8},
+        {nullptr, nullptr, nullptr, GlyphEncoding::ascii},
+    };
+    const auto set = [](const char* variable, const char* value) {
+        if (value == nullptr) {
+            unsetenv(variable);
+        } else {
+            setenv(variable, value, 1);
+        }
+    };
+    for (const Case& c : cases) {
+        set("LC_ALL", c.all);
+        set("LC_CTYPE", c.type);
+        set("LANG", c.lang);
+        EXPECT_EQ(localeGlyphEncoding(), c.glyphs)
+            << (c.all ? c.all : "-") << " " << (c.type ? c.type : "-") << " "
+            << (c.lang ? c.lang : "-");
+        EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");
+    }
+    unsetenv("LC_ALL");
+    unsetenv("LC_CTYPE");
+    unsetenv("LANG");
 }
 
 // The programs' messages where the terminal's character set lacks a German letter: spelt out
