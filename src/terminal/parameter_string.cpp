@@ -9,7 +9,10 @@ ParameterString::ParameterString(const std::string& format, int firstValues, int
     if (format.empty() || !takesOnlyNumbers(format)) {
         return;
     }
-    pattern_ = numberPattern(format);
+    pattern_ = knownNumberPattern(format);
+    if (!pattern_) {
+        pattern_ = numberPattern(format);
+    }
     if (pattern_) {
         return;
     }

@@ -1,6 +1,7 @@
 #include "terminal/terminal_description.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "console/colour_mapping.h"
 
@@ -220,6 +221,46 @@ std::optional<NumberPattern> numberPattern(const std::string& format) {
             return std::nullopt;
         }
     }
+    return pattern;
+}
+
+std::optional<NumberPattern> knownNumberPattern(std::string_view format, int least) {
+    struct Known {
+        std::string_view format;
+        int least;  // where the pattern begins to hold
+        std::string_view before;
+        std::string_view between;
+        std::string_view after;
+        int offset;  // of both parameters (%i)
+        bool oneParameter;
+    };
+    static constexpr Known kKnown[] = {
+        {"\x1b[%i%p1%d;%p2%dH", 0, "\x1b[", ";", "H", 1, false},  // cup
+        {"\x1b[%i%p1%dG", 0, "\x1b[", "", "G", 1, true},          // hpa
+        {"\x1b[%i%p1%dd", 0, "\x1b[", "", "d", 1, true},          // vpa
+        {"\x1b[%p1%dA", 0, "\x1b[", "", "A", 0, true},            // cuu
+        {"\x1b[%p1%dB", 0, "\x1b[", "", "B", 0, true},            // cud
+        {"\x1b[%p1%dC", 0, "\x1b[", "", "C", 0, true},            // cuf
+        {"\x1b[%p1%dD", 0, "\x1b[", "", "D", 0, true},            // cub
+        {"\x1b[%p1%dX", 0, "\x1b[", "", "X", 0, true},            // ech
+        {"\x1b[3%p1%dm", 0, "\x1b[3", "", "m", 0, true},          // setaf of eight colours
+        {"\x1b[4%p1%dm", 0, "\x1b[4", "", "m", 0, true},          // setab
+        {"\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m", 16, "\x1b[38;5;", "",
+         "m", 0, true},  // setaf of 256 colours, from the 17th on
+        {"\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m", 16, "\x1b[48;5;", "",
+         "m", 0, true},  // setab
+    };
+    const auto* const known = std::ranges::find(kKnown, format, &Known::format);
+    if (known == std::end(kKnown) || least < known->least) {
+        return std::nullopt;
+    }
+    NumberPattern pattern;
+    pattern.before = known->before;
+    pattern.between = known->between;
+    pattern.after = known->after;
+    pattern.firstOffset = known->offset;
+    pattern.secondOffset = known->oneParameter ? 0 : known->offset;
+    pattern.oneParameter = known->oneParameter;
     return pattern;
 }
 

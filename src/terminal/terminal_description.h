@@ -105,6 +105,12 @@ struct NumberPattern {
 // The format's pattern, found from tiparm's strings and checked against more of them; none
 // where the format is not of that kind.
 std::optional<NumberPattern> numberPattern(const std::string& format);
+// The pattern of a format that most terminals' descriptions share, known from its text
+// (ECMA-48's cursor moves and erase as xterm, screen, tmux and the Linux console write them,
+// their colours of eight and of 256), for every first value from `least` on: no tiparm to find
+// or check it. None for another format, or where the format writes values from `least` on
+// otherwise (the 256 colours' first sixteen).
+std::optional<NumberPattern> knownNumberPattern(std::string_view format, int least = 0);
 
 // sgr with the video attributes of kVideo... bits (its parameters 2, 3, 4 and 6).
 std::string madeVideoString(const std::string& setVideo, std::uint8_t video);

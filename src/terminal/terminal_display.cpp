@@ -83,7 +83,8 @@ std::vector<std::string_view> noticeLines(std::string_view text, int width) {
     return lines;
 }
 
-// The index of the string made for a colour number, made with the format at its first look.
+// The index of the string made for a colour number, at its first look: by the format's known
+// pattern where it has one for the number, else with tiparm.
 std::uint8_t colourString(std::vector<int>& numbers, std::vector<std::string>& strings,
                           const std::string& format, int number) {
     const auto known = std::ranges::find(numbers, number);
@@ -91,7 +92,8 @@ std::uint8_t colourString(std::vector<int>& numbers, std::vector<std::string>& s
         return static_cast<std::uint8_t>(known - numbers.begin());
     }
     numbers.push_back(number);
-    strings.push_back(madeString(format, number));
+    const std::optional<NumberPattern> pattern = knownNumberPattern(format, number);
+    strings.push_back(pattern ? pattern->make(number) : madeString(format, number));
     return static_cast<std::uint8_t>(strings.size() - 1);
 }
 

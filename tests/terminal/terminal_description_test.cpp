@@ -88,6 +88,44 @@ TEST(TerminalDescription, TheNumberPatternOfAFormat) {
     }
 }
 
+// The formats most descriptions share are known by their text, and their patterns make what
+// tiparm makes for every value they are known for; the 256 colours' only from the 17th on.
+TEST(TerminalDescription, TheKnownPatternsOfCommonFormats) {
+    const std::string colours256 =
+        "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
+    struct Case {
+        std::string format;
+        int least;
+        int secondValues;
+    };
+    const Case cases[] = {
+        {"\x1b[%i%p1%d;%p2%dH", 0, 100},
+        {"\x1b[%i%p1%dG", 0, 1},
+        {"\x1b[%i%p1%dd", 0, 1},
+        {"\x1b[%p1%dA", 0, 1},
+        {"\x1b[%p1%dB", 0, 1},
+        {"\x1b[%p1%dC", 0, 1},
+        {"\x1b[%p1%dD", 0, 1},
+        {"\x1b[%p1%dX", 0, 1},
+        {"\x1b[3%p1%dm", 0, 1},
+        {"\x1b[4%p1%dm", 0, 1},
+        {colours256, 16, 1},
+        {"\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m", 16, 1},
+    };
+    for (const Case& c : cases) {
+        const std::optional<NumberPattern> pattern = knownNumberPattern(c.format, c.least);
+        ASSERT_TRUE(pattern) << c.format;
+        for (int first = c.least; first < 300; ++first) {
+            for (int second = 0; second < c.secondValues; ++second) {
+                ASSERT_EQ(pattern->make(first, second), madeString(c.format, first, second))
+                    << c.format << " " << first << " " << second;
+            }
+        }
+    }
+    EXPECT_FALSE(knownNumberPattern(colours256, 15));
+    EXPECT_FALSE(knownNumberPattern("\x1b[%p1%dZ"));
+}
+
 // An unknown type's way on: the description of what the terminal emulates, or of the type its
 // name extends, where the database has it.
 TEST(TerminalDescription, TheClosestDescriptionOfAnUnknownType) {
