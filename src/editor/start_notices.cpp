@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -106,9 +107,9 @@ std::optional<fs::path> leftOverOldBytes(const fs::path& file) {
 
 std::optional<LeftOverCopy> newerLeftOverSave(const fs::path& file) {
     // One stat a name: the last change of a regular file, none for anything else.
-    const auto changed = [](const std::string& path) -> std::optional<timespec> {
+    const auto changed = [](const char* path) -> std::optional<timespec> {
         struct stat info {};
-        if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (::stat(path, &info) != 0 || !S_ISREG(info.st_mode)) {
             return std::nullopt;
         }
         return info.st_mtim;
@@ -116,23 +117,27 @@ std::optional<LeftOverCopy> newerLeftOverSave(const fs::path& file) {
     const auto later = [](const timespec& a, const timespec& b) {
         return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
     };
-    const std::optional<timespec> fileTime = changed(file.native());
-    std::optional<std::string> newest;
+    const std::optional<timespec> fileTime = changed(file.c_str());
+    std::optional<int> newest;
     timespec newestTime{};
     const SaveNames names(file);
+    // Each name made in place: most starts find none of the hundred.
+    std::array<char, PATH_MAX> candidate{};
     for (int number = 0; number <= kLastSaveNumber; ++number) {
-        std::string candidate = names.name(number);
-        const std::optional<timespec> time = changed(candidate);
+        if (!names.nameInto(number, candidate)) {
+            continue;
+        }
+        const std::optional<timespec> time = changed(candidate.data());
         if (time && (!fileTime || later(*time, *fileTime)) &&
             (!newest || later(*time, newestTime))) {
-            newest = std::move(candidate);
+            newest = number;
             newestTime = *time;
         }
     }
     if (!newest) {
         return std::nullopt;
     }
-    return leftOverCopy(file, *std::move(newest));
+    return leftOverCopy(file, names.name(*newest));
 }
 
 std::deque<Message> startNotices(const fs::path& file, bool named, const LoadResult& load,

@@ -111,6 +111,9 @@ void appendNumber(std::string& bytes, int value) {
 }  // namespace
 
 std::string withoutPadding(std::string_view capability) {
+    if (capability.find("$<") == std::string_view::npos) {
+        return std::string(capability);  // most capabilities of most terminals
+    }
     std::string plain;
     plain.reserve(capability.size());
     for (std::size_t at = 0; at < capability.size();) {

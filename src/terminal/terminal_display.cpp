@@ -83,17 +83,37 @@ std::vector<std::string_view> noticeLines(std::string_view text, int width) {
     return lines;
 }
 
-// The index of the string made for a colour number, at its first look: by the format's known
-// pattern where it has one for the number, else with tiparm.
+// A colour format's strings: by its known pattern where it has one for the number, else with
+// tiparm.
+class ColourFormat {
+  public:
+    explicit ColourFormat(const std::string& format)
+        : format_(format),
+          fromFirst_(knownNumberPattern(format)),
+          fromSeventeenth_(fromFirst_ ? fromFirst_ : knownNumberPattern(format, kSeventeenth)) {}
+
+    std::string made(int number) const {
+        const std::optional<NumberPattern>& pattern =
+            number >= kSeventeenth ? fromSeventeenth_ : fromFirst_;
+        return pattern ? pattern->make(number) : madeString(format_, number);
+    }
+
+  private:
+    static constexpr int kSeventeenth = 16;
+    const std::string& format_;
+    std::optional<NumberPattern> fromFirst_;
+    std::optional<NumberPattern> fromSeventeenth_;
+};
+
+// The index of the string made for a colour number, made at its first look.
 std::uint8_t colourString(std::vector<int>& numbers, std::vector<std::string>& strings,
-                          const std::string& format, int number) {
+                          const ColourFormat& format, int number) {
     const auto known = std::ranges::find(numbers, number);
     if (known != numbers.end()) {
         return static_cast<std::uint8_t>(known - numbers.begin());
     }
     numbers.push_back(number);
-    const std::optional<NumberPattern> pattern = knownNumberPattern(format, number);
-    strings.push_back(pattern ? pattern->make(number) : madeString(format, number));
+    strings.push_back(format.made(number));
     return static_cast<std::uint8_t>(strings.size() - 1);
 }
 
@@ -146,6 +166,8 @@ TerminalDisplay::TerminalDisplay(TerminalDescription terminal, ColourMode colour
     }
     std::vector<int> foregroundNumbers;
     std::vector<int> backgroundNumbers;
+    const ColourFormat foregroundFormat(terminal_.setForeground);
+    const ColourFormat backgroundFormat(terminal_.setBackground);
     std::array<bool, 16> videoUsed{};
     videoUsed[0] = true;  // the pen's reset
     for (int look = 0; look < kLooks; ++look) {
@@ -157,11 +179,11 @@ TerminalDisplay::TerminalDisplay(TerminalDescription terminal, ColourMode colour
                 shownGlyph(cp437Glyph(static_cast<std::uint8_t>(look)), glyphs_);
         }
         if (pen.look.foreground >= 0) {
-            pen.foreground = colourString(foregroundNumbers, foregrounds_, terminal_.setForeground,
+            pen.foreground = colourString(foregroundNumbers, foregrounds_, foregroundFormat,
                                           pen.look.foreground);
         }
         if (pen.look.background >= 0) {
-            pen.background = colourString(backgroundNumbers, backgrounds_, terminal_.setBackground,
+            pen.background = colourString(backgroundNumbers, backgrounds_, backgroundFormat,
                                           pen.look.background);
         }
         videoUsed[pen.look.video] = true;
