@@ -25,9 +25,12 @@ TEST(Floor, ShowsTheEditorsScreensCellForCell) {
     fillDefaults(record);
     writeFileBytes(definitions,
                    std::vector<std::uint8_t>(record.bytes.begin(), record.bytes.end()));
+    // The moves of bench/side_by_side: every kind between the fields, onto and off the terms.
     const std::vector<std::pair<const char*, KeyCode>> moves = {
-        {"Right", kKeyRight}, {"Right", kKeyRight}, {"Down", kKeyDown}, {"Left", kKeyLeft},
-        {"Left", kKeyLeft},   {"Down", kKeyDown},   {"Up", kKeyUp},     {"Left", kKeyLeft},
+        {"Right", kKeyRight}, {"Right", kKeyRight}, {"Down", kKeyDown}, {"Down", kKeyDown},
+        {"Left", kKeyLeft},   {"Up", kKeyUp},       {"Left", kKeyLeft}, {"Down", kKeyDown},
+        {"Right", kKeyRight}, {"Up", kKeyUp},       {"Left", kKeyLeft}, {"Right", kKeyRight},
+        {"Left", kKeyLeft},   {"Right", kKeyRight}, {"Down", kKeyDown}, {"Right", kKeyRight},
     };
     std::vector<KeyCode> keys;
     for (const auto& move : moves) {
