@@ -39,6 +39,10 @@ struct TerminalDescription {
     std::string moveCursor;       // cup (row, column from 0)
     std::string moveToColumn;     // hpa
     std::string moveRight;        // cuf
+    std::string moveLeft;         // cub
+    std::string moveUp;           // cuu
+    std::string moveDown;         // cud
+    std::string moveToRow;        // vpa
     std::string eraseCharacters;  // ech
     std::string setForeground;    // setaf
     std::string setBackground;    // setab

@@ -130,6 +130,17 @@ std::string videoResetOf(const TerminalDescription& terminal, std::uint8_t video
     return !combined.empty() && combined.size() < separate.size() ? combined : separate;
 }
 
+// ESC [, parameters (digits and semicolons), m: ECMA-48's select graphic rendition.
+bool isSelectGraphics(std::string_view part) {
+    return part.size() >= 3 && part[0] == '\x1b' && part[1] == '[' && part.back() == 'm' &&
+           part.find_first_not_of("0123456789;", 2) == part.size() - 1;
+}
+
+bool endsInSelectGraphics(std::string_view part) {
+    const std::size_t last = part.rfind("\x1b[");
+    return last != std::string_view::npos && isSelectGraphics(part.substr(last));
+}
+
 }  // namespace
 
 ColourMode colourModeFor(const TerminalDescription& terminal, bool coloursWanted,
@@ -159,6 +170,10 @@ TerminalDisplay::TerminalDisplay(TerminalDescription terminal, ColourMode colour
       addresses_(terminal_.moveCursor, kScreenRows, kScreenColumns),
       columns_(terminal_.moveToColumn, kScreenColumns),
       rights_(terminal_.moveRight, kScreenColumns),
+      lefts_(terminal_.moveLeft, kScreenColumns),
+      ups_(terminal_.moveUp, kScreenRows),
+      downs_(terminal_.moveDown, kScreenRows),
+      rows_(terminal_.moveToRow, kScreenRows),
       erasures_(terminal_.eraseCharacters, kScreenColumns + 1) {
     std::uint8_t shownVideo = 0;
     for (std::size_t bit = 0; bit < kVideoBits.size(); ++bit) {
@@ -481,15 +496,25 @@ void TerminalDisplay::wantCell(int row, int column, const ShownCell& cell) {
 }
 
 void TerminalDisplay::addToRuns(int row, int column) {
+    const ShownCell& cell = wanted_[cellAt(row, column)];
+    const bool blank = cell.glyph == U' ';
     if (!runs_.empty()) {
         Run& last = runs_.back();
-        if (last.row == row && last.end == column &&
-            wanted_[cellAt(row, last.begin)].look == wanted_[cellAt(row, column)].look) {
+        const bool fits = last.row == row && last.end == column &&
+                          (blank ? blankLookIndex_[last.attribute] == cell.look
+                                 : (last.blanksOnly ? blankLookIndex_[cell.attribute] ==
+                                                          blankLookIndex_[last.attribute]
+                                                    : lookIndex_[last.attribute] == cell.look));
+        if (fits) {
             ++last.end;
+            if (!blank && last.blanksOnly) {
+                last.attribute = cell.attribute;
+                last.blanksOnly = false;
+            }
             return;
         }
     }
-    runs_.push_back({row, column, column + 1});
+    runs_.push_back({row, column, column + 1, cell.attribute, blank});
 }
 
 // ---- Drawing the runs
@@ -541,8 +566,7 @@ std::size_t TerminalDisplay::bytesToBegin(const Run& run, PenCosts& penCosts) co
     constexpr std::size_t kAlong = 4;
     constexpr std::size_t kDown = 5;
     constexpr std::size_t kAnywhere = 8;
-    const ShownCell& first = wanted_[cellAt(run.row, run.begin)];
-    const std::size_t pen = penFits(first) ? 0 : penCosts.of(*this, first.attribute);
+    const std::size_t pen = runPenFits(run) ? 0 : penCosts.of(*this, run.attribute);
     if (!cursorKnown_) {
         return pen + kAnywhere;
     }
@@ -552,16 +576,31 @@ std::size_t TerminalDisplay::bytesToBegin(const Run& run, PenCosts& penCosts) co
     return pen + (cursorRow_ + 1 == run.row ? kDown : kAnywhere);
 }
 
+bool TerminalDisplay::runPenFits(const Run& run) const {
+    const auto attribute = static_cast<std::size_t>(run.attribute);
+    return penFits({run.blanksOnly ? U' ' : U'x',
+                    run.blanksOnly ? blankLookIndex_[attribute] : lookIndex_[attribute],
+                    run.attribute});
+}
+
 void TerminalDisplay::drawRun(const Run& run) {
     // Where writing the window's last cell would wrap at once and scroll the window.
     const bool lastCellScrolls = terminal_.autoMargins && !terminal_.deferredWrap &&
                                  terminal_.autoMarginsOff.empty() && run.row == window_.height - 1;
     moveTo(run.row, run.begin);
+    if (!runPenFits(run)) {
+        changePen(run.attribute);
+    }
     const ShownCell* wanted = wanted_.data() + cellAt(run.row, 0);
-    if (wanted[run.begin].glyph == U' ' && eraseBlanks(run.row, run.begin, run.end)) {
-        return;
+    // Its blanks at the end are erased where that is shorter.
+    int text = run.end;
+    while (text > run.begin && wanted[text - 1].glyph == U' ') {
+        --text;
     }
     for (int column = run.begin; column < run.end; ++column) {
+        if (column == text && eraseBlanks(run.row, text, run.end)) {
+            return;
+        }
         if (lastCellScrolls && column == window_.width - 1) {
             shown_[cellAt(run.row, column)] = wanted[column];
             break;
@@ -688,12 +727,28 @@ void TerminalDisplay::forEachPenPart(int look, Take take) const {
 
 std::size_t TerminalDisplay::penChangeBytes(int look) const {
     std::size_t bytes = 0;
-    forEachPenPart(look, [&bytes](const std::string& part) { bytes += part.size(); });
+    bool joins = false;
+    forEachPenPart(look, [&](const std::string& part) {
+        const bool joined = joins && isSelectGraphics(part);
+        bytes += part.size() - (joined ? 2 : 0);
+        joins = endsInSelectGraphics(part);
+    });
     return bytes;
 }
 
+// Parts that set graphics (ESC [ ... m) one after the other go in one sequence, their
+// parameters joined: ESC [ 38;5;16;48;5;248 m, not ESC [ 38;5;16 m ESC [ 48;5;248 m.
 void TerminalDisplay::changePen(int look) {
-    forEachPenPart(look, [this](const std::string& part) { frame_ += part; });
+    bool joins = false;
+    forEachPenPart(look, [&](const std::string& part) {
+        if (joins && isSelectGraphics(part)) {
+            frame_.back() = ';';
+            frame_.append(part, 2);
+        } else {
+            frame_ += part;
+        }
+        joins = endsInSelectGraphics(part);
+    });
     pen_ = look;
 }
 
@@ -742,41 +797,61 @@ TerminalDisplay::Move TerminalDisplay::cheapestMove(int row, int column) const {
     const Move relative = relativeMove(row, column);
     const std::size_t address = addresses_.length(row, column);
     if (address > 0 && address < relative.bytes) {
-        return {Step::address, false, address};
+        return {Step::address, Vertical::none, address};
     }
     return relative;
 }
 
 TerminalDisplay::Move TerminalDisplay::relativeMove(int row, int column) const {
     if (!cursorKnown_) {
-        return {Step::stay, false, kCannot};
+        return {Step::stay, Vertical::none, kCannot};
     }
     if (cursorRow_ == row) {
         return moveAlong(column);
     }
-    if (cursorRow_ + 1 != row || terminal_.cursorDown.empty()) {
-        return {Step::stay, false, kCannot};
+    // To the row in the same column: a line feed starts above the window's last row, so it never
+    // scrolls, and nor do the others.
+    Vertical vertical = Vertical::none;
+    std::size_t shortest = kCannot;
+    const auto consider = [&](Vertical way, std::size_t bytes) {
+        if (bytes > 0 && bytes < shortest) {
+            vertical = way;
+            shortest = bytes;
+        }
+    };
+    if (cursorRow_ + 1 == row) {
+        consider(Vertical::lineFeed, terminal_.cursorDown.size());
     }
-    // A line feed: it starts above the window's last row, so it never scrolls.
-    Move move = column == cursorColumn_ ? Move{Step::stay, true, 0} : moveAlong(column);
+    if (row > cursorRow_) {
+        consider(Vertical::down, downs_.length(row - cursorRow_));
+    } else {
+        consider(Vertical::up, ups_.length(cursorRow_ - row));
+    }
+    consider(Vertical::toRow, rows_.length(row));
+    if (shortest == kCannot) {
+        return {Step::stay, Vertical::none, kCannot};
+    }
+    Move move = column == cursorColumn_ ? Move{} : moveAlong(column);
     if (move.bytes == kCannot) {
         return move;
     }
-    move.down = true;
-    move.bytes += terminal_.cursorDown.size();
+    move.vertical = vertical;
+    move.bytes += shortest;
     return move;
 }
 
 TerminalDisplay::Move TerminalDisplay::moveAlong(int column) const {
-    Move shortest{Step::stay, false, kCannot};
+    Move shortest{Step::stay, Vertical::none, kCannot};
     const auto consider = [&shortest](Step step, std::size_t bytes) {
         if (bytes > 0 && bytes < shortest.bytes) {
-            shortest = {step, false, bytes};
+            shortest = {step, Vertical::none, bytes};
         }
     };
     consider(Step::toColumn, columns_.length(column));
     if (column > cursorColumn_) {
         consider(Step::right, rights_.length(column - cursorColumn_));
+    } else if (column < cursorColumn_) {
+        consider(Step::left, lefts_.length(cursorColumn_ - column));
     }
     if (column == cursorColumn_ - 1) {
         consider(Step::oneLeft, terminal_.cursorLeft.size());
@@ -806,8 +881,21 @@ std::size_t TerminalDisplay::bytesToPassOver(int row, int column) const {
 }
 
 void TerminalDisplay::appendMove(const Move& move, int row, int column) {
-    if (move.down) {
-        frame_ += terminal_.cursorDown;
+    switch (move.vertical) {
+        case Vertical::none:
+            break;
+        case Vertical::lineFeed:
+            frame_ += terminal_.cursorDown;
+            break;
+        case Vertical::down:
+            downs_.appendTo(frame_, row - cursorRow_);
+            break;
+        case Vertical::up:
+            ups_.appendTo(frame_, cursorRow_ - row);
+            break;
+        case Vertical::toRow:
+            rows_.appendTo(frame_, row);
+            break;
     }
     switch (move.step) {
         case Step::stay:
@@ -820,6 +908,9 @@ void TerminalDisplay::appendMove(const Move& move, int row, int column) {
             break;
         case Step::right:
             rights_.appendTo(frame_, column - cursorColumn_);
+            break;
+        case Step::left:
+            lefts_.appendTo(frame_, cursorColumn_ - column);
             break;
         case Step::oneLeft:
             frame_ += terminal_.cursorLeft;

@@ -73,11 +73,14 @@ class TerminalDisplay : public Display {
             return glyph == other.glyph && look == other.look;
         }
     };
-    // Cells of a row that differ from what the terminal shows, all in one look.
+    // Cells of a row that differ from what the terminal shows, all drawn in the attribute's
+    // look: its blanks need only what a blank shows of it.
     struct Run {
         int row;
         int begin;
         int end;
+        TextAttribute attribute;
+        bool blanksOnly;
     };
     // A look as the terminal draws it, with the indexes of its colours' strings.
     struct Pen {
@@ -91,13 +94,22 @@ class TerminalDisplay : public Display {
         address,      // cup: to any cell
         toColumn,     // hpa
         right,        // cuf: some columns to the right
+        left,         // cub: some columns to the left
         oneLeft,      // cub1
         oneRight,     // cuf1
         toLineStart,  // cr
     };
+    // First, to another row in the same column.
+    enum class Vertical : std::uint8_t {
+        none,
+        lineFeed,  // cud1: one row down
+        down,      // cud: some rows down
+        up,        // cuu: some rows up
+        toRow,     // vpa
+    };
     struct Move {
         Step step = Step::stay;
-        bool down = false;  // a line feed (cud1) first, which keeps the column
+        Vertical vertical = Vertical::none;
         std::size_t bytes = 0;
     };
     // Where the cursor is to stand after an update, in its shape; hidden without a place.
@@ -126,8 +138,8 @@ class TerminalDisplay : public Display {
     // All cells anew: the screen cleared in the look of most of their blanks, then the others.
     template <typename CellOf>
     void wantEverything(CellOf cellOf);
-    // The cell where it differs: in the run before when that ends there in the same look, else
-    // in a run of its own.
+    // The cell where it differs: in the run before when that ends there and draws it, else in a
+    // run of its own.
     void wantCell(int row, int column, const ShownCell& cell);
     void addToRuns(int row, int column);
 
@@ -142,6 +154,7 @@ class TerminalDisplay : public Display {
         std::size_t of(const TerminalDisplay& display, TextAttribute attribute);
     };
     std::size_t bytesToBegin(const Run& run, PenCosts& penCosts) const;
+    bool runPenFits(const Run& run) const;
     void drawRun(const Run& run);
     // Draws the blanks from column to end with the terminal's erase where that is shorter;
     // false when they are better written.
@@ -178,9 +191,13 @@ class TerminalDisplay : public Display {
     std::array<char32_t, 256> byteGlyphs_{};              // code page 437 byte to shown glyph
 
     // The terminal's strings with parameters, made at the start.
-    ParameterString addresses_;             // by row and column
-    ParameterString columns_;               // by column
-    ParameterString rights_;                // by distance
+    ParameterString addresses_;  // by row and column
+    ParameterString columns_;    // by column
+    ParameterString rights_;     // by distance
+    ParameterString lefts_;
+    ParameterString ups_;
+    ParameterString downs_;
+    ParameterString rows_;                  // by row
     ParameterString erasures_;              // by count
     std::vector<std::string> foregrounds_;  // each colour a look takes, once
     std::vector<std::string> backgrounds_;

@@ -262,7 +262,10 @@ TEST(TerminalDisplay, AFullRedrawClearsOnceInTheColourOfMostBlanks) {
             madeString(rig.description.setBackground,
                        cellLook(makeAttribute(1, 3), rig.style.colours).background);
         const std::string& first = rig.updates.back();
-        EXPECT_EQ(first.find(cyan + rig.description.clearScreen) != std::string::npos, c.inColour)
+        // The background set last before the clear, perhaps joined to the foreground's.
+        const std::string cyanSet = cyan.substr(cyan.find_first_of("0123456789"));
+        EXPECT_EQ(first.find(cyanSet + rig.description.clearScreen) != std::string::npos,
+                  c.inColour)
             << first;
         EXPECT_EQ(first.size() < 400, c.inColour) << first.size();
         EXPECT_EQ(screenMismatch(rig.terminal, screen, rig.style), "");
