@@ -101,7 +101,7 @@ ok "the manual pages at 80 columns: German header and footer, every example whol
 (cd "$build" && rm -f ./*.deb && cpack -G DEB >/dev/null 2>&1) || fail "cpack -G DEB"
 package="$(ls "$build"/*.deb)"
 echo "package: $(basename "$package"), $(stat -c %s "$package") bytes"
-dpkg-deb -f "$package" Depends | grep -q 'libc6' || fail "no library dependencies"
+dpkg-deb -f "$package" Depends | grep -q 'libtinfo6' || fail "no library dependencies"
 lintian_status=0
 findings="$(lintian -I --pedantic --fail-on error,warning,info,pedantic --tag-display-limit 0 \
     "$package" 2>&1)" || lintian_status=$?
