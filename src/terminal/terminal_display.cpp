@@ -106,14 +106,15 @@ class ColourFormat {
 };
 
 // The index of the string made for a colour number, made at its first look.
-std::uint8_t colourString(std::vector<int>& numbers, std::vector<std::string>& strings,
-                          const ColourFormat& format, int number) {
+template <typename Part, typename Make>
+std::uint8_t colourString(std::vector<int>& numbers, std::vector<Part>& strings, Make make,
+                          int number) {
     const auto known = std::ranges::find(numbers, number);
     if (known != numbers.end()) {
         return static_cast<std::uint8_t>(known - numbers.begin());
     }
     numbers.push_back(number);
-    strings.push_back(format.made(number));
+    strings.push_back(make(number));
     return static_cast<std::uint8_t>(strings.size() - 1);
 }
 
@@ -130,15 +131,26 @@ std::string videoResetOf(const TerminalDescription& terminal, std::uint8_t video
     return !combined.empty() && combined.size() < separate.size() ? combined : separate;
 }
 
-// ESC [, parameters (digits and semicolons), m: ECMA-48's select graphic rendition.
+bool isGraphicsParameter(char c) {
+    return (c >= '0' && c <= '9') || c == ';';
+}
+
+// ESC [, parameters (digits and semicolons), m: ECMA-48's select graphic rendition. Asked of
+// every pen change a frame weighs, so by hand rather than by a search for a set.
 bool isSelectGraphics(std::string_view part) {
     return part.size() >= 3 && part[0] == '\x1b' && part[1] == '[' && part.back() == 'm' &&
-           part.find_first_not_of("0123456789;", 2) == part.size() - 1;
+           std::all_of(part.begin() + 2, part.end() - 1, isGraphicsParameter);
 }
 
 bool endsInSelectGraphics(std::string_view part) {
-    const std::size_t last = part.rfind("\x1b[");
-    return last != std::string_view::npos && isSelectGraphics(part.substr(last));
+    if (part.empty() || part.back() != 'm') {
+        return false;
+    }
+    std::size_t at = part.size() - 1;
+    while (at > 0 && isGraphicsParameter(part[at - 1])) {
+        --at;
+    }
+    return at >= 2 && part[at - 1] == '[' && part[at - 2] == '\x1b';
 }
 
 }  // namespace
@@ -183,6 +195,8 @@ TerminalDisplay::TerminalDisplay(TerminalDescription terminal, ColourMode colour
     std::vector<int> backgroundNumbers;
     const ColourFormat foregroundFormat(terminal_.setForeground);
     const ColourFormat backgroundFormat(terminal_.setBackground);
+    const auto foregroundOf = [&](int number) { return penPart(foregroundFormat.made(number)); };
+    const auto backgroundOf = [&](int number) { return penPart(backgroundFormat.made(number)); };
     std::array<bool, 16> videoUsed{};
     videoUsed[0] = true;  // the pen's reset
     for (int look = 0; look < kLooks; ++look) {
@@ -194,19 +208,23 @@ TerminalDisplay::TerminalDisplay(TerminalDescription terminal, ColourMode colour
                 shownGlyph(cp437Glyph(static_cast<std::uint8_t>(look)), glyphs_);
         }
         if (pen.look.foreground >= 0) {
-            pen.foreground = colourString(foregroundNumbers, foregrounds_, foregroundFormat,
-                                          pen.look.foreground);
+            pen.foreground =
+                colourString(foregroundNumbers, foregrounds_, foregroundOf, pen.look.foreground);
         }
         if (pen.look.background >= 0) {
-            pen.background = colourString(backgroundNumbers, backgrounds_, backgroundFormat,
-                                          pen.look.background);
+            pen.background =
+                colourString(backgroundNumbers, backgrounds_, backgroundOf, pen.look.background);
         }
         videoUsed[pen.look.video] = true;
     }
     for (std::size_t video = 0; video < videoResets_.size(); ++video) {
         if (videoUsed[video]) {
-            videoResets_[video] = videoResetOf(terminal_, static_cast<std::uint8_t>(video));
+            videoResets_[video] =
+                penPart(videoResetOf(terminal_, static_cast<std::uint8_t>(video)));
         }
+    }
+    for (std::size_t bit = 0; bit < kVideoBits.size(); ++bit) {
+        videoOn_[bit] = penPart(terminal_.videoOn[bit]);
     }
     static_assert(kDefaultLook == kLooks - 1);
     indexAlike(lookIndex_, [this](std::size_t look) { return lookKey(pens_[look].look); });
@@ -452,11 +470,18 @@ void TerminalDisplay::wantPageRows(const Page& page) {
         if (pageDrawn_ && std::memcmp(next, drawn, kRowCells * sizeof(PageCell)) == 0) {
             continue;  // a row the page did not change, as in most of F2's updates
         }
-        for (int column = 0; column < kScreenColumns; ++column) {
-            if (!pageDrawn_ || !(next[column] == drawn[column])) {
-                wantCell(
-                    row, column,
-                    wantedCell(shownGlyph(next[column].glyph, glyphs_), next[column].attribute));
+        constexpr int kChunk = 8;  // cells compared at once
+        for (int chunk = 0; chunk < kScreenColumns; chunk += kChunk) {
+            if (pageDrawn_ &&
+                std::memcmp(next + chunk, drawn + chunk, kChunk * sizeof(PageCell)) == 0) {
+                continue;
+            }
+            for (int column = chunk; column < chunk + kChunk; ++column) {
+                if (!pageDrawn_ || !(next[column] == drawn[column])) {
+                    wantCell(row, column,
+                             wantedCell(shownGlyph(next[column].glyph, glyphs_),
+                                        next[column].attribute));
+                }
             }
         }
         if (next != drawn) {
@@ -597,15 +622,16 @@ void TerminalDisplay::drawRun(const Run& run) {
     while (text > run.begin && wanted[text - 1].glyph == U' ') {
         --text;
     }
-    for (int column = run.begin; column < run.end; ++column) {
-        if (column == text && eraseBlanks(run.row, text, run.end)) {
-            return;
-        }
-        if (lastCellScrolls && column == window_.width - 1) {
-            shown_[cellAt(run.row, column)] = wanted[column];
-            break;
-        }
-        writeCell(run.row, column, wanted[column]);
+    const int scrollsAt = lastCellScrolls ? window_.width - 1 : kScreenColumns;
+    const int beforeBlanks = std::min({text, scrollsAt, run.end});
+    writeCells(run.row, run.begin, beforeBlanks);
+    if (beforeBlanks == run.end || (beforeBlanks == text && eraseBlanks(run.row, text, run.end))) {
+        return;
+    }
+    const int written = std::min(scrollsAt, run.end);
+    writeCells(run.row, beforeBlanks, written);
+    if (written < run.end) {
+        shown_[cellAt(run.row, written)] = wanted[written];  // left unwritten: it would scroll
     }
 }
 
@@ -648,17 +674,25 @@ bool TerminalDisplay::eraseBlanks(int row, int column, int end) {
     return true;
 }
 
-void TerminalDisplay::writeCell(int row, int column, const ShownCell& cell) {
-    if (!penFits(cell)) {
-        changePen(cell.attribute);
+void TerminalDisplay::writeCells(int row, int begin, int end) {
+    if (begin >= end) {
+        return;
     }
-    if (cell.glyph < 0x80) {
-        frame_ += static_cast<char>(cell.glyph);  // most of a frame: one byte in any encoding
-    } else {
-        appendShownGlyph(frame_, cell.glyph, glyphs_);
+    const ShownCell* wanted = wanted_.data() + cellAt(row, 0);
+    for (int column = begin; column < end; ++column) {
+        const ShownCell& cell = wanted[column];
+        if (!penFits(cell)) {
+            changePen(cell.attribute);
+        }
+        if (cell.glyph < 0x80) {
+            frame_ += static_cast<char>(cell.glyph);  // most of a frame: one byte in any encoding
+        } else {
+            appendShownGlyph(frame_, cell.glyph, glyphs_);
+        }
     }
-    shown_[cellAt(row, column)] = cell;
-    cursorColumn_ = column + 1;
+    std::copy(wanted + begin, wanted + end,
+              shown_.begin() + static_cast<std::ptrdiff_t>(cellAt(row, begin)));
+    cursorColumn_ = end;
     // At the window's edge terminals differ in where the cursor then is.
     cursorKnown_ = cursorColumn_ < window_.width;
 }
@@ -711,7 +745,7 @@ void TerminalDisplay::forEachPenPart(int look, Take take) const {
     if (adds) {
         for (std::size_t bit = 0; bit < kVideoBits.size(); ++bit) {
             if ((want.look.video & ~have->video & kVideoBits[bit]) != 0) {
-                take(terminal_.videoOn[bit]);
+                take(videoOn_[bit]);
             }
         }
     } else {
@@ -725,13 +759,19 @@ void TerminalDisplay::forEachPenPart(int look, Take take) const {
     }
 }
 
+TerminalDisplay::PenPart TerminalDisplay::penPart(std::string bytes) {
+    const bool selects = isSelectGraphics(bytes);
+    const bool ends = endsInSelectGraphics(bytes);
+    return {std::move(bytes), selects, ends};
+}
+
 std::size_t TerminalDisplay::penChangeBytes(int look) const {
     std::size_t bytes = 0;
     bool joins = false;
-    forEachPenPart(look, [&](const std::string& part) {
-        const bool joined = joins && isSelectGraphics(part);
-        bytes += part.size() - (joined ? 2 : 0);
-        joins = endsInSelectGraphics(part);
+    forEachPenPart(look, [&](const PenPart& part) {
+        const bool joined = joins && part.selectsGraphics;
+        bytes += part.bytes.size() - (joined ? 2 : 0);
+        joins = part.endsInGraphics;
     });
     return bytes;
 }
@@ -740,20 +780,20 @@ std::size_t TerminalDisplay::penChangeBytes(int look) const {
 // parameters joined: ESC [ 38;5;16;48;5;248 m, not ESC [ 38;5;16 m ESC [ 48;5;248 m.
 void TerminalDisplay::changePen(int look) {
     bool joins = false;
-    forEachPenPart(look, [&](const std::string& part) {
-        if (joins && isSelectGraphics(part)) {
+    forEachPenPart(look, [&](const PenPart& part) {
+        if (joins && part.selectsGraphics) {
             frame_.back() = ';';
-            frame_.append(part, 2);
+            frame_.append(part.bytes, 2);
         } else {
-            frame_ += part;
+            frame_ += part.bytes;
         }
-        joins = endsInSelectGraphics(part);
+        joins = part.endsInGraphics;
     });
     pen_ = look;
 }
 
 void TerminalDisplay::resetPen() {
-    frame_ += videoResets_[0];
+    frame_ += videoResets_[0].bytes;
     pen_ = kDefaultLook;
 }
 

@@ -82,6 +82,15 @@ class TerminalDisplay : public Display {
         TextAttribute attribute;
         bool blanksOnly;
     };
+    // A string of the pen, and whether it is, or ends in, one select graphic rendition (ESC [
+    // ... m) that the next such part can join, worked out once: every pen change a frame weighs
+    // asks.
+    struct PenPart {
+        std::string bytes;
+        bool selectsGraphics = false;
+        bool endsInGraphics = false;
+    };
+    static PenPart penPart(std::string bytes);
     // A look as the terminal draws it, with the indexes of its colours' strings.
     struct Pen {
         CellLook look;
@@ -159,7 +168,8 @@ class TerminalDisplay : public Display {
     // Draws the blanks from column to end with the terminal's erase where that is shorter;
     // false when they are better written.
     bool eraseBlanks(int row, int column, int end);
-    void writeCell(int row, int column, const ShownCell& cell);
+    // The wanted cells from begin to end of the row, as the terminal then shows them.
+    void writeCells(int row, int begin, int end);
     void placeCursor();
 
     // Video attributes and colours, from the pen the terminal has to the look's.
@@ -197,13 +207,14 @@ class TerminalDisplay : public Display {
     ParameterString lefts_;
     ParameterString ups_;
     ParameterString downs_;
-    ParameterString rows_;                  // by row
-    ParameterString erasures_;              // by count
-    std::vector<std::string> foregrounds_;  // each colour a look takes, once
-    std::vector<std::string> backgrounds_;
+    ParameterString rows_;              // by row
+    ParameterString erasures_;          // by count
+    std::vector<PenPart> foregrounds_;  // each colour a look takes, once
+    std::vector<PenPart> backgrounds_;
     // By kVideo... bits, for the attributes the looks have: video attributes and colours off,
     // then these on.
-    std::array<std::string, 16> videoResets_;
+    std::array<PenPart, 16> videoResets_;
+    std::array<PenPart, 4> videoOn_;  // each video attribute on, as the terminal's videoOn
 
     // What the terminal shows.
     std::array<ShownCell, kScreenCells> shown_{};
