@@ -131,6 +131,11 @@ std::string videoResetOf(const TerminalDescription& terminal, std::uint8_t video
     return !combined.empty() && combined.size() < separate.size() ? combined : separate;
 }
 
+// Shown as it is in every encoding: most of a page.
+bool isPrintableAscii(char32_t glyph) {
+    return glyph >= 0x20 && glyph < 0x7F;
+}
+
 bool isGraphicsParameter(char c) {
     return (c >= '0' && c <= '9') || c == ';';
 }
@@ -439,6 +444,29 @@ TerminalDisplay::ShownCell TerminalDisplay::wantedCell(char32_t shown,
     return {shown, shown == U' ' ? blankLookIndex_[attribute] : lookIndex_[attribute], attribute};
 }
 
+// Inlined: every cell that differs comes here, from loops that keep their registers.
+[[gnu::always_inline]] inline void TerminalDisplay::addToRuns(int row, int column) {
+    const ShownCell& cell = wanted_[cellAt(row, column)];
+    const bool blank = cell.glyph == U' ';
+    if (!runs_.empty()) {
+        Run& last = runs_.back();
+        const bool fits = last.row == row && last.end == column &&
+                          (blank ? blankLookIndex_[last.attribute] == cell.look
+                                 : (last.blanksOnly ? blankLookIndex_[cell.attribute] ==
+                                                          blankLookIndex_[last.attribute]
+                                                    : lookIndex_[last.attribute] == cell.look));
+        if (fits) {
+            ++last.end;
+            if (!blank && last.blanksOnly) {
+                last.attribute = cell.attribute;
+                last.blanksOnly = false;
+            }
+            return;
+        }
+    }
+    runs_.push_back({row, column, column + 1, cell.attribute, blank});
+}
+
 void TerminalDisplay::wantScreenRows(const ScreenCells& cells) {
     constexpr int kChunk = 8;  // the bytes of four cells, compared at once
     for (int row = 0; row < kScreenRows; ++row) {
@@ -478,9 +506,11 @@ void TerminalDisplay::wantPageRows(const Page& page) {
             }
             for (int column = chunk; column < chunk + kChunk; ++column) {
                 if (!pageDrawn_ || !(next[column] == drawn[column])) {
-                    wantCell(row, column,
-                             wantedCell(shownGlyph(next[column].glyph, glyphs_),
-                                        next[column].attribute));
+                    const char32_t glyph = next[column].glyph;
+                    wantCell(
+                        row, column,
+                        wantedCell(isPrintableAscii(glyph) ? glyph : shownGlyph(glyph, glyphs_),
+                                   next[column].attribute));
                 }
             }
         }
@@ -518,28 +548,6 @@ void TerminalDisplay::wantCell(int row, int column, const ShownCell& cell) {
     }
     wanted_[at] = cell;
     addToRuns(row, column);
-}
-
-void TerminalDisplay::addToRuns(int row, int column) {
-    const ShownCell& cell = wanted_[cellAt(row, column)];
-    const bool blank = cell.glyph == U' ';
-    if (!runs_.empty()) {
-        Run& last = runs_.back();
-        const bool fits = last.row == row && last.end == column &&
-                          (blank ? blankLookIndex_[last.attribute] == cell.look
-                                 : (last.blanksOnly ? blankLookIndex_[cell.attribute] ==
-                                                          blankLookIndex_[last.attribute]
-                                                    : lookIndex_[last.attribute] == cell.look));
-        if (fits) {
-            ++last.end;
-            if (!blank && last.blanksOnly) {
-                last.attribute = cell.attribute;
-                last.blanksOnly = false;
-            }
-            return;
-        }
-    }
-    runs_.push_back({row, column, column + 1, cell.attribute, blank});
 }
 
 // ---- Drawing the runs
