@@ -4,8 +4,6 @@
 #include <cstring>
 #include <limits>
 
-#include "text/cp437.h"
-
 namespace quolivar {
 
 namespace {
@@ -210,7 +208,7 @@ TerminalDisplay::TerminalDisplay(TerminalDescription terminal, ColourMode colour
             pen.look = cellLook(static_cast<TextAttribute>(look), colourMode_);
             pen.look.video &= shownVideo;
             byteGlyphs_[static_cast<std::size_t>(look)] =
-                shownGlyph(cp437Glyph(static_cast<std::uint8_t>(look)), glyphs_);
+                shownGlyphOfByte(static_cast<std::uint8_t>(look), glyphs_);
         }
         if (pen.look.foreground >= 0) {
             pen.foreground =

@@ -57,17 +57,16 @@ class TerminalDisplay : public Display {
 
   private:
     static constexpr std::uint16_t kDefaultLook = 256;  // what sgr0 leaves: no attributes
-    static constexpr std::uint16_t kUnknownLook = 0xFFFF;
     static constexpr int kLooks = 257;
     using ScreenCells = decltype(TextScreen::cells);
 
     // A cell as the terminal shows it: the glyph it was sent, and the index of the look (an
     // attribute, or kDefaultLook) that stands for all that look alike there. A blank's look
-    // leaves out what a blank does not show.
+    // leaves out what a blank does not show. Without initialisers: see shown_ and wanted_.
     struct ShownCell {
-        char32_t glyph = 0;
-        std::uint16_t look = kUnknownLook;
-        TextAttribute attribute = 0;  // to draw it with; kDefaultLook has none
+        char32_t glyph;
+        std::uint16_t look;
+        TextAttribute attribute;  // to draw it with; kDefaultLook has none
 
         bool operator==(const ShownCell& other) const {
             return glyph == other.glyph && look == other.look;
@@ -216,8 +215,9 @@ class TerminalDisplay : public Display {
     std::array<PenPart, 16> videoResets_;
     std::array<PenPart, 4> videoOn_;  // each video attribute on, as the terminal's videoOn
 
-    // What the terminal shows.
-    std::array<ShownCell, kScreenCells> shown_{};
+    // What the terminal shows. Left unset at the start, as the first clear fills it (stale_
+    // asks for that) and nothing reads it before.
+    std::array<ShownCell, kScreenCells> shown_;
     int pen_ = -1;  // the look the terminal draws in; -1 unknown
     int cursorRow_ = 0;
     int cursorColumn_ = 0;
@@ -234,8 +234,8 @@ class TerminalDisplay : public Display {
     bool pageUp_ = false;
     bool pageDrawn_ = false;  // the terminal shows *page_ as it is
 
-    // The update being made.
-    std::array<ShownCell, kScreenCells> wanted_{};
+    // The update being made; a frame reads only the cells it has set.
+    std::array<ShownCell, kScreenCells> wanted_;
     std::vector<Run> runs_;
     std::string frame_;
 };

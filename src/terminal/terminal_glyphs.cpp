@@ -39,6 +39,15 @@ char32_t shownGlyph(char32_t glyph, GlyphEncoding encoding) {
                                            : static_cast<unsigned char>(asciiStandIn(*byte));
 }
 
+char32_t shownGlyphOfByte(std::uint8_t byte, GlyphEncoding encoding) {
+    const char32_t glyph = cp437Glyph(byte);
+    // The glyphs of bytes 1 to 254 are the code page's own: UTF-8 has each, no need to look.
+    if (encoding == GlyphEncoding::utf8 && byte >= 1 && byte <= 254) {
+        return glyph;
+    }
+    return shownGlyph(glyph, encoding);
+}
+
 void appendShownGlyph(std::string& bytes, char32_t shown, GlyphEncoding encoding) {
     if (encoding == GlyphEncoding::utf8) {
         appendUtf8(bytes, shown);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text/cp437.h"
+
 namespace quolivar {
 namespace {
 
@@ -20,6 +22,16 @@ TEST(TerminalGlyphs, ShownGlyphsTakeOneCellAndAreNoControls) {
     EXPECT_EQ(shownGlyph(U'\u2592', GlyphEncoding::latin1), U'#');  // a shade of the code page
     EXPECT_EQ(shownGlyph(U'\u2801', GlyphEncoding::utf8), U'\u2801');
     EXPECT_EQ(shownGlyph(U'\u2801', GlyphEncoding::latin1), U'?');
+}
+
+TEST(TerminalGlyphs, AByteShowsAsItsGlyphWould) {
+    for (GlyphEncoding glyphs :
+         {GlyphEncoding::utf8, GlyphEncoding::latin1, GlyphEncoding::ascii}) {
+        for (int byte = 0; byte < 256; ++byte) {
+            const auto code = static_cast<std::uint8_t>(byte);
+            EXPECT_EQ(shownGlyphOfByte(code, glyphs), shownGlyph(cp437Glyph(code), glyphs)) << byte;
+        }
+    }
 }
 
 }  // namespace
