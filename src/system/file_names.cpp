@@ -75,7 +75,7 @@ bool SaveNames::nameInto(int number, std::span<char> buffer) const {
 }
 
 std::string SaveNames::name(int number) const {
-    return std::string(stem(number)) + std::string(numberSuffix(number).text());
+    return std::string(stem(number)) + std::string(numberSuffix(number).view());
 }
 
 std::string oldBytesName(const std::filesystem::path& file) {

@@ -43,7 +43,7 @@ class SaveNames {
     struct NumberSuffix {
         std::array<char, 3> chars{};
         std::size_t length = 0;
-        std::string_view text() const { return {chars.data(), length}; }
+        std::string_view view() const { return {chars.data(), length}; }
     };
     static NumberSuffix numberSuffix(int number);
 

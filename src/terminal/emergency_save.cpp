@@ -111,7 +111,7 @@ void armEmergencySave(const std::filesystem::path& file, const DefinitionsRecord
             printableText(emergency.names->stem(number));
     }
     emergency.allTaken = "\"" + shownStem(0) + "\" bis \"" + shownStem(kLastSaveNumber) +
-                         std::string(SaveNames::numberSuffix(kLastSaveNumber).text()) +
+                         std::string(SaveNames::numberSuffix(kLastSaveNumber).view()) +
                          "\" gibt es schon";
     emergency.armed = 1;
 }
@@ -140,7 +140,7 @@ void reportKeptEditsFromHandler() {
     if (outcome.number >= 0) {
         writeToTerminalFromHandler(STDERR_FILENO, kKeptIn);
         writeToTerminalFromHandler(STDERR_FILENO, shownStem(outcome.number));
-        writeToTerminalFromHandler(STDERR_FILENO, SaveNames::numberSuffix(outcome.number).text());
+        writeToTerminalFromHandler(STDERR_FILENO, SaveNames::numberSuffix(outcome.number).view());
         writeToTerminalFromHandler(STDERR_FILENO, kKeptInEnd);
     } else {
         writeToTerminalFromHandler(STDERR_FILENO, kNotKept);
